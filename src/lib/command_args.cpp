@@ -53,6 +53,7 @@ std::optional<std::uint64_t> ArgReader::optional_count(const std::string& key) {
   if (value == nullptr || value->is_null()) return std::nullopt;
   if (value->is_number_unsigned()) return value->get<std::uint64_t>();
   if (value->is_number_integer()) {
+    if (value->get<std::int64_t>() >= 0) return static_cast<std::uint64_t>(value->get<std::int64_t>());
     fail(key, "invalid value: integer `" + value->dump() + "`, expected usize");
   }
   if (value->is_number_float()) {
