@@ -1,0 +1,103 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lib/app_config.h"
+#include "lib/app_setup.h"
+#include "lib/command_call.h"
+#include "lib/run_event.h"
+#include "lib/task_pool.h"
+#include "shell/shell_host.h"
+
+namespace vorq::shell {
+
+struct LaunchOptions {
+  bool automation = false;  // only a test build ever sets this
+};
+
+// The running desktop shell: the window `main`, its web view on the app's
+// own scheme, the page bridge and the event loop with its exit requests.
+class Application final : public ShellHost, public lib::SetupHost, public lib::ExitHost {
+ public:
+  Application(lib::AppConfig config, LaunchOptions options);
+  ~Application() override;
+
+  // Runs the event loop; answers the exit status once an exit proceeds.
+  [[nodiscard]] int run();
+
+  // ShellHost
+  const lib::AppConfig& config() const override { return config_; }
+  GtkWindow* dialog_parent() const override { return GTK_WINDOW(window_); }
+  std::uint64_t listen_event(const std::string& event) override;
+  void unlisten_event(const std::string& event, std::uint64_t id) override;
+  void emit_event(const std::string& event, const nlohmann::json& payload) override;
+  bool request_main_close() override;
+  void exit_process(int code) override;
+  void restart_process() override;
+
+  // lib::SetupHost
+  bool set_window_min_size(const std::string& label, double width, double height) override;
+
+  // lib::ExitHost
+  bool has_window(const std::string& label) const override;
+  bool request_window_close(const std::string& label) override;
+
+  bool restart_requested() const { return restart_requested_; }
+
+ private:
+  void create_context();
+  void create_main_window();
+  void install_page_scripts(WebKitUserContentManager* content);
+  void request_exit(std::optional<int> code);
+  bool has_listener(const std::string& event) const;
+  void evaluate(const std::string& script);
+  lib::ChannelSender channel_sender(const nlohmann::json& value);
+
+  static void serve_scheme_cb(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean script_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                    gpointer self);
+  static gboolean decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+  static void load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
+  static void window_destroyed_cb(GtkWidget*, gpointer self);
+  static void automation_started_cb(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+  static WebKitWebView* automation_create_view_cb(WebKitAutomationSession*, gpointer self);
+  static void view_close_cb(WebKitWebView*, gpointer self);
+  static gboolean drag_motion_cb(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer self);
+  static void drag_leave_cb(GtkWidget*, GdkDragContext*, guint, gpointer self);
+  static gboolean drag_drop_cb(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer self);
+  static gboolean drag_leave_settled_cb(gpointer self);
+  void emit_drop();
+  static void drag_data_received_cb(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint,
+                                    guint, gpointer self);
+
+  lib::AppConfig config_;
+  LaunchOptions options_;
+  std::string bridge_token_;
+  lib::TaskPool tasks_;
+  WebKitWebContext* context_ = nullptr;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  std::map<std::string, std::set<std::uint64_t>> listeners_;
+  std::uint64_t next_listener_id_ = 1;
+  // File drags: WebKit fetches the dropped data itself, so the paths are
+  // taken from whatever data arrives and sent once the drop happens.
+  bool dragging_ = false;
+  bool drop_pending_ = false;
+  std::vector<std::string> drag_paths_;
+  nlohmann::json drag_position_;
+  int exit_code_ = 0;
+  bool restart_requested_ = false;
+};
+
+}  // namespace vorq::shell

@@ -1,0 +1,52 @@
+#include "shell/web_command_call.h"
+
+#include "shell/main_thread.h"
+
+namespace vorq::shell {
+
+WebCommandCall::WebCommandCall(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply,
+                               JSCContext* context, ChannelFactory channels)
+    : name_(std::move(name)),
+      args_(std::move(args)),
+      reply_(webkit_script_message_reply_ref(reply)),
+      context_(JSC_CONTEXT(g_object_ref(context))),
+      channels_(std::move(channels)) {}
+
+WebCommandCall::~WebCommandCall() {
+  // The last reference may drop on a worker; GObject unrefs belong on main.
+  WebKitScriptMessageReply* reply = reply_;
+  JSCContext* context = context_;
+  const bool answered = answered_.load();
+  post_to_main([reply, context, answered] {
+    // A call nobody answered must still settle the page's promise.
+    if (!answered) webkit_script_message_reply_return_error_message(reply, "The command ended without an answer");
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  });
+}
+
+void WebCommandCall::resolve(nlohmann::json value) {
+  if (!claim()) return;
+  // The page parses the text itself: JSON crosses the bridge as one string.
+  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
+  JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
+  post_to_main([reply, context, text = std::move(text)] {
+    JSCValue* result = jsc_value_new_string(context, text.c_str());
+    webkit_script_message_reply_return_value(reply, result);
+    g_object_unref(result);
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  });
+}
+
+void WebCommandCall::reject(std::string message) {
+  if (!claim()) return;
+  WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
+  post_to_main([reply, message = std::move(message)] {
+    webkit_script_message_reply_return_error_message(reply, message.c_str());
+    webkit_script_message_reply_unref(reply);
+  });
+}
+
+}  // namespace vorq::shell

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <functional>
+
+#include "lib/command_call.h"
+
+namespace vorq::shell {
+
+// A page call carried by the web view's script-message reply. Outcomes may
+// come from any thread; they are answered on the main thread, once.
+class WebCommandCall : public lib::CommandCall {
+ public:
+  using ChannelFactory = std::function<lib::ChannelSender(const nlohmann::json&)>;
+
+  WebCommandCall(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply, JSCContext* context,
+                 ChannelFactory channels);
+  ~WebCommandCall() override;
+
+  const std::string& name() const override { return name_; }
+  const nlohmann::json& args() const override { return args_; }
+  void resolve(nlohmann::json value) override;
+  void reject(std::string message) override;
+  lib::ChannelSender channel(const nlohmann::json& value) override { return channels_(value); }
+
+ private:
+  bool claim() { return !answered_.exchange(true); }
+
+  std::string name_;
+  nlohmann::json args_;
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+  ChannelFactory channels_;
+  std::atomic<bool> answered_{false};
+};
+
+}  // namespace vorq::shell
