@@ -1,0 +1,84 @@
+import { isDesktopApp } from '../../platform/core';
+import { showErrorToast } from '../feedback/toast';
+import { desktopServices } from './desktopServices';
+
+/** The outcome of a save: the path written (in a browser, the download's name) or a cancel. */
+export type SaveResult = { status: 'saved'; path: string } | { status: 'cancelled' };
+
+/** How long the window stays unfocusable so the browser that opens can take the focus. */
+const FOCUS_HANDOVER_MS = 1500;
+
+/** Opens the URL outside the application: the desktop's handler, or a new browser window. */
+export async function openExternalUrl(url: string): Promise<void> {
+  if (!isDesktopApp()) {
+    window.open(url, '_blank', 'noopener,noreferrer');
+    return;
+  }
+  const { setWindowFocusable, openUrlInShell } = desktopServices;
+  setWindowFocusable(false)
+    .then(() => {
+      setTimeout(() => setWindowFocusable(true).catch(() => {}), FOCUS_HANDOVER_MS);
+    })
+    .catch(() => {
+      // Refused by the permission list; the URL still opens.
+    });
+  await openUrlInShell(url);
+}
+
+/** Shows the file in the desktop's file manager; true when a handler was started. */
+export async function revealInFolder(path: string): Promise<boolean> {
+  if (path === '' || !isDesktopApp()) return false;
+  try {
+    await desktopServices.revealItemInDir(path);
+    return true;
+  } catch (firstFailure) {
+    try {
+      await desktopServices.openPath(await desktopServices.dirname(path));
+      return true;
+    } catch {
+      showErrorToast(firstFailure instanceof Error ? firstFailure.message : 'Could not open folder');
+      return false;
+    }
+  }
+}
+
+function withJsonExtension(fileName: string): string {
+  return fileName.endsWith('.json') ? fileName : `${fileName}.json`;
+}
+
+function offerDownload(fileName: string, text: string): void {
+  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = fileName;
+  link.style.display = 'none';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  // Revoked after the click has been handled, or the download may lose its data.
+  setTimeout(() => URL.revokeObjectURL(url), 0);
+}
+
+/**
+ * Saves the value as two-space-indented JSON: through the save dialog on the
+ * desktop, as a download in a browser. A failed dialog or write rejects.
+ */
+export async function saveJsonFile(fileName: string, value: unknown): Promise<SaveResult> {
+  const text = JSON.stringify(value, null, 2) ?? 'null';
+  if (!isDesktopApp()) {
+    offerDownload(fileName, text);
+    return { status: 'saved', path: fileName };
+  }
+  const path = await desktopServices.saveDialog({
+    defaultPath: withJsonExtension(fileName),
+    filters: [{ name: 'JSON', extensions: ['json'] }],
+  });
+  if (path === null || path === undefined || path === '') return { status: 'cancelled' };
+  await desktopServices.writeTextFile(path, text);
+  return { status: 'saved', path };
+}
+
+/** The update flows always offer the signed in-app updater. */
+export function isNativeUpdaterEnabled(): boolean {
+  return true;
+}
