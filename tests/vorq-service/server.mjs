@@ -1,0 +1,278 @@
+// @ts-check
+/**
+ * A stand-in for the Vorq service on loopback: the REST API under
+ * "/api/users" with bearer tokens and envelope replies, the two-step
+ * sign-in, the realtime channel authorisation, and test switches that make
+ * calls fail, answer 401 or answer slowly.
+ *
+ * Switches are set in-process (`addRule`) or over HTTP under "/__control"
+ * by a test that runs the service as a separate process.
+ */
+import { createHmac, randomInt } from 'node:crypto';
+import { EventEmitter } from 'node:events';
+import { createServer } from 'node:http';
+import { failureReply, fail, ok, routes } from './routes.mjs';
+import { StandInStore } from './store.mjs';
+
+/** @typedef {Record<string, any>} Rec */
+/** @typedef {{ status: number, body: unknown }} Reply */
+/**
+ * A test switch: calls whose method and path match answer `status` with
+ * `body`, wait `delayMs` first, or lose their connection (`drop`).
+ * @typedef {object} Rule
+ * @property {string} [method]
+ * @property {string} [path] regular expression over the path below the API base
+ * @property {number} [status]
+ * @property {unknown} [body]
+ * @property {number} [delayMs]
+ * @property {boolean} [drop]
+ * @property {number} [times] how many calls it applies to; unlimited when absent
+ */
+
+export const API_BASE_PATH = '/api/users';
+const CONTROL_PATH = '/__control';
+
+/**
+ * @typedef {object} ServiceOptions
+ * @property {number} [port] 0 picks a free port
+ * @property {string} [signInCode] accept this code instead of a random one
+ * @property {string} [realtimeAppKey]
+ * @property {string} [realtimeAppSecret]
+ * @property {(line: string) => void} [log] where the sign-in codes are printed
+ */
+
+/** @param {ServiceOptions} [options] */
+export async function startVorqService(options = {}) {
+  const store = new StandInStore();
+  const events = new EventEmitter();
+  const appKey = options.realtimeAppKey ?? 'vorqlocalstandinkey0';
+  const appSecret = options.realtimeAppSecret ?? 'vorq-local-stand-in-secret';
+  const log = options.log ?? ((line) => console.log(line));
+  /** @type {Map<string, string>} */
+  const pendingCodes = new Map();
+  /** @type {Array<Rule & { id: number }>} */
+  let rules = [];
+  let nextRuleId = 1;
+
+  /** @param {Rule} rule */
+  function addRule(rule) {
+    const id = nextRuleId++;
+    rules.push({ ...rule, id });
+    return id;
+  }
+
+  /** @param {string} method @param {string} path */
+  function takeRule(method, path) {
+    const rule = rules.find(
+      (candidate) =>
+        (!candidate.method || candidate.method.toUpperCase() === method) &&
+        (!candidate.path || new RegExp(candidate.path).test(path)),
+    );
+    if (!rule) return undefined;
+    if (rule.times !== undefined && --rule.times <= 0) rules = rules.filter((candidate) => candidate !== rule);
+    return rule;
+  }
+
+  /** @param {number} workspaceId @param {string} event @param {Rec} data */
+  function broadcast(workspaceId, event, data) {
+    events.emit('broadcast', { channel: `private-workspace.${workspaceId}`, event, data });
+  }
+
+  /** @param {string} mobile */
+  function newSession(mobile) {
+    const existing = store.memberByMobile(mobile);
+    const member = existing ?? store.createMember(mobile);
+    return { member, token: store.issueToken(member.id), isNew: !existing };
+  }
+
+  /** @param {Rec} body @returns {Reply} */
+  function signIn(body) {
+    const mobile = typeof body.mobile === 'string' ? body.mobile.trim() : '';
+    if (mobile.replace(/\D/g, '').length < 10) {
+      return fail(422, 'The mobile number is not valid.', { mobile: ['Enter a mobile number of at least 10 digits.'] });
+    }
+    if (Number(body.step) === 1) {
+      const code = options.signInCode ?? String(randomInt(0, 1_000_000)).padStart(6, '0');
+      pendingCodes.set(mobile, code);
+      log(JSON.stringify({ signInCode: code, mobile }));
+      return ok(null, 'Verification code sent.');
+    }
+    if (Number(body.step) === 2) {
+      if (!pendingCodes.has(mobile) || pendingCodes.get(mobile) !== String(body.code ?? '')) {
+        return fail(422, 'Invalid or expired code.', { code: ['The code is invalid or has expired.'] });
+      }
+      pendingCodes.delete(mobile);
+      const { member, token, isNew } = newSession(mobile);
+      return ok({ token, is_new: isNew, user: { id: member.id, name: member.name, mobile } }, isNew ? 'Welcome to Vorq.' : 'Welcome back.');
+    }
+    return fail(422, 'Unknown sign-in step.', { step: ['The step must be 1 or 2.'] });
+  }
+
+  /** @param {Rec} member @param {Rec} body @returns {Reply} */
+  function authorizeChannel(member, body) {
+    const channel = String(body.channel_name ?? '');
+    const match = /^private-workspace\.(\d+)$/.exec(channel);
+    if (!match || typeof body.socket_id !== 'string' || !store.canAccess(member.id, Number(match[1]))) {
+      return fail(403, 'Channel refused.');
+    }
+    const signature = createHmac('sha256', appSecret).update(`${body.socket_id}:${channel}`).digest('hex');
+    // The protocol client takes this reply as it is: no envelope.
+    return { status: 200, body: { auth: `${appKey}:${signature}` } };
+  }
+
+  /** @param {string} method @param {string} path @param {Rec | null} member @param {Rec} body @returns {Reply} */
+  function route(method, path, member, body) {
+    if (method === 'POST' && path === '/login') return signIn(body);
+    if (!member) return fail(401, 'Unauthenticated.');
+    if (method === 'POST' && path === '/broadcasting/auth') return authorizeChannel(member, body);
+    for (const [routeMethod, pattern, handler] of routes) {
+      if (routeMethod !== method) continue;
+      const params = matchPath(pattern, path);
+      if (!params) continue;
+      try {
+        return handler({ store, member, params, body, broadcast });
+      } catch (error) {
+        const reply = failureReply(error);
+        if (reply) return reply;
+        throw error;
+      }
+    }
+    return fail(404, 'Not found.');
+  }
+
+  /** @param {string} method @param {string} path @param {Rec} body @returns {Reply} */
+  function control(method, path, body) {
+    if (method === 'POST' && path === '/rules') return { status: 200, body: { id: addRule(/** @type {Rule} */ (body)) } };
+    if (method === 'DELETE' && path === '/rules') {
+      rules = [];
+      return { status: 200, body: {} };
+    }
+    if (method === 'GET' && path === '/codes') return { status: 200, body: Object.fromEntries(pendingCodes) };
+    if (method === 'POST' && path === '/sessions') {
+      const { member, token } = newSession(String(body.mobile ?? ''));
+      return { status: 200, body: { token, member } };
+    }
+    if (method === 'POST' && path === '/revoke-tokens') {
+      store.tokens.clear();
+      return { status: 200, body: {} };
+    }
+    return { status: 404, body: { message: 'Unknown control.' } };
+  }
+
+  const server = createServer(async (req, res) => {
+    const url = new URL(req.url ?? '/', 'http://127.0.0.1');
+    const method = (req.method ?? 'GET').toUpperCase();
+    // Pages on other loopback ports call in; let any origin through.
+    res.setHeader('Access-Control-Allow-Origin', req.headers.origin ?? '*');
+    res.setHeader('Vary', 'Origin');
+    res.setHeader('Access-Control-Allow-Methods', 'GET, POST, PATCH, PUT, DELETE, OPTIONS');
+    res.setHeader('Access-Control-Allow-Headers', req.headers['access-control-request-headers'] ?? 'Authorization, Content-Type, Accept');
+    if (method === 'OPTIONS') {
+      res.writeHead(204).end();
+      return;
+    }
+    const send = (/** @type {Reply} */ reply) => {
+      res.writeHead(reply.status, { 'Content-Type': 'application/json; charset=utf-8' });
+      res.end(JSON.stringify(reply.body));
+    };
+
+    const text = await readBody(req);
+    /** @type {Rec} */
+    let body = {};
+    if (text.trim()) {
+      try {
+        body = JSON.parse(text);
+      } catch {
+        send(fail(400, 'The body is not valid JSON.'));
+        return;
+      }
+    }
+
+    if (url.pathname.startsWith(`${CONTROL_PATH}/`)) {
+      send(control(method, url.pathname.slice(CONTROL_PATH.length), body));
+      return;
+    }
+    if (!url.pathname.startsWith(`${API_BASE_PATH}/`)) {
+      send(fail(404, 'Not found.'));
+      return;
+    }
+    const path = url.pathname.slice(API_BASE_PATH.length);
+    const rule = takeRule(method, path);
+    if (rule?.delayMs) await new Promise((resolve) => setTimeout(resolve, rule.delayMs));
+    if (rule?.drop) {
+      req.socket.destroy();
+      return;
+    }
+    if (rule?.status) {
+      send({ status: rule.status, body: rule.body ?? { status: false, message: rule.status === 401 ? 'Unauthenticated.' : 'Simulated failure.' } });
+      return;
+    }
+    const token = /^Bearer\s+(.+)$/i.exec(req.headers.authorization ?? '')?.[1]?.trim() ?? '';
+    send(route(method, path, store.memberForToken(token) ?? null, body));
+  });
+
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(options.port ?? 0, '127.0.0.1', () => resolve(undefined));
+  });
+  const address = server.address();
+  const port = typeof address === 'object' && address ? address.port : 0;
+  const origin = `http://127.0.0.1:${port}`;
+
+  return {
+    port,
+    origin,
+    apiBaseUrl: `${origin}${API_BASE_PATH}`,
+    realtimeAppKey: appKey,
+    realtimeAppSecret: appSecret,
+    /** The HTTP server, for a realtime endpoint to share. */
+    server,
+    store,
+    /** Emits "broadcast" {channel, event, data} for every change. */
+    events,
+    addRule,
+    clearRules: () => {
+      rules = [];
+    },
+    /** The code waiting for a mobile number, if any. @param {string} mobile */
+    codeFor: (mobile) => pendingCodes.get(mobile),
+    /** Signs a member in without the code steps. @param {string} mobile */
+    createSession: (mobile) => newSession(mobile),
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve(undefined));
+      }),
+  };
+}
+
+/** @param {string} pattern @param {string} path @returns {Record<string, number> | null} */
+function matchPath(pattern, path) {
+  const wanted = pattern.split('/');
+  const actual = path.split('/');
+  if (wanted.length !== actual.length) return null;
+  /** @type {Record<string, number>} */
+  const params = {};
+  for (let index = 0; index < wanted.length; index++) {
+    const part = /** @type {string} */ (wanted[index]);
+    const value = /** @type {string} */ (actual[index]);
+    if (part.startsWith(':')) {
+      if (!/^\d+$/.test(value)) return null;
+      params[part.slice(1)] = Number(value);
+    } else if (part !== value) {
+      return null;
+    }
+  }
+  return params;
+}
+
+/** @param {import('node:http').IncomingMessage} req @returns {Promise<string>} */
+function readBody(req) {
+  return new Promise((resolve, reject) => {
+    /** @type {Buffer[]} */
+    const chunks = [];
+    req.on('data', (chunk) => chunks.push(chunk));
+    req.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));
+    req.on('error', reject);
+  });
+}

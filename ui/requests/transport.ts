@@ -1,0 +1,182 @@
+/**
+ * `performHttpRequest`: the one road of a prepared user request. Inside the
+ * desktop shell the back end sends it (`send_http_request`, logged) and an
+ * abort cancels it there; in a plain browser the browser client sends it.
+ */
+import { invoke, isDesktopApp } from '../platform/core';
+import { getAppSettings } from '../shell/settings/appSettingsStore';
+import { HttpClientError, sendBrowserRequest } from '../workspaces/browserHttpClient';
+import type { MultipartPartPayload, StoredResponseInfo } from './model/types';
+
+export interface OutgoingRequest {
+  method: string;
+  url: string;
+  headers: Record<string, string>;
+  /** The empty text means no body. */
+  body: string;
+  /** Desktop only. */
+  multipartParts?: MultipartPartPayload[];
+  /** Absent or null: the setting `useSystemProxyForRequests`. */
+  useSystemProxy?: boolean | null;
+}
+
+interface ResponseInfo {
+  body: string;
+  contentType: string;
+  status: number;
+  statusText: string;
+  timeMs: number;
+  sizeBytes: number;
+  headers: Record<string, string>;
+}
+
+function abortError(): DOMException {
+  return new DOMException('The operation was aborted.', 'AbortError');
+}
+
+function isOk(status: number): boolean {
+  return status >= 200 && status <= 299;
+}
+
+export function performHttpRequest(request: OutgoingRequest, signal?: AbortSignal): Promise<StoredResponseInfo> {
+  if (signal?.aborted) return Promise.reject(abortError());
+  const useSystemProxy = request.useSystemProxy ?? getAppSettings().useSystemProxyForRequests;
+  const resolved = { ...request, useSystemProxy };
+  return isDesktopApp() ? sendViaBackend(resolved, signal) : sendViaBrowser(resolved, signal);
+}
+
+export function sendViaBackend(request: OutgoingRequest, signal?: AbortSignal): Promise<StoredResponseInfo> {
+  if (signal?.aborted) return Promise.reject(abortError());
+  const requestId = crypto.randomUUID();
+  return new Promise<StoredResponseInfo>((resolve, reject) => {
+    const onAbort = () => {
+      void invoke('cancel_http_request', { requestId }).catch(() => {});
+      reject(abortError());
+    };
+    if (signal) {
+      signal.addEventListener('abort', onAbort, { once: true });
+      if (signal.aborted) {
+        signal.removeEventListener('abort', onAbort);
+        onAbort();
+        return;
+      }
+    }
+    // Whichever settles first wins; a late answer after an abort is dropped.
+    invoke<ResponseInfo>('send_http_request', {
+      requestId,
+      method: request.method,
+      url: request.url,
+      headers: request.headers,
+      body: request.body === '' ? null : request.body,
+      multipartParts: request.multipartParts ?? null,
+      useSystemProxy: request.useSystemProxy ?? false,
+      logRequest: true,
+    }).then(
+      (info) =>
+        resolve({
+          status: info.status,
+          statusText: info.statusText,
+          ok: isOk(info.status),
+          timeMs: info.timeMs,
+          sizeBytes: info.sizeBytes,
+          headers: info.headers,
+          body: info.body,
+          contentType: info.contentType,
+        }),
+      reject,
+    );
+  });
+}
+
+/** The browser client's headers as texts; lists joined with ", ". */
+export function normalizeResponseHeaders(headers: Record<string, unknown>): Record<string, string> {
+  const result: Record<string, string> = {};
+  for (const [name, value] of Object.entries(headers)) {
+    if (value === null || value === undefined) continue;
+    result[name] = Array.isArray(value) ? value.join(', ') : String(value);
+  }
+  return result;
+}
+
+export function makeStoredResponseInfo(
+  status: number,
+  statusText: string,
+  headers: Record<string, string>,
+  body: string,
+  timeMs: number,
+): StoredResponseInfo {
+  return {
+    status,
+    statusText,
+    ok: isOk(status),
+    timeMs,
+    sizeBytes: new TextEncoder().encode(body).length,
+    headers,
+    body,
+    contentType: headers['content-type'] ?? 'text/plain',
+  };
+}
+
+export async function sendViaBrowser(request: OutgoingRequest, signal?: AbortSignal): Promise<StoredResponseInfo> {
+  if (signal?.aborted) throw abortError();
+  const started = performance.now();
+  try {
+    const reply = await sendBrowserRequest({
+      method: request.method,
+      url: request.url,
+      headers: request.headers,
+      body: request.body === '' ? null : request.body,
+      signal,
+    });
+    const timeMs = performance.now() - started;
+    return makeStoredResponseInfo(
+      reply.status,
+      reply.statusText || '',
+      normalizeResponseHeaders(reply.headers),
+      reply.text ?? '',
+      timeMs,
+    );
+  } catch (error) {
+    if (signal?.aborted) throw abortError();
+    throw error;
+  }
+}
+
+/** Response data as text for an error message. */
+export function formatErrorData(data: unknown): string {
+  if (data === null || data === undefined || data === '') return '';
+  if (typeof data === 'string') return data;
+  try {
+    return JSON.stringify(data, null, 2) ?? String(data);
+  } catch {
+    return String(data);
+  }
+}
+
+const ERROR_DATA_LIMIT = 4000;
+
+function formatClientError(error: HttpClientError): string {
+  const lines: string[] = [];
+  if (error.code) lines.push(`Code: ${error.code}`);
+  if (error.message) lines.push(error.message);
+  if (error.response) {
+    const { status, statusText } = error.response;
+    lines.push(`Status: ${status}${statusText ? ` ${statusText}` : ''}`);
+    const data = formatErrorData(error.response.data);
+    if (data) lines.push(data.length > ERROR_DATA_LIMIT ? `${data.slice(0, ERROR_DATA_LIMIT)}\n…` : data);
+  }
+  return lines.length > 0 ? lines.join('\n') : 'Request failed';
+}
+
+/** The text shown for a failed send. */
+export function formatRequestError(error: unknown): string {
+  if (error === null || error === undefined) return 'Unknown error';
+  if (error instanceof HttpClientError) return formatClientError(error);
+  if (typeof error === 'string') return error;
+  if (error instanceof Error || error instanceof DOMException) return error.message || error.name || 'Request failed';
+  if (typeof error === 'object') {
+    const message = (error as { message?: unknown }).message;
+    if (typeof message === 'string' && message.trim()) return message;
+  }
+  return String(error);
+}

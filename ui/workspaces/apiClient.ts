@@ -1,0 +1,139 @@
+/**
+ * `ApiClient`: the one client of the service's REST API. On the desktop each
+ * call goes through the back end's `send_http_request` (never logged, proxy
+ * per the app setting); in a plain browser through the browser HTTP client.
+ * Statuses outside 200–299 fail the call with the reply attached, and a 401
+ * first tells `onUnauthorized` so the member session can end.
+ */
+import { invoke } from '../platform/core';
+import { HttpClientError, sendBrowserRequest, type HttpReply } from './browserHttpClient';
+
+/** The answer of `send_http_request`. */
+export interface BackendResponseInfo {
+  body: string;
+  contentType: string;
+  status: number;
+  statusText: string;
+  timeMs: number;
+  sizeBytes: number;
+  headers: Record<string, string>;
+}
+
+export interface ApiClientConfig {
+  /** Chosen once, when the client is created. */
+  desktop: boolean;
+  baseUrl: string;
+  /** The member token, or null while signed out; read at each call. */
+  readToken(): string | null;
+  /** The setting `useSystemProxyForApp`, read at each call. */
+  useSystemProxy(): boolean;
+  /** Called before a 401 reply fails its call, with the call's path. */
+  onUnauthorized(path: string): void;
+}
+
+export interface ApiClient {
+  get(path: string): Promise<HttpReply>;
+  post(path: string, body?: unknown): Promise<HttpReply>;
+  patch(path: string, body?: unknown): Promise<HttpReply>;
+  delete(path: string): Promise<HttpReply>;
+}
+
+const DEFAULT_ACCEPT = 'application/json, text/plain, */*';
+
+/** Base and path with exactly one "/" between them. */
+export function joinUrl(baseUrl: string, path: string): string {
+  return `${baseUrl.replace(/\/+$/, '')}/${path.replace(/^\/+/, '')}`;
+}
+
+/** None or "" is no body; text goes as it is; anything else as JSON text. */
+export function serializeBody(body: unknown): string | null {
+  if (body === undefined || body === null || body === '') return null;
+  if (typeof body === 'string') return body;
+  try {
+    return JSON.stringify(body) ?? String(body);
+  } catch {
+    return String(body);
+  }
+}
+
+/** The body parsed as JSON when the content type says JSON, else the text. */
+export function readReplyBody(contentType: string | undefined, text: string): unknown {
+  if (!text || !(contentType ?? '').toLowerCase().includes('application/json')) return text;
+  try {
+    return JSON.parse(text) as unknown;
+  } catch {
+    return text;
+  }
+}
+
+/** One call of the app's own through `send_http_request`, never logged. */
+export function sendThroughBackend(
+  request: { method: string; url: string; headers: Record<string, string>; body: string | null },
+  useSystemProxy: boolean,
+): Promise<BackendResponseInfo> {
+  return invoke<BackendResponseInfo>('send_http_request', {
+    requestId: crypto.randomUUID(),
+    method: request.method,
+    url: request.url,
+    headers: request.headers,
+    body: request.body,
+    multipartParts: null,
+    useSystemProxy,
+    logRequest: false,
+  });
+}
+
+function isSuccess(status: number): boolean {
+  return status >= 200 && status <= 299;
+}
+
+function statusError(reply: HttpReply): HttpClientError {
+  return new HttpClientError(`Request failed with status code ${reply.status}`, { response: reply });
+}
+
+export function createApiClient(config: ApiClientConfig): ApiClient {
+  function headersFor(body: string | null): Record<string, string> {
+    const headers: Record<string, string> = { Accept: DEFAULT_ACCEPT };
+    // The browser leaves the content type out when nothing is sent.
+    if (config.desktop || body !== null) headers['Content-Type'] = 'application/json';
+    const token = config.readToken();
+    if (token) headers.Authorization = `Bearer ${token}`;
+    return headers;
+  }
+
+  async function sendDesktop(method: string, url: string, body: string | null): Promise<HttpReply> {
+    const info = await sendThroughBackend({ method, url, headers: headersFor(body), body }, config.useSystemProxy());
+    return {
+      status: info.status,
+      statusText: info.statusText,
+      headers: info.headers,
+      data: readReplyBody(info.contentType, info.body),
+    };
+  }
+
+  async function sendBrowser(method: string, url: string, body: string | null): Promise<HttpReply> {
+    const raw = await sendBrowserRequest({ method, url, headers: headersFor(body), body });
+    return {
+      status: raw.status,
+      statusText: raw.statusText,
+      headers: raw.headers,
+      data: readReplyBody(raw.headers['content-type'], raw.text),
+    };
+  }
+
+  async function call(method: string, path: string, payload?: unknown): Promise<HttpReply> {
+    const url = joinUrl(config.baseUrl, path);
+    const body = serializeBody(payload);
+    const reply = config.desktop ? await sendDesktop(method, url, body) : await sendBrowser(method, url, body);
+    if (isSuccess(reply.status)) return reply;
+    if (reply.status === 401) config.onUnauthorized(path);
+    throw statusError(reply);
+  }
+
+  return {
+    get: (path) => call('GET', path),
+    post: (path, body) => call('POST', path, body),
+    patch: (path, body) => call('PATCH', path, body),
+    delete: (path) => call('DELETE', path),
+  };
+}

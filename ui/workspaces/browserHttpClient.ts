@@ -1,0 +1,72 @@
+/**
+ * The plain-browser build's HTTP client: a thin layer over `fetch` whose
+ * failures are `HttpClientError`s, so callers can tell a reply that failed
+ * (it carries `response`) from a call that got no reply at all.
+ */
+
+/** A reply as the layers above see it; `data` is parsed or text. */
+export interface HttpReply {
+  status: number;
+  statusText: string;
+  headers: Record<string, string>;
+  data: unknown;
+}
+
+export class HttpClientError extends Error {
+  /** A machine code when the client has one ("ERR_NETWORK"). */
+  readonly code?: string;
+  /** The reply that failed the call; absent when none arrived. */
+  readonly response?: HttpReply;
+
+  constructor(message: string, options: { code?: string; response?: HttpReply; cause?: unknown } = {}) {
+    super(message, { cause: options.cause });
+    this.name = 'HttpClientError';
+    this.code = options.code;
+    this.response = options.response;
+  }
+}
+
+export interface BrowserHttpRequest {
+  method: string;
+  url: string;
+  headers: Record<string, string>;
+  /** Sent only when not null. */
+  body: string | null;
+  signal?: AbortSignal;
+}
+
+export interface RawBrowserReply {
+  status: number;
+  statusText: string;
+  headers: Record<string, string>;
+  text: string;
+}
+
+function isAbort(error: unknown): boolean {
+  return error instanceof DOMException && error.name === 'AbortError';
+}
+
+/**
+ * Sends one request and reads the whole answer as text. Every status is an
+ * answer; an abort rejects with the platform's AbortError; any other failure
+ * rejects with an `HttpClientError` coded "ERR_NETWORK".
+ */
+export async function sendBrowserRequest(request: BrowserHttpRequest): Promise<RawBrowserReply> {
+  try {
+    const response = await fetch(request.url, {
+      method: request.method,
+      headers: request.headers,
+      body: request.body ?? undefined,
+      signal: request.signal,
+    });
+    const headers: Record<string, string> = {};
+    response.headers.forEach((value, name) => {
+      headers[name] = value;
+    });
+    return { status: response.status, statusText: response.statusText, headers, text: await response.text() };
+  } catch (error) {
+    if (isAbort(error) || request.signal?.aborted) throw error;
+    const message = error instanceof Error ? error.message : String(error);
+    throw new HttpClientError(message || 'Network Error', { code: 'ERR_NETWORK', cause: error });
+  }
+}

@@ -1,0 +1,53 @@
+/**
+ * The front end's endpoint settings, fixed at build time from Vite's
+ * environment (`VITE_*` variables). The defaults suit a stand-in service on
+ * this machine; a shipped build sets every one of them.
+ */
+
+export interface Endpoints {
+  /** Base URL of the service's REST API; its path ends in "/api/users". */
+  apiBaseUrl: string;
+  realtimeHost: string;
+  /** One port for both the plain and the TLS WebSocket transport. */
+  realtimePort: number;
+  realtimeUseTls: boolean;
+  realtimeAppKey: string;
+  /** Empty turns error reporting off. */
+  errorReportingDsn: string;
+  /** Where the code editor loads its files from: the app's own assets. */
+  codeEditorBaseUrl: string;
+}
+
+type EnvValue = string | boolean | undefined;
+
+function textSetting(value: EnvValue, fallback: string): string {
+  return typeof value === 'string' ? value.trim() : fallback;
+}
+
+function portSetting(value: EnvValue, fallback: number): number {
+  const port = Number(typeof value === 'string' ? value.trim() : NaN);
+  return Number.isInteger(port) && port > 0 && port < 65536 ? port : fallback;
+}
+
+function flagSetting(value: EnvValue, fallback: boolean): boolean {
+  if (typeof value !== 'string') return fallback;
+  const text = value.trim().toLowerCase();
+  if (['1', 'true', 'yes', 'on'].includes(text)) return true;
+  if (['0', 'false', 'no', 'off'].includes(text)) return false;
+  return fallback;
+}
+
+/** Reads the settings from an environment record (Vite's `import.meta.env`). */
+export function readEndpoints(env: Record<string, EnvValue>): Endpoints {
+  return {
+    apiBaseUrl: textSetting(env.VITE_API_BASE_URL, 'http://127.0.0.1:8787/api/users'),
+    realtimeHost: textSetting(env.VITE_REALTIME_HOST, '127.0.0.1'),
+    realtimePort: portSetting(env.VITE_REALTIME_PORT, 8787),
+    realtimeUseTls: flagSetting(env.VITE_REALTIME_USE_TLS, true),
+    realtimeAppKey: textSetting(env.VITE_REALTIME_APP_KEY, 'vorqlocalstandinkey0'),
+    errorReportingDsn: textSetting(env.VITE_ERROR_REPORTING_DSN, ''),
+    codeEditorBaseUrl: textSetting(env.VITE_CODE_EDITOR_BASE_URL, './'),
+  };
+}
+
+export const endpoints: Endpoints = readEndpoints(import.meta.env as Record<string, EnvValue>);
