@@ -1,0 +1,2 @@
+// What other subsystems may use of request editing and execution.
+export * from './model';

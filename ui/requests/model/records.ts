@@ -1,0 +1,182 @@
+import { readAuth, writeAuth } from './auth';
+import { readBody, readBodyType, writeBody, writeBodyType } from './body';
+import { compactJsonKeepComments } from '../../shell/jsonc/JsoncUtils';
+import { newLocalId } from './localId';
+import { normalizeMethod } from './methods';
+import { readKeyValueRows, writeKeyValueRows } from './rows';
+import { toStoredResponse } from './storedResponse';
+import type {
+  BodyField,
+  EditorRequest,
+  ExamplePayload,
+  ExampleRecordInput,
+  RequestRecordInput,
+  ServerRequestPayload,
+  StoredResponseInfo,
+} from './types';
+import { paramsFromUrl } from './url';
+import { valueAsText } from './values';
+
+/** A new unsaved request with nothing filled in. */
+export function newRequestTab(name = 'New Request', method = 'GET'): EditorRequest {
+  return {
+    id: newLocalId(),
+    type: 'request',
+    name,
+    method,
+    url: '',
+    params: [],
+    headers: [],
+    body: '',
+    bodyFields: [],
+    bodyType: 'none',
+    authType: 'none',
+    authToken: '',
+  };
+}
+
+/** An enabled, empty text field. */
+export function newBodyField(): BodyField {
+  return { id: newLocalId(), key: '', value: '', enabled: true, fieldType: 'text', comment: '' };
+}
+
+/** A deep copy: stores hold their own copies, never shared records. */
+export function cloneRequest(request: EditorRequest): EditorRequest {
+  return structuredClone(request);
+}
+
+/** What two requests must agree on to count as equal: everything but ids. */
+function canonicalForm(request: EditorRequest): unknown {
+  const row = ({ key, value, enabled, comment }: EditorRequest['params'][number]) => ({
+    key,
+    value,
+    enabled,
+    comment: comment ?? '',
+  });
+  return {
+    name: request.name.trim(),
+    method: request.method,
+    url: request.url,
+    params: request.params.map(row),
+    headers: request.headers.map(row),
+    body: request.bodyType === 'json' ? compactJsonKeepComments(request.body) : request.body,
+    bodyFields: request.bodyFields.map((field) => ({
+      key: field.key,
+      value: field.value,
+      enabled: field.enabled,
+      fieldType: field.fieldType,
+      filePath: field.filePath ?? '',
+      comment: field.comment ?? '',
+    })),
+    bodyType: request.bodyType,
+    authType: request.authType,
+    authToken: request.authToken,
+    authUsername: request.authUsername ?? '',
+    authPassword: request.authPassword ?? '',
+    authApiKeyName: request.authApiKeyName ?? '',
+    authApiKey: request.authApiKey ?? '',
+  };
+}
+
+/** Whether two requests hold the same content, ids aside and JSON bodies compared compact. */
+export function requestsEqual(a: EditorRequest, b: EditorRequest): boolean {
+  return JSON.stringify(canonicalForm(a)) === JSON.stringify(canonicalForm(b));
+}
+
+function readRowsAndBody(record: RequestRecordInput | ExampleRecordInput) {
+  const bodyType = readBodyType(record.body_type ?? 'none');
+  return {
+    params: readKeyValueRows(record.params),
+    headers: readKeyValueRows(record.headers),
+    bodyType,
+    ...readBody(record.body, bodyType),
+  };
+}
+
+/** The editor's request for a service record; `tabId` keeps an open tab's id. */
+export function fromServerRequest(record: RequestRecordInput, tabId?: string): EditorRequest {
+  return {
+    id: tabId ?? `srv:${valueAsText(record.id)}`,
+    type: 'request',
+    name: valueAsText(record.name),
+    method: normalizeMethod(record.method),
+    url: valueAsText(record.url),
+    ...readRowsAndBody(record),
+    ...readAuth(record.auth_type, record.auth),
+  };
+}
+
+/** As `fromServerRequest`, with the parameters taken from the query of the request's own URL. */
+export function fromServerRequestForSync(record: RequestRecordInput): EditorRequest {
+  const request = fromServerRequest(record);
+  return { ...request, params: paramsFromUrl(request.url, request.params) };
+}
+
+function exampleIdentity(example: ExampleRecordInput, requestMethod: unknown, requestUrl: unknown) {
+  const ownMethod = valueAsText(example.method).trim();
+  return {
+    id: `ex:${valueAsText(example.id)}`,
+    type: 'request' as const,
+    name: valueAsText(example.name),
+    method: normalizeMethod(ownMethod === '' ? requestMethod : ownMethod),
+    url: valueAsText(example.url) || valueAsText(requestUrl),
+  };
+}
+
+/** The editor's request for an example; examples carry no authorisation. */
+export function fromExampleRecord(example: ExampleRecordInput, requestMethod: unknown, requestUrl: unknown): EditorRequest {
+  return {
+    ...exampleIdentity(example, requestMethod, requestUrl),
+    ...readRowsAndBody(example),
+    authType: 'none',
+    authToken: '',
+  };
+}
+
+/** The placeholder of an example tab until the example's detail arrives. */
+export function exampleTabRequest(example: ExampleRecordInput, requestMethod: unknown, requestUrl: unknown): EditorRequest {
+  return {
+    ...exampleIdentity(example, requestMethod, requestUrl),
+    params: [],
+    headers: [],
+    body: '',
+    bodyFields: [],
+    bodyType: 'none',
+    authType: 'none',
+    authToken: '',
+  };
+}
+
+function requestContent(request: EditorRequest) {
+  return {
+    params: JSON.stringify(writeKeyValueRows(request.params)),
+    body_type: writeBodyType(request.bodyType),
+    body: writeBody(request),
+    headers: JSON.stringify(writeKeyValueRows(request.headers)),
+  };
+}
+
+/** The request as the service stores it. */
+export function toServerRequest(request: EditorRequest): ServerRequestPayload {
+  const { params, body_type, body, headers } = requestContent(request);
+  return {
+    name: request.name,
+    method: request.method,
+    url: request.url,
+    params,
+    body_type,
+    body,
+    headers,
+    ...writeAuth(request),
+  };
+}
+
+/** An example's request part and, when given, its stored response. */
+export function toExamplePayload(request: EditorRequest, response?: StoredResponseInfo | null): ExamplePayload {
+  return {
+    method: request.method,
+    url: request.url,
+    ...requestContent(request),
+    ...(response ? toStoredResponse(response) : {}),
+  };
+}

@@ -1,0 +1,80 @@
+import { describe, expect, it } from 'vitest';
+import type { KeyValueRow } from './types';
+import { applyParamsToUrl, buildRequestUrl, paramsFromUrl } from './url';
+import { substituteVariables } from './variables';
+
+function row(key: string, value: string, enabled = true, extra: Partial<KeyValueRow> = {}): KeyValueRow {
+  return { id: `id-${key}`, key, value, enabled, ...extra };
+}
+
+const aOnBOff = [row('a', '1'), row('b', '2', false)];
+
+describe('applyParamsToUrl', () => {
+  it.each([
+    ['a bare host gains no "/"', 'example.com', aOnBOff, 'example.com?a=1'],
+    ['the old query is replaced by the enabled rows', 'https://h/p?old=1&b=2', aOnBOff, 'https://h/p?a=1'],
+    ['no rows drops the "?"', 'https://h/p?x=1', [], 'https://h/p'],
+    ['the fragment stays', 'h/p?x=1#top', [row('a', '1')], 'h/p?a=1#top'],
+    ['scheme, host and path are kept as typed', 'HTTP://Example.COM/A%20b c', [row('a', '1')], 'HTTP://Example.COM/A%20b c?a=1'],
+    ['references in host, port and path survive', '{{base}}:{{port}}/u/{{ id }}', [row('a', '1')], '{{base}}:{{port}}/u/{{ id }}?a=1'],
+    ['references in rows stay verbatim', 'h', [row('q', '{{ term }}'), row('{{k}}', 'v')], 'h?q={{ term }}&{{k}}=v'],
+    ['the rest of a row is form-encoded', 'h', [row('a b', 'x&y=z+é')], 'h?a+b=x%26y%3Dz%2B%C3%A9'],
+    ['a "?" or "#" inside a reference does not split', 'h/{{a?b}}/{{c#d}}?x=1', [row('y', '2')], 'h/{{a?b}}/{{c#d}}?y=2'],
+    ['blank keys are skipped', 'h', [row(' ', 'v'), row('k', '')], 'h?k='],
+    ['an empty URL stays empty', '   ', [row('a', '1')], ''],
+    ['a URL that is no URL comes back unchanged', 'http://exa mple.com/?x=1', [row('a', '1')], 'http://exa mple.com/?x=1'],
+  ] as const)('%s', (_case, url, rows, expected) => {
+    expect(applyParamsToUrl(url, rows)).toBe(expected);
+  });
+});
+
+describe('paramsFromUrl', () => {
+  it('makes one row per entry, decoded, lending id, state and comment from a row of the same key', () => {
+    const old = [row('a', 'old', false, { comment: 'first' }), row('a', 'later', true, { id: 'last-a', comment: 'kept' })];
+    const rows = paramsFromUrl('h/p?a=x+y&c=%26&{{k}}={{ v }}', old);
+    expect(rows.map(({ key, value, enabled, comment }) => ({ key, value, enabled, comment }))).toEqual([
+      { key: 'a', value: 'x y', enabled: true, comment: 'kept' },
+      { key: 'c', value: '&', enabled: true, comment: '' },
+      { key: '{{k}}', value: '{{ v }}', enabled: true, comment: '' },
+    ]);
+    expect(rows[0]!.id).toBe('last-a');
+  });
+
+  it.each([
+    ['a blank URL', ' '],
+    ['a URL without a query', 'https://h/p'],
+    ['a query without entries', 'https://h/p?&&'],
+    ['a URL that is no URL', 'http://exa mple.com/?x=1'],
+  ])('%s leaves the rows as they are', (_case, url) => {
+    expect(paramsFromUrl(url, aOnBOff)).toEqual(aOnBOff);
+  });
+
+  it('round-trips with applyParamsToUrl, references included', () => {
+    const rows = [row('q', 'a b&c'), row('{{k}}', '{{ v }}'), row('e', '')];
+    const url = applyParamsToUrl('{{base}}/search', rows);
+    expect(paramsFromUrl(url, rows)).toEqual(rows);
+  });
+});
+
+describe('buildRequestUrl', () => {
+  const variables = [
+    { name: 'base', value: 'api.test:8080' },
+    { name: 'term', value: 'x y' },
+  ];
+  const substitute = (text: string) => substituteVariables(text, variables);
+
+  it.each([
+    ['a bare host gets "http://" and exactly the enabled rows', 'example.com', aOnBOff, 'http://example.com?a=1'],
+    ['a query typed in the URL but not in the rows is not sent', 'https://h/p?stale=1&b=2', aOnBOff, 'https://h/p?a=1'],
+    ['any letter case of the scheme is kept', 'HTTPS://h', [], 'HTTPS://h'],
+    ['references are substituted in URL and rows', ' {{base}}/s ', [row('q', '{{term}}')], 'http://api.test:8080/s?q=x+y'],
+    ['unresolved references in rows are sent as text', 'h', [row('q', '{{ missing }}')], 'http://h?q={{missing}}'],
+    ['an empty URL is empty', '  ', aOnBOff, ''],
+  ] as const)('%s', (_case, url, rows, expected) => {
+    expect(buildRequestUrl(url, rows, substitute)).toBe(expected);
+  });
+
+  it('is empty when the URL is only a reference to an empty value', () => {
+    expect(buildRequestUrl('{{e}}', [], (text) => substituteVariables(text, [{ name: 'e', value: '' }]))).toBe('');
+  });
+});

@@ -1,0 +1,147 @@
+import { newLocalId } from './localId';
+import type { KeyValueRow, Substitute } from './types';
+import { isBlank } from './values';
+import { referenceSpans } from './variables';
+
+// The URL bar and the parameter table share the query. Only the query is ever
+// rewritten: scheme, host, port, path and fragment stay exactly as typed, so
+// `{{name}}` references anywhere in them survive an edit of the rows.
+
+const httpSchemePattern = /^https?:\/\//i;
+const anySchemePattern = /^[a-z][a-z0-9+.-]*:\/\//i;
+
+const identity: Substitute = (text) => text;
+
+/**
+ * Whether a typed URL is a URL at all: it must parse by the WHATWG rules once
+ * a scheme is supplied and each reference stands for a value ("0" is valid as
+ * host, port, path and query alike).
+ */
+function isSplittableUrl(url: string): boolean {
+  let probe = url;
+  for (const [start, end] of referenceSpans(url).reverse()) probe = probe.slice(0, start) + '0' + probe.slice(end);
+  if (!anySchemePattern.test(probe)) probe = `http://${probe}`;
+  return URL.canParse(probe);
+}
+
+/** The index of the first `character` outside references in [from, to), or -1. */
+function indexOutsideReferences(text: string, character: string, from = 0, to = text.length): number {
+  const spans = referenceSpans(text);
+  for (let index = from; index < to; index += 1) {
+    if (text[index] !== character) continue;
+    if (!spans.some(([start, end]) => index >= start && index < end)) return index;
+  }
+  return -1;
+}
+
+/** Splits a text at every `separator` outside references. */
+function splitOutsideReferences(text: string, separator: string): string[] {
+  const pieces: string[] = [];
+  let start = 0;
+  for (let index = indexOutsideReferences(text, separator); index !== -1; ) {
+    pieces.push(text.slice(start, index));
+    start = index + 1;
+    index = indexOutsideReferences(text, separator, start);
+  }
+  pieces.push(text.slice(start));
+  return pieces;
+}
+
+interface UrlParts {
+  /** Everything before the query: scheme, host, port, path. */
+  base: string;
+  /** The query without its "?", or null when there is none. */
+  query: string | null;
+  /** The fragment with its "#", or empty. */
+  fragment: string;
+}
+
+function splitUrl(url: string): UrlParts {
+  const hash = indexOutsideReferences(url, '#');
+  const end = hash === -1 ? url.length : hash;
+  const question = indexOutsideReferences(url, '?', 0, end);
+  return {
+    base: url.slice(0, question === -1 ? end : question),
+    query: question === -1 ? null : url.slice(question + 1, end),
+    fragment: hash === -1 ? '' : url.slice(hash),
+  };
+}
+
+/** Applies `transform` to the parts of a text outside references; references stay verbatim. */
+function mapOutsideReferences(text: string, transform: (part: string) => string): string {
+  let result = '';
+  let position = 0;
+  for (const [start, end] of referenceSpans(text)) {
+    result += transform(text.slice(position, start)) + text.slice(start, end);
+    position = end;
+  }
+  return result + transform(text.slice(position));
+}
+
+/** Form encoding, spaces as "+", as a browser writes a query. */
+function formEncode(part: string): string {
+  return part === '' ? '' : new URLSearchParams({ v: part }).toString().slice(2);
+}
+
+function formDecode(part: string): string {
+  return part === '' ? '' : (new URLSearchParams(`v=${part}`).get('v') ?? '');
+}
+
+function queryEntries(query: string): Array<[string, string]> {
+  return splitOutsideReferences(query, '&')
+    .filter((piece) => piece !== '')
+    .map((piece) => {
+      const equals = indexOutsideReferences(piece, '=');
+      const key = equals === -1 ? piece : piece.slice(0, equals);
+      const value = equals === -1 ? '' : piece.slice(equals + 1);
+      return [mapOutsideReferences(key, formDecode), mapOutsideReferences(value, formDecode)];
+    });
+}
+
+/**
+ * The URL with its query replaced by the enabled rows that have a key, in
+ * row order. A URL that is not a URL comes back unchanged; an empty one empty.
+ */
+export function applyParamsToUrl(url: string, rows: readonly KeyValueRow[]): string {
+  const trimmed = url.trim();
+  if (trimmed === '') return '';
+  if (!isSplittableUrl(trimmed)) return url;
+  const { base, fragment } = splitUrl(trimmed);
+  const query = rows
+    .filter((row) => row.enabled && !isBlank(row.key))
+    .map((row) => `${mapOutsideReferences(row.key, formEncode)}=${mapOutsideReferences(row.value, formEncode)}`)
+    .join('&');
+  return base + (query === '' ? '' : `?${query}`) + fragment;
+}
+
+/**
+ * The parameter rows for a URL's query: one row per query entry, in order.
+ * A row of the same key (the last one) keeps its id, enabled state and
+ * comment. Without query entries the rows stay as they are.
+ */
+export function paramsFromUrl(url: string, rows: readonly KeyValueRow[]): KeyValueRow[] {
+  const trimmed = url.trim();
+  if (trimmed === '' || !isSplittableUrl(trimmed)) return [...rows];
+  const entries = queryEntries(splitUrl(trimmed).query ?? '');
+  if (entries.length === 0) return [...rows];
+  const previous = new Map(rows.map((row) => [row.key, row]));
+  return entries.map(([key, value]) => {
+    const old = previous.get(key);
+    return old
+      ? { id: old.id, key, value, enabled: old.enabled, ...(old.comment === undefined ? {} : { comment: old.comment }) }
+      : { id: newLocalId(), key, value, enabled: true, comment: '' };
+  });
+}
+
+/**
+ * The URL a request is sent to: substituted, with "http://" when it has no
+ * HTTP scheme, and a query of exactly the enabled rows (substituted). Empty
+ * when the substituted URL is empty.
+ */
+export function buildRequestUrl(url: string, rows: readonly KeyValueRow[], substitute: Substitute = identity): string {
+  const substituted = substitute(url.trim());
+  if (substituted === '') return '';
+  const withScheme = httpSchemePattern.test(substituted) ? substituted : `http://${substituted}`;
+  const substitutedRows = rows.map((row) => ({ ...row, key: substitute(row.key), value: substitute(row.value) }));
+  return applyParamsToUrl(withScheme, substitutedRows);
+}
