@@ -1,5 +1,7 @@
 #include "shell/application.h"
 
+#include <glib-unix.h>
+#include <signal.h>
 #include <sodium.h>
 
 #include <cstdio>
@@ -66,6 +68,14 @@ Application::Application(lib::AppConfig config, LaunchOptions options)
   create_context();
   create_main_window();
   lib::app_setup(*this, config_.identifier);
+  // A termination request (the session ending) is an exit without a code:
+  // it goes through the page's close guard like the close button.
+  g_unix_signal_add(SIGTERM, termination_requested_cb, this);
+}
+
+gboolean Application::termination_requested_cb(gpointer data) {
+  static_cast<Application*>(data)->request_exit(std::nullopt);
+  return G_SOURCE_CONTINUE;
 }
 
 Application::~Application() {

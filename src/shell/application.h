@@ -62,6 +62,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   void evaluate(const std::string& script);
   lib::ChannelSender channel_sender(const nlohmann::json& value);
 
+  static gboolean termination_requested_cb(gpointer self);
   static void serve_scheme_cb(WebKitURISchemeRequest* request, gpointer self);
   static gboolean script_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);

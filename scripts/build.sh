@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the front end and the desktop executable.
+#   scripts/build.sh release   -> build/release/vorq
+#   scripts/build.sh test      -> build/test/vorq (WebDriver automation, loopback endpoints)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kind="${1:-release}"
+
+scripts/install-deps.sh
+npm run --silent build -- --logLevel warn
+
+case "$kind" in
+  release) options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF) ;;
+  test)
+    # Every outside endpoint of a test build points at loopback servers that
+    # the tests start themselves.
+    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORQ_TEST_BUILD=ON -DBUILD_TESTING=ON
+             -DVORQ_IP_ECHO_URL=http://127.0.0.1:47820/ip
+             -DVORQ_UPDATE_FEED_URL=http://127.0.0.1:47821/releases/latest/download/latest.json) ;;
+  *) echo "usage: scripts/build.sh release|test" >&2; exit 2 ;;
+esac
+cmake -S . -B "build/$kind" -G Ninja -DVORQ_UI_DIST="$PWD/build/ui-dist" "${options[@]}" > /dev/null
+cmake --build "build/$kind"

@@ -1,0 +1,190 @@
+/**
+ * Drives the real desktop window of a test build through WebKitWebDriver
+ * (W3C WebDriver over loopback). Run under Xvfb; each `launchApp` starts a
+ * fresh driver, a fresh app process and a fresh data directory.
+ */
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import type {} from '../../../ui/platform/core';
+
+export const APP_BINARY = resolve(process.env.VORQ_TEST_BINARY ?? 'build/test/vorq');
+
+export async function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      const port = typeof address === 'object' && address ? address.port : 0;
+      server.close(() => done(port));
+    });
+  });
+}
+
+const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+
+export interface LaunchOptions {
+  /** An existing home to reuse (to test what survives a restart). */
+  home?: string;
+  env?: Record<string, string>;
+}
+
+export interface BridgeOutcome<T = unknown> {
+  ok?: T;
+  err?: string;
+}
+
+export class DesktopApp {
+  private constructor(
+    private readonly driver: ChildProcess,
+    private readonly base: string,
+    private readonly sessionId: string,
+    readonly home: string,
+    private readonly ownsHome: boolean,
+  ) {}
+
+  static async launch(options: LaunchOptions = {}): Promise<DesktopApp> {
+    const home = options.home ?? mkdtempSync(join(tmpdir(), 'vorq-e2e-home-'));
+    const port = await freePort();
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+      stdio: ['ignore', 'ignore', 'pipe'],
+      env: {
+        ...process.env,
+        HOME: home,
+        XDG_DATA_HOME: join(home, '.local/share'),
+        XDG_CONFIG_HOME: join(home, '.config'),
+        XDG_CACHE_HOME: join(home, '.cache'),
+        GSETTINGS_BACKEND: 'memory',
+        ...options.env,
+      },
+    });
+    const base = `http://127.0.0.1:${port}`;
+    for (let attempt = 0; ; attempt++) {
+      try {
+        const status = await fetch(`${base}/status`);
+        if (status.ok) break;
+      } catch {
+        // not listening yet
+      }
+      if (attempt > 100) throw new Error('WebKitWebDriver did not start');
+      await sleep(100);
+    }
+    const created = await fetch(`${base}/session`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({
+        capabilities: {
+          alwaysMatch: { 'webkitgtk:browserOptions': { binary: APP_BINARY, args: ['--automation'] } },
+        },
+      }),
+    });
+    const body = (await created.json()) as { value: { sessionId?: string; message?: string } };
+    if (!body.value.sessionId) {
+      driver.kill();
+      throw new Error(`could not start a session: ${body.value.message ?? created.status}`);
+    }
+    const app = new DesktopApp(driver, base, body.value.sessionId, home, options.home === undefined);
+    await app.waitFor(() => document.readyState === 'complete' && !!document.getElementById('root'));
+    return app;
+  }
+
+  async command<T = unknown>(method: string, path: string, body?: unknown): Promise<T> {
+    const response = await fetch(`${this.base}/session/${this.sessionId}${path}`, {
+      method,
+      headers: body === undefined ? undefined : { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = (await response.json()) as { value: T & { error?: string; message?: string } };
+    if (!response.ok) throw new Error(`${method} ${path}: ${json.value.error} ${json.value.message}`);
+    return json.value;
+  }
+
+  /** Runs a function in the page; its arguments and result travel as JSON. */
+  async execute<T, A extends unknown[]>(fn: (...args: A) => T, ...args: A): Promise<Awaited<T>> {
+    const result = await this.command<unknown>('POST', '/execute/async', {
+      script: `const done = arguments[arguments.length - 1];
+        Promise.resolve((${fn.toString()}).apply(null, Array.from(arguments).slice(0, -1)))
+          .then((value) => done({ value }), (error) => done({ thrown: String(error && error.message || error) }));`,
+      args,
+    });
+    const outcome = result as { value?: Awaited<T>; thrown?: string };
+    if (outcome.thrown !== undefined) throw new Error(outcome.thrown);
+    return outcome.value as Awaited<T>;
+  }
+
+  /** Calls a command or platform service through the page's bridge. */
+  async invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<BridgeOutcome<T>> {
+    return this.execute(
+      (name: string, payload: string) =>
+        window.__VORQ_INTERNALS__!.invoke(name, payload).then(
+          (raw) => ({ ok: raw === '' || raw === undefined ? null : JSON.parse(raw) }),
+          (error: unknown) => ({ err: error instanceof Error ? error.message : String(error) }),
+        ),
+      cmd,
+      JSON.stringify(args),
+    ) as Promise<BridgeOutcome<T>>;
+  }
+
+  async waitFor(predicate: () => boolean, timeoutMs = 15_000): Promise<void> {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      try {
+        if (await this.execute(predicate)) return;
+      } catch {
+        // page still loading
+      }
+      if (Date.now() > deadline) throw new Error(`timed out waiting for ${predicate.toString()}`);
+      await sleep(100);
+    }
+  }
+
+  async navigate(url: string): Promise<void> {
+    await this.command('POST', '/url', { url });
+  }
+
+  /** Presses keys with modifiers through WebDriver actions (real key events). */
+  async pressKeys(...keys: string[]): Promise<void> {
+    const down = keys.map((value) => ({ type: 'keyDown', value }));
+    const up = [...keys].reverse().map((value) => ({ type: 'keyUp', value }));
+    await this.command('POST', '/actions', {
+      actions: [{ type: 'key', id: 'keyboard', actions: [...down, ...up] }],
+    });
+    await this.command('DELETE', '/actions');
+  }
+
+  async windowRect(): Promise<{ x: number; y: number; width: number; height: number }> {
+    return this.command('GET', '/window/rect');
+  }
+
+  async setWindowRect(width: number, height: number): Promise<void> {
+    await this.command('POST', '/window/rect', { width, height });
+  }
+
+  async screenshot(): Promise<Buffer> {
+    await this.execute(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const base64 = await this.command<string>('GET', '/screenshot');
+    return Buffer.from(base64, 'base64');
+  }
+
+  /** The app's process id (the driver's child running the test binary). */
+  appPid(): number | undefined {
+    try {
+      const out = execFileSync('pgrep', ['-P', String(this.driver.pid), '-f', APP_BINARY]).toString().trim();
+      return out ? Number(out.split('\n')[0]) : undefined;
+    } catch {
+      return undefined;
+    }
+  }
+
+  async quit(): Promise<void> {
+    await fetch(`${this.base}/session/${this.sessionId}`, { method: 'DELETE' }).catch(() => {});
+    this.driver.kill();
+    await sleep(200);
+    if (this.ownsHome) rmSync(this.home, { recursive: true, force: true });
+  }
+}
+
+export const launchApp = DesktopApp.launch;

@@ -1,0 +1,146 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DesktopApp } from './harness';
+
+const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+
+describe('desktop shell', () => {
+  let app: DesktopApp;
+  beforeAll(async () => {
+    app = await DesktopApp.launch();
+  });
+  afterAll(async () => {
+    await app?.quit();
+  });
+
+  it('serves the page from the embedded assets and answers the bridge', async () => {
+    const page = await app.execute(() => ({
+      url: location.href,
+      scripts: document.querySelectorAll('script[type=module]').length,
+      desktop: '__VORQ_INTERNALS__' in window,
+    }));
+    expect(page.url).toBe('vorq://localhost/index.html');
+    expect(page.scripts).toBe(1);
+    expect(page.desktop).toBe(true);
+    expect(await app.invoke('plugin:app|version')).toEqual({ ok: '1.0.3' });
+  });
+
+  it('declines unknown command names exactly', async () => {
+    for (const name of ['Send_http_request', 'send_http_request ', 'no_such_command']) {
+      expect(await app.invoke(name)).toEqual({ err: `Command ${name} not found` });
+    }
+  });
+
+  it('serves index.html for a client-side route on reload', async () => {
+    await app.navigate('vorq://localhost/login');
+    await app.waitFor(() => document.readyState === 'complete' && !!document.getElementById('root'));
+    expect(await app.execute(() => document.title)).toBe('vorq');
+    await app.navigate('vorq://localhost/index.html');
+    await app.waitFor(() => document.readyState === 'complete' && '__VORQ_INTERNALS__' in window);
+  });
+
+  it('blocks the reload, devtools and print keys but still lets the page see them', async () => {
+    await app.execute(() => {
+      const seen: { key: string; ctrl: boolean; shift: boolean; alt: boolean; prevented: boolean }[] = [];
+      (window as unknown as { __seen: typeof seen }).__seen = seen;
+      (window as unknown as { __marker: number }).__marker = 42;
+      window.addEventListener('keydown', (event) => {
+        if (['Control', 'Shift', 'Alt', 'Meta'].includes(event.key)) return;
+        seen.push({ key: event.key, ctrl: event.ctrlKey, shift: event.shiftKey, alt: event.altKey, prevented: event.defaultPrevented });
+      });
+    });
+    const CTRL = '\uE009';
+    const SHIFT = '\uE008';
+    const ALT = '\uE00A';
+    const F3 = '\uE033';
+    const F5 = '\uE035';
+    const F7 = '\uE037';
+    const TAB = '\uE004';
+    const presses: [string[], boolean][] = [
+      [[CTRL, 'r'], true],
+      [[F5], true],
+      [[CTRL, SHIFT, 'i'], true],
+      [[CTRL, 'j'], true],
+      [[CTRL, 'u'], true],
+      [[CTRL, 'o'], true],
+      [[CTRL, 'p'], true],
+      [[CTRL, SHIFT, 'p'], true],
+      [[CTRL, ALT, 'p'], false],
+      [[CTRL, SHIFT, 'o'], false],
+      [[CTRL, 'f'], false],
+      [[F3], false],
+      [[F7], false],
+      [[SHIFT, TAB], false],
+    ];
+    for (const [keys] of presses) await app.pressKeys(...keys);
+    await sleep(300);
+    const seen = await app.execute(() => (window as unknown as { __seen: { prevented: boolean }[] }).__seen);
+    expect(seen.map((entry) => entry.prevented)).toEqual(presses.map(([, blocked]) => blocked));
+    // Nothing reloaded the page.
+    expect(await app.execute(() => (window as unknown as { __marker?: number }).__marker)).toBe(42);
+  });
+
+  it('refuses commands from a sandboxed frame', async () => {
+    const outcome = await app.execute(
+      () =>
+        new Promise<unknown>((done) => {
+          const frame = document.createElement('iframe');
+          frame.setAttribute('sandbox', 'allow-scripts');
+          frame.srcdoc = `<script>
+            const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vorq;
+            const report = (value) => parent.postMessage(value, '*');
+            if (!handler) report({ noHandler: true, internals: 'no' });
+            else handler.postMessage(JSON.stringify(['guess', 'plugin:app|version', '{}']))
+              .then((value) => report({ value, internals: typeof window.__VORQ_INTERNALS__ }),
+                    (error) => report({ error: String(error && error.message), internals: typeof window.__VORQ_INTERNALS__ }));
+          </script>`;
+          window.addEventListener('message', (event) => done(event.data), { once: true });
+          document.body.appendChild(frame);
+        }),
+    );
+    expect(outcome).not.toHaveProperty('value');
+    expect(outcome).toMatchObject({ internals: expect.stringMatching(/undefined|no/) });
+  });
+
+  it('keeps the window between 1280 × 800 and 3000 × 2800', async () => {
+    const start = await app.windowRect();
+    expect([start.width, start.height]).toEqual([1280, 800]);
+    await app.setWindowRect(900, 600);
+    let rect = await app.windowRect();
+    expect(rect.width).toBeGreaterThanOrEqual(1280);
+    expect(rect.height).toBeGreaterThanOrEqual(800);
+    await app.setWindowRect(3600, 3200);
+    rect = await app.windowRect();
+    expect(rect.width).toBeLessThanOrEqual(3000);
+    expect(rect.height).toBeLessThanOrEqual(2800);
+    await app.setWindowRect(1280, 800);
+  });
+
+  it('hands a close request to the page listener instead of closing', async () => {
+    await app.execute(async () => {
+      const internals = window.__VORQ_INTERNALS__!;
+      await internals.invoke('plugin:event|listen', JSON.stringify({ event: 'vorq://close-requested' }));
+      const handlers = internals.events.get('vorq://close-requested') ?? new Set();
+      handlers.add(() => {
+        (window as unknown as { __closeRequests: number }).__closeRequests =
+          ((window as unknown as { __closeRequests?: number }).__closeRequests ?? 0) + 1;
+      });
+      internals.events.set('vorq://close-requested', handlers);
+    });
+    expect(await app.invoke('plugin:window|close')).toEqual({ ok: null });
+    await app.waitFor(() => (window as unknown as { __closeRequests?: number }).__closeRequests === 1);
+
+    // An exit request without a code (the session ending) takes the same road.
+    const pid = app.appPid();
+    expect(pid).toBeDefined();
+    process.kill(pid!, 'SIGTERM');
+    await app.waitFor(() => (window as unknown as { __closeRequests?: number }).__closeRequests === 2);
+    expect(app.appPid()).toBe(pid);
+  });
+
+  it('lets an exit with a code end the process', async () => {
+    const pid = app.appPid();
+    void app.invoke('plugin:process|exit', { code: 0 }).catch(() => {});
+    for (let i = 0; i < 50 && app.appPid() === pid; i++) await sleep(100);
+    expect(app.appPid()).toBeUndefined();
+  });
+});
