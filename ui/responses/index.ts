@@ -1,0 +1,12 @@
+export {
+  dispatchResponseLayoutChange,
+  isSidePlacement,
+  readResponsePlacement,
+  responseLayoutChangeEvent,
+  responsePanelConfig,
+  writeResponsePlacement,
+  RESPONSE_PLACEMENT_KEY,
+} from './placement/responsePlacement';
+export type { ResponseLayoutChangeDetail, ResponsePanelConfig, ResponsePlacement } from './placement/responsePlacement';
+export { ResponsePlacementToggle } from './placement/ResponsePlacementToggle';
+export type { ResponsePlacementToggleProps } from './placement/ResponsePlacementToggle';
