@@ -5,6 +5,7 @@
 #include <sodium.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "build_settings.h"
 
@@ -204,6 +205,7 @@ gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* mes
     return TRUE;
   }
   const std::string name = envelope[1].get<std::string>();
+  if constexpr (build_settings::kTestBuild) self->trace_first_command();
   nlohmann::json args = nlohmann::json::parse(envelope[2].get<std::string>(), nullptr, false);
   // Arguments that are no JSON object arrive as raw bytes and fail the
   // first argument the command reads.
@@ -217,6 +219,16 @@ gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* mes
     call->reject("Command " + name + " not found");
   }
   return TRUE;
+}
+
+void Application::trace_first_command() {
+  // Test builds only: the start-up benchmark reads when the page first
+  // reached the back end.
+  static bool traced = false;
+  if (traced || std::getenv("VORQ_STARTUP_TRACE") == nullptr) return;
+  traced = true;
+  std::fprintf(stderr, "vorq-startup first-command %lld\n",
+               static_cast<long long>(g_get_real_time() / 1000));
 }
 
 lib::ChannelSender Application::channel_sender(const nlohmann::json& value) {

@@ -60,6 +60,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   void request_exit(std::optional<int> code);
   bool has_listener(const std::string& event) const;
   void evaluate(const std::string& script);
+  void trace_first_command();
   lib::ChannelSender channel_sender(const nlohmann::json& value);
 
   static gboolean termination_requested_cb(gpointer self);
