@@ -1,0 +1,80 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installDesktopInputGuards } from './inputGuards';
+
+let uninstall: () => void = () => {};
+beforeEach(() => {
+  uninstall = installDesktopInputGuards();
+});
+afterEach(() => {
+  uninstall();
+  document.body.innerHTML = '';
+});
+
+function dispatched(target: EventTarget, event: Event): boolean {
+  target.dispatchEvent(event);
+  return event.defaultPrevented;
+}
+
+describe('context menu guard', () => {
+  it.each([
+    ['plain text', '<p id="t">text</p>', true],
+    ['a text field', '<input id="t" />', false],
+    ['a text area', '<textarea id="t"></textarea>', false],
+    ['inside a content-editable block', '<div contenteditable="true"><b id="t">x</b></div>', false],
+    ['inside a textbox role', '<div role="textbox"><span id="t">x</span></div>', false],
+    ['inside the code editor', '<div class="monaco-editor"><span id="t">x</span></div>', false],
+    ['an SVG element', '<svg><rect id="t"></rect></svg>', true],
+  ])('%s: native menu suppressed = %s', (_case, html, suppressed) => {
+    document.body.innerHTML = html;
+    const target = document.getElementById('t')!;
+    expect(dispatched(target, new MouseEvent('contextmenu', { bubbles: true, cancelable: true }))).toBe(suppressed);
+  });
+});
+
+describe('key guards', () => {
+  it.each([
+    ['Ctrl+R', { code: 'KeyR', ctrlKey: true }, true],
+    ['Ctrl+Shift+R', { code: 'KeyR', ctrlKey: true, shiftKey: true }, true],
+    ['Ctrl+Alt+R', { code: 'KeyR', ctrlKey: true, altKey: true }, true],
+    ['F5', { code: 'F5' }, true],
+    ['Shift+F5', { code: 'F5', shiftKey: true }, true],
+    ['F12', { code: 'F12' }, true],
+    ['Ctrl+U', { code: 'KeyU', ctrlKey: true }, true],
+    ['Ctrl+Shift+I', { code: 'KeyI', ctrlKey: true, shiftKey: true }, true],
+    ['Ctrl+Shift+C', { code: 'KeyC', ctrlKey: true, shiftKey: true }, true],
+    ['Ctrl+I without Shift', { code: 'KeyI', ctrlKey: true }, false],
+    ['Ctrl+C', { code: 'KeyC', ctrlKey: true }, false],
+    ['Ctrl+V', { code: 'KeyV', ctrlKey: true }, false],
+    ['Ctrl+X', { code: 'KeyX', ctrlKey: true }, false],
+    ['R alone', { code: 'KeyR' }, false],
+    ['Alt+ArrowLeft', { code: 'ArrowLeft', altKey: true }, true],
+    ['Alt+ArrowRight', { code: 'ArrowRight', altKey: true }, true],
+    ['ArrowLeft alone', { code: 'ArrowLeft' }, false],
+    ['Ctrl+[', { code: 'BracketLeft', ctrlKey: true }, true],
+    ['Ctrl+Shift+]', { code: 'BracketRight', ctrlKey: true, shiftKey: true }, true],
+    ['BrowserBack', { code: 'BrowserBack' }, true],
+    ['Shift+Enter', { code: 'Enter', shiftKey: true }, false],
+  ])('%s: default prevented = %s', (_case, init, prevented) => {
+    document.body.innerHTML = '<input id="t" />';
+    const event = new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init });
+    expect(dispatched(document.getElementById('t')!, event)).toBe(prevented);
+  });
+});
+
+describe('navigation guard', () => {
+  it('swallows the mouse back and forward buttons only', () => {
+    const later = vi.fn();
+    window.addEventListener('mouseup', later);
+    expect(dispatched(window, new MouseEvent('mouseup', { button: 3, cancelable: true }))).toBe(true);
+    expect(dispatched(window, new MouseEvent('mouseup', { button: 0, cancelable: true }))).toBe(false);
+    expect(later).toHaveBeenCalledTimes(1);
+    window.removeEventListener('mouseup', later);
+  });
+
+  it('puts the current address back on every history pop', () => {
+    const push = vi.spyOn(window.history, 'pushState');
+    window.dispatchEvent(new PopStateEvent('popstate'));
+    expect(push).toHaveBeenCalledWith(window.history.state, '', window.location.href);
+    push.mockRestore();
+  });
+});
