@@ -1,0 +1,19 @@
+import type { QueryClient } from '@tanstack/react-query';
+import { workspaceQueryKey } from './queryKeys';
+import type { EntityId } from './records';
+
+/** The active workspace id, or a failure before anything is sent. */
+export function requireWorkspace(wsId: EntityId | null | undefined): EntityId {
+  if (wsId === null || wsId === undefined || wsId === '') throw new Error('No workspace selected');
+  return wsId;
+}
+
+export function requireProject(projectId: EntityId | null | undefined): EntityId {
+  if (projectId === null || projectId === undefined || projectId === '') throw new Error('No project selected');
+  return projectId;
+}
+
+/** Fetches the workspace's tree again. */
+export function invalidateTree(cache: QueryClient, wsId: EntityId | null | undefined): Promise<void> {
+  return cache.invalidateQueries({ queryKey: workspaceQueryKey(wsId), exact: true });
+}
