@@ -1,0 +1,40 @@
+import { Badge, Button, Modal, Stack, Text, Title } from '@mantine/core';
+import { useNavigate } from 'react-router';
+import { resetSessionExpiry } from './memberSession';
+import { useSessionExpiredStore } from './sessionExpiredStore';
+
+/** The notice shown when the service rejected the session; it cannot be dismissed. */
+export function SessionExpiredModal() {
+  const isOpen = useSessionExpiredStore((state) => state.isOpen);
+  const navigate = useNavigate();
+
+  return (
+    <Modal
+      opened={isOpen}
+      onClose={() => {}}
+      centered
+      withCloseButton={false}
+      closeOnClickOutside={false}
+      closeOnEscape={false}
+      trapFocus
+      overlayProps={{ backgroundOpacity: 0.45, blur: 6 }}
+    >
+      <Stack gap="md" align="flex-start">
+        <Badge color="yellow" variant="light">
+          Session expired
+        </Badge>
+        <Title order={3}>Your session has ended</Title>
+        <Text size="sm">Your sign-in is no longer valid. Sign in again to keep working in Vorq.</Text>
+        <Button
+          fullWidth
+          onClick={() => {
+            resetSessionExpiry();
+            void navigate('/login', { replace: true });
+          }}
+        >
+          Sign in again
+        </Button>
+      </Stack>
+    </Modal>
+  );
+}

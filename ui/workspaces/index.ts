@@ -1,0 +1,80 @@
+// What other subsystems may use of workspaces, account and collaboration.
+
+// Endpoint settings
+export { endpoints, type Endpoints } from './endpoints';
+
+// Service client, envelope and error text
+export { apiClient, backendFetch, type BackendFetchRequest, type BackendFetchResult } from './serviceClient';
+export type { ApiClient } from './apiClient';
+export { HttpClientError, type HttpReply } from './browserHttpClient';
+export { ApiError, envelopeCall, dataOrBodyCall, formatApiError, readEnvelope, type ApiEnvelope } from './apiEnvelope';
+export { isDesktopApp } from '../platform/core';
+
+// Member session and sign-in
+export {
+  MEMBER_SESSION_KEY,
+  readMemberToken,
+  isSignedIn,
+  hasMemberSession,
+  saveMemberToken,
+  expireSession,
+  signOut,
+  resetSessionExpiry,
+  setRealtimeTeardown,
+  type ExpireSessionOptions,
+} from './memberSession';
+export { useSessionExpiredStore, isSessionExpiredOpen } from './sessionExpiredStore';
+export { sendSignInCode, verifySignInCode, type SignInResult } from './signIn';
+export { fetchMemberProfile, useMemberInfo, memberInfoQueryKey, type MemberProfile } from './memberProfile';
+export { SignInPage } from './SignInPage';
+export { SessionExpiredModal } from './SessionExpiredModal';
+
+// Records, queries and mutations
+export { queryClient } from './queryClient';
+export * from './queryKeys';
+export {
+  normalizeWorkspace,
+  normalizeProject,
+  normalizeFolder,
+  normalizeRequest,
+  normalizeExample,
+  sortRequests,
+  moveIdInOrder,
+  toNumber,
+  sameId,
+  type EntityId,
+  type EnvironmentVariable,
+  type ExampleRecord,
+  type RequestRecord,
+  type Folder,
+  type Project,
+  type Workspace,
+  type WorkspaceSummary,
+  type WorkspaceList,
+} from './records';
+export {
+  fetchWorkspaceDetail,
+  fetchExample,
+  reorderRequests,
+  type SentInvitation,
+  type ReceivedInvitation,
+  type ReferralSubmission,
+  type AppVersionEntry,
+} from './workspaceApi';
+export * from './queries';
+export * from './workspaceMutations';
+export * from './folderMutations';
+export { useCreateRequest, useUpdateRequest, useDeleteRequest, useDuplicateRequest } from './requestMutations';
+export * from './exampleMutations';
+export * from './accountMutations';
+
+// Tree lookups, readers and patchers
+export * from './treeLookups';
+export { unwrapPayload, extractEntityRecord, extractRecordId } from './entityRecords';
+export * from './treePatchers';
+export { mergeExample, resolveActiveExample } from './exampleMerge';
+export { readFolderEntries, applyFolderMove, type FolderEntry, type PayloadMeta } from './folderMoves';
+
+// Active workspace and page data
+export { useActiveWorkspace, type MergedWorkspace } from './useActiveWorkspace';
+export { useWorkspacePageData, type WorkspacePageData } from './useWorkspacePageData';

@@ -1,0 +1,73 @@
+/**
+ * Everything the workspace page needs about the active workspace: its tree
+ * and every tree mutation bound to it.
+ */
+import { useQueryClient } from '@tanstack/react-query';
+import { useNavigate } from 'react-router';
+import { useAppTheme } from '../shell/theme/useAppTheme';
+import { useCreateExample, useDeleteExample, useDuplicateExample, useUpdateExample } from './exampleMutations';
+import {
+  useCreateChildFolder,
+  useCreateRootFolder,
+  useDeleteChildFolder,
+  useDeleteRootFolder,
+  useDuplicateChildFolder,
+  useDuplicateRootFolder,
+  useUpdateChildFolder,
+  useUpdateRootFolder,
+} from './folderMutations';
+import { useExampleDetail, useWorkspaceDetail } from './queries';
+import { sameId } from './records';
+import { useCreateRequest, useDeleteRequest, useDuplicateRequest, useUpdateRequest } from './requestMutations';
+import { useActiveWorkspace } from './useActiveWorkspace';
+import { useCreateProject, useDeleteProject, useExportProject, useUpdateProject } from './workspaceMutations';
+
+export function useWorkspacePageData() {
+  const navigate = useNavigate();
+  const { resolvedTheme } = useAppTheme();
+  const queryClient = useQueryClient();
+  const { activeId, active } = useActiveWorkspace();
+  const detail = useWorkspaceDetail(activeId);
+  const tree = detail.data ?? null;
+  const workspaceIdMatches = tree !== null && activeId !== null && sameId(tree.id, activeId);
+  const workspace = workspaceIdMatches ? tree : null;
+
+  return {
+    navigate,
+    activeId,
+    activeWorkspaceMeta: active,
+    resolvedTheme,
+    workspace,
+    workspaceIdMatches,
+    dataUpdatedAt: detail.dataUpdatedAt,
+    isWorkspaceDetailLoading: activeId !== null && detail.isPending && !workspaceIdMatches,
+    isError: detail.isError,
+    isFetching: detail.isFetching,
+    refetch: detail.refetch,
+    canReorderTree: true,
+    queryClient,
+    createProject: useCreateProject(activeId),
+    updateProject: useUpdateProject(activeId),
+    deleteProject: useDeleteProject(activeId),
+    createFolderM: useCreateRootFolder(activeId),
+    updateFolderM: useUpdateRootFolder(activeId),
+    deleteFolderM: useDeleteRootFolder(activeId),
+    duplicateFolderM: useDuplicateRootFolder(activeId),
+    createChildM: useCreateChildFolder(activeId),
+    updateChildM: useUpdateChildFolder(activeId),
+    deleteChildM: useDeleteChildFolder(activeId),
+    duplicateChildFolderM: useDuplicateChildFolder(activeId),
+    createRequestM: useCreateRequest(activeId),
+    updateRequestM: useUpdateRequest(activeId),
+    deleteRequestM: useDeleteRequest(activeId),
+    duplicateRequestM: useDuplicateRequest(activeId),
+    createExampleM: useCreateExample(activeId),
+    updateExampleM: useUpdateExample(activeId),
+    deleteExampleM: useDeleteExample(activeId),
+    duplicateExampleM: useDuplicateExample(activeId),
+    exportProjectM: useExportProject(activeId),
+    useExampleDetail,
+  };
+}
+
+export type WorkspacePageData = ReturnType<typeof useWorkspacePageData>;
