@@ -1,47 +1,37 @@
 #include "request_log/log_entry.h"
 
-#include <charconv>
-#include <cmath>
+#include <stdexcept>
+
+#include "util/json_text.h"
 
 namespace vorq::request_log {
 
 namespace {
 
-// JSON text with only the escapes JSON requires; throws on invalid UTF-8.
-void append_text(std::string& out, const std::string& text) {
-  out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
-}
+using util::append_json_text;
 
 void append_optional_text(std::string& out, const std::optional<std::string>& text) {
-  if (text) append_text(out, *text);
+  if (text) append_json_text(out, *text);
   else out += "null";
-}
-
-// The shortest decimal form that reads back to the same double.
-void append_double(std::string& out, double value) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
 }
 
 }  // namespace
 
 std::optional<std::string> write_log_line(const RequestLogEntry& entry) {
-  if (!std::isfinite(entry.timeMs)) return std::nullopt;
   std::string line;
   line.reserve(256 + entry.url.size());
   try {
     line += "{\"timestampUtc\":";
-    append_text(line, entry.timestampUtc);
+    append_json_text(line, entry.timestampUtc);
     line += ",\"method\":";
-    append_text(line, entry.method);
+    append_json_text(line, entry.method);
     line += ",\"url\":";
-    append_text(line, entry.url);
+    append_json_text(line, entry.url);
     line += ",\"status\":" + std::to_string(entry.status);
     line += ",\"statusText\":";
-    append_text(line, entry.statusText);
+    append_json_text(line, entry.statusText);
     line += ",\"timeMs\":";
-    append_double(line, entry.timeMs);
+    util::append_json_number(line, entry.timeMs);
     line += ",\"sizeBytes\":" + std::to_string(entry.sizeBytes);
     line += ",\"clientIp\":";
     append_optional_text(line, entry.clientIp);
@@ -54,6 +44,8 @@ std::optional<std::string> write_log_line(const RequestLogEntry& entry) {
     append_optional_text(line, entry.error);
     line += '}';
   } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  } catch (const std::domain_error&) {
     return std::nullopt;
   }
   return line;

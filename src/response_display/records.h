@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vorq::response_display {
+
+// A response as the response panel shows it.
+struct StoredResponseInfo {
+  std::uint16_t status = 0;
+  std::string statusText;
+  bool ok = false;  // as the front end computed it; not checked here
+  double timeMs = 0;
+  std::uint64_t sizeBytes = 0;
+  std::map<std::string, std::string> headers;
+  std::string body;
+  std::string contentType;
+
+  bool operator==(const StoredResponseInfo&) const = default;
+};
+
+// The request that was attempted when sending failed.
+struct StoredFailedRequest {
+  std::string method;
+  std::string url;
+
+  bool operator==(const StoredFailedRequest&) const = default;
+};
+
+// What one editor tab last showed.
+struct ResponseDisplayEntry {
+  std::optional<StoredResponseInfo> response;
+  std::optional<std::string> errorMessage;
+  std::optional<StoredFailedRequest> failedRequest;
+  bool cancelled = false;
+
+  bool operator==(const ResponseDisplayEntry&) const = default;
+};
+
+// The whole file: valid for one local day; `order` lists the keys least
+// recently used first, and every key in it has an entry.
+struct DisplayStore {
+  std::string day;
+  std::vector<std::string> order;
+  std::map<std::string, ResponseDisplayEntry> entries;
+
+  bool operator==(const DisplayStore&) const = default;
+};
+
+// The store as the front end loads it at start.
+struct ResponseDisplaySnapshot {
+  std::vector<std::string> order;
+  std::map<std::string, ResponseDisplayEntry> entries;
+};
+
+// A JSON text that breaks the records' reading rules: unknown members are
+// ignored, but a member given twice, a missing one or a value of the wrong
+// type or range rejects the record. what() names the record expected.
+class RecordError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Read the records from JSON text, given as objects or as arrays of their
+// member values in order. Throw RecordError.
+ResponseDisplayEntry parse_entry(std::string_view json_text);
+DisplayStore parse_display_store(std::string_view json_text);
+
+// The store as compact JSON with members in their written order; nothing
+// when it cannot be written (text that is not UTF-8).
+std::optional<std::string> write_display_store(const DisplayStore& store);
+
+// For command arguments and answers. from_json throws RecordError.
+void from_json(const nlohmann::json& in, ResponseDisplayEntry& entry);
+void to_json(nlohmann::json& out, const StoredResponseInfo& response);
+void to_json(nlohmann::json& out, const StoredFailedRequest& request);
+void to_json(nlohmann::json& out, const ResponseDisplayEntry& entry);
+void to_json(nlohmann::json& out, const ResponseDisplaySnapshot& snapshot);
+
+}  // namespace vorq::response_display
