@@ -74,11 +74,11 @@ export function ReferralPage() {
               onChange={(event) => setCode(event.currentTarget.value)}
             />
             <Group grow>
-              <Button variant="default" onClick={() => leave(true)}>
-                Skip for now
-              </Button>
               <Button type="submit" loading={submitReferral.isPending}>
                 Apply code
+              </Button>
+              <Button variant="default" onClick={() => leave(true)}>
+                Skip for now
               </Button>
             </Group>
           </Stack>

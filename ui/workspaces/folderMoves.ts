@@ -45,8 +45,11 @@ export function readFolderEntries(record: unknown, meta: PayloadMeta = {}): Fold
     const folderId = toNumber(raw.id);
     if (folderId === undefined) return;
     const entry: FolderEntry = { folderId };
-    const parentId = lookupId([raw, ...fallbacks], ['parent_id', 'parentId']) ?? (enclosing ? enclosing.folderId : undefined);
-    const projectId = lookupId([raw, ...fallbacks], ['project_id', 'projectId']) ?? enclosing?.projectId;
+    // A null found in the payload means "project root": only an absent id falls back.
+    const ownParent = lookupId([raw, ...fallbacks], ['parent_id', 'parentId']);
+    const ownProject = lookupId([raw, ...fallbacks], ['project_id', 'projectId']);
+    const parentId = ownParent !== undefined ? ownParent : enclosing?.folderId;
+    const projectId = ownProject !== undefined ? ownProject : enclosing?.projectId;
     if (parentId !== undefined) entry.parentId = parentId;
     if (projectId !== undefined) entry.projectId = projectId;
     if (typeof raw.name === 'string') entry.name = raw.name;
