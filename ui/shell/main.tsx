@@ -1,9 +1,37 @@
+// Modules with start-up work of their own load first, in this order: the
+// settings store reads its state, then the query cache and the service client
+// are created.
+import './settings/appSettingsStore';
+import '../workspaces/queryClient';
+import '../workspaces/serviceClient';
+import { QueryClientProvider } from '@tanstack/react-query';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { BridgeProbe } from './BridgeProbe';
+import { BrowserRouter } from 'react-router';
+import { isDesktopApp } from '../platform/core';
+import { endpoints } from '../workspaces/endpoints';
+import { queryClient } from '../workspaces/queryClient';
+import { AppProviders } from './entry/AppProviders';
+import { AppRoutes } from './entry/AppRoutes';
+import { startErrorReporting } from './entry/errorReporting';
+import { installDesktopInputGuards } from './entry/inputGuards';
+import { installRejectionFilter } from './entry/rejectionFilter';
+import { applyStoredTheme } from './theme/themePreference';
+
+// The order matters: reporting first, so a failure of any later step is seen.
+startErrorReporting(endpoints.errorReportingDsn);
+applyStoredTheme();
+if (isDesktopApp()) installDesktopInputGuards();
+installRejectionFilter();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <BridgeProbe />
+    <BrowserRouter>
+      <QueryClientProvider client={queryClient}>
+        <AppProviders>
+          <AppRoutes />
+        </AppProviders>
+      </QueryClientProvider>
+    </BrowserRouter>
   </StrictMode>,
 );

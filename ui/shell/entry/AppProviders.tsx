@@ -1,0 +1,24 @@
+import type { ReactNode } from 'react';
+import { SessionExpiredModal } from '../../workspaces/SessionExpiredModal';
+import { AppContextMenuProvider } from '../contextMenu/AppContextMenuProvider';
+import { ThemeProvider } from '../theme/ThemeProvider';
+import { InvitationPoller } from './InvitationPoller';
+import { RequestLogUserSync } from './RequestLogUserSync';
+
+/**
+ * Everything every screen renders inside: the theme with the component kit
+ * and the toasts, the app's context menu, the background duties and the
+ * session-expiry notice.
+ */
+export function AppProviders({ children }: { children?: ReactNode }) {
+  return (
+    <ThemeProvider>
+      <AppContextMenuProvider>
+        <InvitationPoller />
+        <RequestLogUserSync />
+        {children}
+        <SessionExpiredModal />
+      </AppContextMenuProvider>
+    </ThemeProvider>
+  );
+}

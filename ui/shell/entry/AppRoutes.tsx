@@ -1,0 +1,15 @@
+import { Route, Routes } from 'react-router';
+import { ReferralPage } from '../../workspaces/ReferralPage';
+import { SignInPage } from '../../workspaces/SignInPage';
+import { HomeGate } from './HomeGate';
+
+/** The route table. Any other path renders no page content. */
+export function AppRoutes() {
+  return (
+    <Routes>
+      <Route path="/" element={<HomeGate />} />
+      <Route path="/login" element={<SignInPage />} />
+      <Route path="/referral" element={<ReferralPage />} />
+    </Routes>
+  );
+}
