@@ -1,0 +1,63 @@
+import type { EventEmitter } from 'node:events';
+import type { Server } from 'node:http';
+
+/** A test switch: matching calls fail, answer slowly or lose their connection. */
+export interface Rule {
+  method?: string;
+  /** Regular expression over the path below the API base ("/workspaces"). */
+  path?: string;
+  status?: number;
+  body?: unknown;
+  delayMs?: number;
+  drop?: boolean;
+  times?: number;
+}
+
+export interface ServiceOptions {
+  port?: number;
+  signInCode?: string;
+  realtimeAppKey?: string;
+  realtimeAppSecret?: string;
+  log?: (line: string) => void;
+}
+
+type Rec = Record<string, any>;
+
+export interface StandInStore {
+  members: Map<number, Rec>;
+  workspaces: Map<number, Rec>;
+  projects: Map<number, Rec>;
+  folders: Map<number, Rec>;
+  requests: Map<number, Rec>;
+  examples: Map<number, Rec>;
+  environments: Map<number, Rec>;
+  invitations: Map<number, Rec>;
+  referrals: Rec[];
+  tokens: Map<string, number>;
+  createWorkspace(ownerId: number, name: string): Rec;
+  createProject(workspaceId: number, fields: Rec): Rec;
+  createFolder(projectId: number, parentId: number | null, name: string): Rec;
+  createRequest(folderId: number, fields: Rec): Rec;
+  createExample(requestId: number, fields: Rec): Rec;
+  createEnvironment(projectId: number, fields: Rec): Rec;
+  workspaceTree(workspaceId: number): Rec;
+}
+
+export interface VorqService {
+  port: number;
+  origin: string;
+  apiBaseUrl: string;
+  realtimeAppKey: string;
+  realtimeAppSecret: string;
+  server: Server;
+  store: StandInStore;
+  events: EventEmitter;
+  addRule(rule: Rule): number;
+  clearRules(): void;
+  codeFor(mobile: string): string | undefined;
+  createSession(mobile: string): { member: Rec; token: string; isNew: boolean };
+  close(): Promise<void>;
+}
+
+export const API_BASE_PATH: string;
+export function startVorqService(options?: ServiceOptions): Promise<VorqService>;

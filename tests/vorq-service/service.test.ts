@@ -1,0 +1,145 @@
+// @vitest-environment node
+import { createHmac } from 'node:crypto';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { startVorqService, type VorqService } from './server.mjs';
+
+let service: VorqService;
+const lines: string[] = [];
+
+beforeAll(async () => {
+  service = await startVorqService({ log: (line) => lines.push(line) });
+});
+afterAll(() => service.close());
+beforeEach(() => service.clearRules());
+
+async function call(method: string, path: string, token?: string, body?: unknown) {
+  const response = await fetch(`${service.apiBaseUrl}${path}`, {
+    method,
+    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return { status: response.status, body: (await response.json()) as Record<string, any> };
+}
+
+async function signIn(mobile: string) {
+  await call('POST', '/login', undefined, { mobile, step: 1 });
+  const printed = lines.map((line) => JSON.parse(line)).filter((entry) => entry.mobile === mobile).pop();
+  return call('POST', '/login', undefined, { mobile, step: 2, code: printed.signInCode });
+}
+
+describe('sign-in', () => {
+  it('prints the code, answers is_new once, and rejects a wrong code with a field error', async () => {
+    const first = await signIn('0912 000 0001');
+    expect(first.body).toMatchObject({ status: true, data: { is_new: true } });
+    expect(typeof first.body.data.token).toBe('string');
+    const again = await signIn('0912 000 0001');
+    expect(again.body.data.is_new).toBe(false);
+
+    await call('POST', '/login', undefined, { mobile: '09120000002', step: 1 });
+    const wrong = await call('POST', '/login', undefined, { mobile: '09120000002', step: 2, code: 'nope' });
+    expect(wrong.status).toBe(422);
+    expect(wrong.body.errors.code).toHaveLength(1);
+  });
+
+  it('refuses a short number with a mobile field error', async () => {
+    const reply = await call('POST', '/login', undefined, { mobile: '123', step: 1 });
+    expect(reply.status).toBe(422);
+    expect(reply.body.errors.mobile).toBeDefined();
+  });
+});
+
+describe('bearer token', () => {
+  it('answers 401 without a valid token on every call', async () => {
+    for (const [method, path] of [['GET', '/workspaces'], ['GET', '/userInfo'], ['POST', '/broadcasting/auth']]) {
+      expect((await call(method!, path!, 'forged')).status).toBe(401);
+    }
+  });
+
+  it('keeps one member out of another member\'s workspace', async () => {
+    const owner = service.createSession('09121111111');
+    const stranger = service.createSession('09122222222');
+    const workspaceId = (await call('GET', '/workspaces', owner.token)).body.data.workspaces[0].id;
+    expect((await call('GET', `/workspaces/${workspaceId}`, stranger.token)).status).toBe(403);
+  });
+});
+
+describe('records', () => {
+  it('builds the tree, reorders, refuses a folder cycle and broadcasts changes', async () => {
+    const { token } = service.createSession('09123333333');
+    const events: Array<{ channel: string; event: string }> = [];
+    service.events.on('broadcast', (event) => events.push(event));
+    const workspaceId = (await call('GET', '/workspaces', token)).body.data.workspaces[0].id;
+    const project = (await call('POST', `/workspace/${workspaceId}/projects`, token, { name: 'API', color: 'red' })).body.data;
+    const parent = (await call('POST', `/project/${project.id}/folders`, token, { name: 'Parent' })).body.data;
+    const child = (await call('POST', `/folder/${parent.id}/children`, token, { name: 'Child' })).body.data;
+    const ids: number[] = [];
+    for (const name of ['a', 'b', 'c']) {
+      ids.push((await call('POST', `/folder/${parent.id}/requests`, token, { name, method: 'GET', url: '' })).body.data.id);
+    }
+    await call('PATCH', `/folder/${parent.id}/requests/reorder`, token, { order: [ids[2], ids[0]] });
+    const cycle = await call('PATCH', `/project/${project.id}/folders/${parent.id}`, token, { parent_id: child.id, project_id: project.id });
+    expect(cycle.status).toBe(422);
+
+    const tree = (await call('GET', `/workspaces/${workspaceId}`, token)).body.data;
+    const folder = tree.projects[0].folders[0];
+    expect(folder.requests.map((request: { name: string }) => request.name)).toEqual(['c', 'a', 'b']);
+    expect(folder.children[0].name).toBe('Child');
+    expect(events.map((event) => event.event)).toContain('requests.reordered');
+    expect(events.every((event) => event.channel === `private-workspace.${workspaceId}`)).toBe(true);
+  });
+
+  it('imports a collection as a project and exports it again', async () => {
+    const { token } = service.createSession('09124444444');
+    const workspaceId = (await call('GET', '/workspaces', token)).body.data.workspaces[0].id;
+    const document = {
+      info: { name: 'Imported' },
+      item: [
+        { name: 'Users', item: [{ name: 'List', request: { method: 'get', url: { raw: 'http://h/users' } } }] },
+        { name: 'Ping', request: { method: 'GET', url: 'http://h/ping' } },
+      ],
+    };
+    const project = (await call('POST', `/workspace/${workspaceId}/import`, token, document)).body.data;
+    expect(project.folders.map((folder: { name: string }) => folder.name)).toEqual(['Users', 'Requests']);
+    const exported = (await call('GET', `/workspace/${workspaceId}/projects/${project.id}/export`, token)).body.data;
+    expect(exported.info.name).toBe('Imported');
+    expect(exported.item[0].item[0].request.url.raw).toBe('http://h/users');
+  });
+});
+
+describe('switches', () => {
+  it('fails, answers 401 or delays matching calls, then lets calls through', async () => {
+    const { token } = service.createSession('09125555555');
+    service.addRule({ method: 'GET', path: '^/workspaces$', status: 503, times: 1 });
+    expect((await call('GET', '/workspaces', token)).status).toBe(503);
+    expect((await call('GET', '/workspaces', token)).status).toBe(200);
+
+    service.addRule({ path: '^/userInfo$', status: 401, times: 1 });
+    expect((await call('GET', '/userInfo', token)).body).toMatchObject({ status: false });
+
+    service.addRule({ path: '^/appVersions$', delayMs: 400, times: 1 });
+    const slow = call('GET', '/appVersions', token).then(() => 'slow');
+    const fast = call('GET', '/userInfo', token).then(() => 'fast');
+    expect(await Promise.race([slow, fast])).toBe('fast');
+    expect(await slow).toBe('slow');
+  });
+
+  it('takes switches over HTTP for a service run as its own process', async () => {
+    await fetch(`${service.origin}/__control/rules`, {
+      method: 'POST',
+      body: JSON.stringify({ path: '^/workspaces$', drop: true, times: 1 }),
+    });
+    const { token } = service.createSession('09126666666');
+    await expect(call('GET', '/workspaces', token)).rejects.toThrow();
+    expect((await call('GET', '/workspaces', token)).status).toBe(200);
+  });
+});
+
+it('signs a private channel of a reachable workspace', async () => {
+  const { token } = service.createSession('09127777777');
+  const workspaceId = (await call('GET', '/workspaces', token)).body.data.workspaces[0].id;
+  const channel = `private-workspace.${workspaceId}`;
+  const reply = await call('POST', '/broadcasting/auth', token, { socket_id: '1.2', channel_name: channel });
+  const signature = createHmac('sha256', service.realtimeAppSecret).update(`1.2:${channel}`).digest('hex');
+  expect(reply.body).toEqual({ auth: `${service.realtimeAppKey}:${signature}` });
+  expect((await call('POST', '/broadcasting/auth', token, { socket_id: '1.2', channel_name: 'private-workspace.999' })).status).toBe(403);
+});
