@@ -21,16 +21,16 @@ struct Command {
 // other length is declined without a string comparison.
 constexpr std::array kCommands{
     Command{"download_release", Runs::kTask, nullptr},
-    Command{"get_request_logs", Runs::kEventLoop, nullptr},
+    Command{"get_request_logs", Runs::kEventLoop, &commands::get_request_logs},
     Command{"send_http_request", Runs::kTask, nullptr},
     Command{"cancel_http_request", Runs::kEventLoop, nullptr},
-    Command{"clear_request_logs_cmd", Runs::kEventLoop, nullptr},
-    Command{"set_request_log_user_cmd", Runs::kEventLoop, nullptr},
-    Command{"get_response_display_cmd", Runs::kEventLoop, nullptr},
-    Command{"set_response_display_cmd", Runs::kEventLoop, nullptr},
-    Command{"touch_response_display_cmd", Runs::kEventLoop, nullptr},
-    Command{"clear_response_display_cmd", Runs::kEventLoop, nullptr},
-    Command{"load_response_display_store_cmd", Runs::kEventLoop, nullptr},
+    Command{"clear_request_logs_cmd", Runs::kEventLoop, &commands::clear_request_logs_cmd},
+    Command{"set_request_log_user_cmd", Runs::kEventLoop, &commands::set_request_log_user_cmd},
+    Command{"get_response_display_cmd", Runs::kEventLoop, &commands::get_response_display_cmd},
+    Command{"set_response_display_cmd", Runs::kEventLoop, &commands::set_response_display_cmd},
+    Command{"touch_response_display_cmd", Runs::kEventLoop, &commands::touch_response_display_cmd},
+    Command{"clear_response_display_cmd", Runs::kEventLoop, &commands::clear_response_display_cmd},
+    Command{"load_response_display_store_cmd", Runs::kEventLoop, &commands::load_response_display_store_cmd},
 };
 
 bool has_command_length(std::size_t length) {
