@@ -78,9 +78,20 @@ void dispatch_with(const lib::CommandCallPtr& call, ShellHost& host, const acl::
 void dispatch(const lib::CommandCallPtr& call, ShellHost& host) {
   // Built on first use from the configuration that start-up has already
   // validated; calls arrive on the main thread only.
-  static const acl::PermissionList permissions = acl::PermissionList::parse(host.config().permissions);
-  static const acl::BaseDirLookup base_dirs = acl::system_base_dirs(host.config().identifier);
-  detail::dispatch_with(call, host, permissions, base_dirs);
+  struct Rules {
+    acl::PermissionList permissions;
+    acl::BaseDirLookup base_dirs;
+  };
+  const Rules* rules = nullptr;
+  try {
+    static const Rules built{acl::PermissionList::parse(host.config().permissions),
+                             acl::system_base_dirs(host.config().identifier)};
+    rules = &built;
+  } catch (const std::exception& error) {
+    call->reject(error.what());
+    return;
+  }
+  detail::dispatch_with(call, host, rules->permissions, rules->base_dirs);
 }
 
 void validate_permission_list(const lib::AppConfig& config) { (void)acl::PermissionList::parse(config.permissions); }
