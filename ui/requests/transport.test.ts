@@ -1,0 +1,136 @@
+import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { useAppSettingsStore } from '../shell/settings/appSettingsStore';
+import { HttpClientError } from '../workspaces/browserHttpClient';
+import { installFakeBridge, responseInfo } from '../workspaces/__tests__/fakeBridge';
+import { formatRequestError, performHttpRequest, type OutgoingRequest } from './transport';
+
+const request = (overrides: Partial<OutgoingRequest> = {}): OutgoingRequest => ({
+  method: 'POST',
+  url: 'http://127.0.0.1:9/x',
+  headers: { 'X-A': '1' },
+  body: '',
+  ...overrides,
+});
+
+const isAbortError = (error: unknown) => error instanceof DOMException && error.name === 'AbortError';
+
+describe('inside the desktop shell', () => {
+  afterEach(() => {
+    delete window.__VORQ_INTERNALS__;
+    useAppSettingsStore.getState().setUseSystemProxyForRequests(false);
+  });
+
+  it('sends an empty body as null, logs the request, and takes the proxy setting at call time', async () => {
+    const bridge = installFakeBridge(() => responseInfo(204, ''));
+    useAppSettingsStore.getState().setUseSystemProxyForRequests(true);
+    const answer = await performHttpRequest(request());
+    await performHttpRequest(request({ useSystemProxy: false }));
+    expect(bridge.calls[0]!.args).toMatchObject({ body: null, multipartParts: null, useSystemProxy: true, logRequest: true });
+    expect(bridge.calls[1]!.args.useSystemProxy).toBe(false);
+    expect(answer).toEqual({
+      status: 204,
+      statusText: '',
+      ok: true,
+      timeMs: 1,
+      sizeBytes: 0,
+      headers: {},
+      body: '',
+      contentType: 'application/json',
+    });
+  });
+
+  it('sends nothing for a signal that is already aborted', async () => {
+    const bridge = installFakeBridge(() => responseInfo(200, ''));
+    const controller = new AbortController();
+    controller.abort();
+    await expect(performHttpRequest(request(), controller.signal)).rejects.toSatisfy(isAbortError);
+    expect(bridge.calls).toHaveLength(0);
+  });
+
+  it('rejects at once on abort and cancels the same request id in the back end', async () => {
+    let finish: (value: unknown) => void = () => {};
+    const bridge = installFakeBridge(({ cmd }) =>
+      cmd === 'send_http_request' ? new Promise((resolve) => (finish = resolve)) : null,
+    );
+    const controller = new AbortController();
+    const pending = performHttpRequest(request(), controller.signal);
+    await Promise.resolve();
+    controller.abort();
+    await expect(pending).rejects.toSatisfy(isAbortError);
+    finish(responseInfo(200, 'late'));
+    const [send, cancel] = bridge.calls;
+    expect(cancel).toMatchObject({ cmd: 'cancel_http_request', args: { requestId: send!.args.requestId } });
+  });
+
+  it('passes the back end\'s error text on unchanged', async () => {
+    installFakeBridge(() => {
+      throw 'NetworkError: dns failed';
+    });
+    await expect(performHttpRequest(request())).rejects.toBe('NetworkError: dns failed');
+  });
+});
+
+describe('in a plain browser', () => {
+  let server: Server;
+  let origin = '';
+  const seen: Array<{ body: string; method: string }> = [];
+
+  beforeAll(async () => {
+    server = createServer((req, res) => {
+      let body = '';
+      req.on('data', (chunk) => (body += chunk));
+      req.on('end', () => {
+        seen.push({ body, method: req.method ?? '' });
+        if (req.url === '/plain') {
+          res.removeHeader('Content-Type');
+          res.writeHead(418);
+          res.end('héllo');
+          return;
+        }
+        res.writeHead(200, { 'Content-Type': 'application/json', 'Set-Thing': ['a', 'b'] });
+        res.end('{"ok":true}');
+      });
+    });
+    await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+    origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  });
+  afterAll(() => new Promise<void>((resolve) => server.close(() => resolve())));
+
+  it('accepts every status, measures UTF-8 size and defaults the content type', async () => {
+    const answer = await performHttpRequest(request({ url: `${origin}/plain`, method: 'GET' }));
+    expect(answer).toMatchObject({ status: 418, ok: false, body: 'héllo', sizeBytes: 6, contentType: 'text/plain' });
+    expect(seen.at(-1)).toEqual({ method: 'GET', body: '' });
+  });
+
+  it('sends the body and joins repeated headers', async () => {
+    const answer = await performHttpRequest(request({ url: `${origin}/json`, body: '{"a":1}' }));
+    expect(seen.at(-1)).toEqual({ method: 'POST', body: '{"a":1}' });
+    expect(answer.headers['set-thing']).toBe('a, b');
+    expect(answer.contentType).toBe('application/json');
+  });
+});
+
+describe('formatRequestError', () => {
+  it.each([
+    ['null', null, 'Unknown error'],
+    ['a text', 'NetworkError: x', 'NetworkError: x'],
+    ['an exception', new TypeError('bad'), 'bad'],
+    ['an object with a message', { message: 'm' }, 'm'],
+    ['an object with a blank message', { message: '  ' }, '[object Object]'],
+    ['a number', 5, '5'],
+  ])('%s', (_name, error, text) => {
+    expect(formatRequestError(error)).toBe(text);
+  });
+
+  it('writes code, message, status and cut response data of a client error', () => {
+    const error = new HttpClientError('Request failed', {
+      code: 'ERR_BAD_RESPONSE',
+      response: { status: 500, statusText: 'Internal Server Error', headers: {}, data: 'x'.repeat(5000) },
+    });
+    expect(formatRequestError(error)).toBe(
+      `Code: ERR_BAD_RESPONSE\nRequest failed\nStatus: 500 Internal Server Error\n${'x'.repeat(4000)}\n…`,
+    );
+  });
+});
