@@ -1,7 +1,9 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "shell/services/handlers.h"
 
@@ -18,6 +20,11 @@ using GCharPtr = std::unique_ptr<gchar, decltype(&g_free)>;
 void fs_read_text_file(ServiceCall& service) {
   const std::string path = service.args().required_string("path");
   const std::filesystem::path target = service.allowed_path(path);
+  // A pipe or device would block the main thread or never end.
+  std::error_code error_code;
+  if (std::filesystem::exists(target, error_code) && !std::filesystem::is_regular_file(target, error_code)) {
+    throw ServiceError("failed to read " + path + ": not a regular file");
+  }
   gchar* raw = nullptr;
   gsize length = 0;
   GError* error = nullptr;

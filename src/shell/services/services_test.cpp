@@ -203,6 +203,11 @@ TEST_F(ServicesTest, ReportsFileErrorsAndBadArguments) {
   EXPECT_EQ(call("plugin:fs|write_text_file", {{"path", path("home/docs")}, {"contents", "x"}})->error()->rfind(
                 "failed to write ", 0),
             0u);
+  ASSERT_EQ(mkfifo((root_ / "home/pipe.json").c_str(), 0600), 0);
+  EXPECT_EQ(call("plugin:fs|read_text_file", {{"path", path("home/pipe.json")}})->error(),
+            "failed to read " + path("home/pipe.json") + ": not a regular file");
+  EXPECT_EQ(call("plugin:fs|read_text_file", {{"path", path("home/docs")}})->error(),
+            "failed to read " + path("home/docs") + ": not a regular file");
   EXPECT_EQ(call("plugin:fs|read_text_file")->error(),
             "invalid args `path` for command `plugin:fs|read_text_file`: command plugin:fs|read_text_file missing "
             "required key path");
