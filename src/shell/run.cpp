@@ -15,6 +15,7 @@
 #include "build_settings.h"
 #include "lib/app_config.h"
 #include "shell/application.h"
+#include "shell/services/services.h"
 
 namespace vorq::shell {
 
@@ -30,7 +31,9 @@ struct ConfigResult {
 void* build_config_thread(void* out) {
   auto* result = static_cast<ConfigResult*>(out);
   try {
-    result->config = lib::build_app_config();
+    lib::AppConfig config = lib::build_app_config();
+    services::validate_permission_list(config);
+    result->config = std::move(config);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
   }

@@ -144,3 +144,47 @@ describe('desktop shell', () => {
     expect(app.appPid()).toBeUndefined();
   });
 });
+
+describe('permission list', () => {
+  let app: DesktopApp;
+  beforeAll(async () => {
+    app = await DesktopApp.launch();
+  });
+  afterAll(async () => {
+    await app?.quit();
+  });
+
+  it('lets the page read but not write under the temporary directory', async () => {
+    const { mkdtempSync, writeFileSync } = await import('node:fs');
+    const { tmpdir } = await import('node:os');
+    const dir = mkdtempSync(`${tmpdir()}/vorq-acl-`);
+    writeFileSync(`${dir}/note.txt`, 'hello');
+    expect(await app.invoke('plugin:fs|read_text_file', { path: `${dir}/note.txt` })).toEqual({ ok: 'hello' });
+    const write = await app.invoke('plugin:fs|write_text_file', { path: `${dir}/other.txt`, contents: 'x' });
+    expect(write.err).toBeDefined();
+  });
+
+  it('judges paths after resolving .. and refuses /etc', async () => {
+    const outside = await app.invoke('plugin:fs|read_text_file', { path: `${app.home}/../../etc/passwd` });
+    expect(outside.err).toBeDefined();
+    for (const cmd of ['plugin:opener|open_path', 'plugin:opener|reveal_item_in_dir']) {
+      const outcome = await app.invoke(cmd, { path: '/etc/hostname' });
+      expect(outcome.err, cmd).toBeDefined();
+    }
+  });
+
+  it('opens mailto: links but refuses file: URLs', async () => {
+    const mail = await app.invoke('plugin:opener|open_url', { url: 'mailto:someone@example.com' });
+    expect(mail.err ?? '').not.toMatch(/not allowed|scope/i);
+    const file = await app.invoke('plugin:opener|open_url', { url: 'file:///etc/passwd' });
+    expect(file.err).toBeDefined();
+  });
+
+  it('refuses what the list does not grant', async () => {
+    for (const key of ['plugin:window|destroy', 'plugin:window|set_focusable', 'plugin:fs|remove']) {
+      const outcome = await app.invoke(key, { label: 'main' });
+      expect(outcome.err).toContain(`${key} not allowed by ACL`);
+    }
+    expect(await app.invoke('plugin:tray|new')).toEqual({ err: 'Command plugin:tray|new not found' });
+  });
+});
