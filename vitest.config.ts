@@ -9,5 +9,7 @@ export default defineConfig({
     include: ['ui/**/*.test.{ts,tsx}', 'tests/**/*.test.{ts,tsx}'],
     setupFiles: ['ui/test/setup.ts'],
     css: false,
+    // userEvent typing under jsdom is slow on a busy two-core machine.
+    testTimeout: 30_000,
   },
 });
