@@ -4,7 +4,7 @@
  * fresh driver, a fresh app process and a fresh data directory.
  */
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -30,6 +30,29 @@ export interface LaunchOptions {
   /** An existing home to reuse (to test what survives a restart). */
   home?: string;
   env?: Record<string, string>;
+}
+
+/**
+ * Installs, in `home`, a desktop handler for web, mail and file addresses
+ * that only writes each address it is asked to open to a log, so tests can
+ * see what the app opened without launching anything. Answers the log path.
+ */
+export function installRecordingUrlHandler(home: string): string {
+  const log = join(home, 'opened-urls.log');
+  const applications = join(home, '.local/share/applications');
+  mkdirSync(applications, { recursive: true });
+  mkdirSync(join(home, '.config'), { recursive: true });
+  const schemes = ['x-scheme-handler/http', 'x-scheme-handler/https', 'x-scheme-handler/mailto', 'inode/directory'];
+  writeFileSync(
+    join(applications, 'vorq-test-opener.desktop'),
+    ['[Desktop Entry]', 'Type=Application', 'Name=Recorder', `Exec=sh -c 'echo "$1" >> ${log}' recorder %u`,
+      `MimeType=${schemes.join(';')};`, 'NoDisplay=true', ''].join('\n'),
+  );
+  writeFileSync(
+    join(home, '.config/mimeapps.list'),
+    ['[Default Applications]', ...schemes.map((type) => `${type}=vorq-test-opener.desktop`), ''].join('\n'),
+  );
+  return log;
 }
 
 export interface BridgeOutcome<T = unknown> {

@@ -1,5 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DesktopApp } from './harness';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { DesktopApp, installRecordingUrlHandler } from './harness';
 
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
@@ -186,5 +189,38 @@ describe('permission list', () => {
       expect(outcome.err).toContain(`${key} not allowed by ACL`);
     }
     expect(await app.invoke('plugin:tray|new')).toEqual({ err: 'Command plugin:tray|new not found' });
+  });
+});
+
+describe('links that open a new window', () => {
+  let app: DesktopApp;
+  let opened: string;
+  beforeAll(async () => {
+    const home = mkdtempSync(join(tmpdir(), 'vorq-e2e-links-'));
+    opened = installRecordingUrlHandler(home);
+    app = await DesktopApp.launch({ home });
+  });
+  afterAll(async () => {
+    await app?.quit();
+    rmSync(app.home, { recursive: true, force: true });
+  });
+
+  const openedUrls = () => (existsSync(opened) ? readFileSync(opened, 'utf8').trim().split('\n') : []);
+
+  it('opens a target=_blank link once with the desktop handler and stays on the page', async () => {
+    await app.execute(() => {
+      const link = document.createElement('a');
+      link.id = 'external';
+      link.href = 'https://example.invalid/docs';
+      link.target = '_blank';
+      link.textContent = 'docs';
+      document.body.appendChild(link);
+    });
+    const element = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: '#external' });
+    await app.command('POST', `/element/${Object.values(element)[0]}/click`, {});
+    for (let i = 0; i < 50 && openedUrls().length === 0; i++) await sleep(100);
+    await sleep(500);
+    expect(openedUrls()).toEqual(['https://example.invalid/docs']);
+    expect(await app.execute(() => location.href)).toBe('vorq://localhost/index.html');
   });
 });
