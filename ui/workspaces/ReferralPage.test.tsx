@@ -1,4 +1,4 @@
-import { screen, waitFor } from '@testing-library/react';
+import { fireEvent, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderAtRoute } from '../shell/entry/testRender';
@@ -21,7 +21,7 @@ function flags() {
 }
 
 async function apply(code: string) {
-  if (code) await userEvent.type(screen.getByLabelText('Referral code'), code);
+  fireEvent.change(screen.getByLabelText('Referral code'), { target: { value: code } });
   await userEvent.click(screen.getByRole('button', { name: 'Apply code' }));
 }
 
