@@ -43,8 +43,6 @@ std::optional<std::string> write_log_line(const RequestLogEntry& entry) {
     line += ",\"error\":";
     append_optional_text(line, entry.error);
     line += '}';
-  } catch (const nlohmann::json::exception&) {
-    return std::nullopt;
   } catch (const std::domain_error&) {
     return std::nullopt;
   }

@@ -43,7 +43,7 @@ void append_log_line(const std::filesystem::path& path, const RequestLogEntry& e
 }
 
 std::vector<RequestLogEntry> read_log_file(const std::filesystem::path& path, std::size_t limit) {
-  std::optional<std::string> text = util::read_whole_file(path);
+  std::optional<std::string> text = util::read_whole_file(path, kLogTextPadding);
   if (!text) return {};
   return read_log_text(*text, std::min(limit, kMaxReadEntries));
 }

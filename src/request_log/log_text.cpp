@@ -1,6 +1,7 @@
 #include "request_log/log_text.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -95,19 +96,25 @@ std::optional<RequestLogEntry> read_line(simdjson::dom::parser& parser, std::str
 
 }  // namespace
 
-std::vector<RequestLogEntry> read_log_text(std::string_view text, std::size_t limit) {
+const std::size_t kLogTextPadding = simdjson::SIMDJSON_PADDING;
+
+std::vector<RequestLogEntry> read_log_text(const std::string& text, std::size_t limit) {
   std::vector<RequestLogEntry> newest_first;
   if (limit == 0 || !simdjson::validate_utf8(text.data(), text.size())) return newest_first;
 
   // Only the newest entries are answered, so lines are read from the end
   // and reading stops as soon as enough of them were readable.
-  const simdjson::padded_string padded(text);
-  const std::string_view buffer(padded.data(), padded.size());
+  // The parser reads a little past the end of each line.
+  std::optional<simdjson::padded_string> copy;
+  if (text.capacity() - text.size() < kLogTextPadding) copy.emplace(text);
+  const std::string_view buffer = copy ? std::string_view(copy->data(), copy->size()) : std::string_view(text);
   simdjson::dom::parser parser;
   std::size_t end = buffer.size();
   if (end > 0 && buffer[end - 1] == '\n') --end;  // an empty remainder is no line
   while (newest_first.size() < limit) {
-    std::size_t newline = end == 0 ? std::string_view::npos : buffer.rfind('\n', end - 1);
+    const void* found = ::memrchr(buffer.data(), '\n', end);  // vectorised, unlike rfind
+    std::size_t newline = found == nullptr ? std::string_view::npos
+                                           : static_cast<std::size_t>(static_cast<const char*>(found) - buffer.data());
     std::size_t begin = newline == std::string_view::npos ? 0 : newline + 1;
     std::string_view line = buffer.substr(begin, end - begin);
     if (!line.empty() && line.back() == '\r' && end < buffer.size()) line.remove_suffix(1);

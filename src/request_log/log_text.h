@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "request_log/log_entry.h"
@@ -11,7 +11,11 @@ namespace vorq::request_log {
 // The last `limit` readable entries of a log file's text, newest first.
 // Lines that cannot be read (blank, truncated, malformed, a key given twice,
 // a value of the wrong type) are skipped; a text that is not valid UTF-8
-// anywhere gives no entries at all.
-std::vector<RequestLogEntry> read_log_text(std::string_view text, std::size_t limit);
+// anywhere gives no entries at all. The text is read in place when its
+// spare capacity holds kLogTextPadding bytes, else copied once.
+std::vector<RequestLogEntry> read_log_text(const std::string& text, std::size_t limit);
+
+// Spare capacity that lets read_log_text parse a text without copying it.
+extern const std::size_t kLogTextPadding;
 
 }  // namespace vorq::request_log

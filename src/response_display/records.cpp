@@ -181,11 +181,11 @@ DisplayStore read_store(Element value) {
 }
 
 template <class Reader>
-auto parse_with(std::string_view json_text, Reader reader) {
-  const simdjson::padded_string padded(json_text);
+auto parse_with(const std::string& json_text, Reader reader) {
   simdjson::dom::parser parser;
   Element root;
-  if (auto error = parser.parse(padded).get(root)) fail(simdjson::error_message(error));
+  // Copies the text only when it lacks the spare capacity the parser needs.
+  if (auto error = parser.parse(json_text).get(root)) fail(simdjson::error_message(error));
   return reader(root);
 }
 
@@ -235,12 +235,17 @@ void append_entry(std::string& out, const ResponseDisplayEntry& entry) {
 
 }  // namespace
 
-ResponseDisplayEntry parse_entry(std::string_view json_text) { return parse_with(json_text, read_entry); }
+const std::size_t kJsonTextPadding = simdjson::SIMDJSON_PADDING;
 
-DisplayStore parse_display_store(std::string_view json_text) { return parse_with(json_text, read_store); }
+ResponseDisplayEntry parse_entry(const std::string& json_text) { return parse_with(json_text, read_entry); }
+
+DisplayStore parse_display_store(const std::string& json_text) { return parse_with(json_text, read_store); }
 
 std::optional<std::string> write_display_store(const DisplayStore& store) {
   std::string out;
+  std::size_t estimate = 64;
+  for (const auto& [key, entry] : store.entries) estimate += 512 + (entry.response ? entry.response->body.size() : 0);
+  out.reserve(estimate);
   try {
     out += "{\"day\":";
     util::append_json_text(out, store.day);
@@ -258,8 +263,6 @@ std::optional<std::string> write_display_store(const DisplayStore& store) {
       append_entry(out, entry);
     }
     out += "}}";
-  } catch (const nlohmann::json::exception&) {
-    return std::nullopt;
   } catch (const std::domain_error&) {
     return std::nullopt;
   }

@@ -69,9 +69,13 @@ class RecordError : public std::runtime_error {
 };
 
 // Read the records from JSON text, given as objects or as arrays of their
-// member values in order. Throw RecordError.
-ResponseDisplayEntry parse_entry(std::string_view json_text);
-DisplayStore parse_display_store(std::string_view json_text);
+// member values in order. Throw RecordError. A text is read in place when
+// its spare capacity holds kJsonTextPadding bytes, else copied once.
+ResponseDisplayEntry parse_entry(const std::string& json_text);
+DisplayStore parse_display_store(const std::string& json_text);
+
+// Spare capacity that lets the parsers read a text without copying it.
+extern const std::size_t kJsonTextPadding;
 
 // The store as compact JSON with members in their written order; nothing
 // when it cannot be written (text that is not UTF-8).

@@ -17,7 +17,7 @@ std::string today_key() {
 
 DisplayStore read_store(const std::filesystem::path& path) {
   DisplayStore empty{today_key(), {}, {}};
-  std::optional<std::string> text = util::read_whole_file(path);
+  std::optional<std::string> text = util::read_whole_file(path, kJsonTextPadding);
   if (!text) return empty;
   try {
     DisplayStore store = parse_display_store(*text);

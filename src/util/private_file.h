@@ -45,7 +45,10 @@ inline int open_private_for_append(const std::filesystem::path& path) {
 }
 
 // The whole content of a regular file, or nothing when it cannot be read.
-inline std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+// `spare_capacity` more bytes are reserved after the content, for parsers
+// that read ahead past the end.
+inline std::optional<std::string> read_whole_file(const std::filesystem::path& path,
+                                                  std::size_t spare_capacity = 0) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat info {};
@@ -54,7 +57,7 @@ inline std::optional<std::string> read_whole_file(const std::filesystem::path& p
     return std::nullopt;
   }
   std::string content;
-  content.reserve(static_cast<std::size_t>(info.st_size));
+  content.reserve(static_cast<std::size_t>(info.st_size) + spare_capacity);
   char buffer[65536];
   for (;;) {
     ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -4,14 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string_view>
+#include <string>
 
 #include "response_display/records.h"
 
 using namespace vorq::response_display;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string text(reinterpret_cast<const char*>(data), size);
   try {
     DisplayStore store = parse_display_store(text);
     auto written = write_display_store(store);
