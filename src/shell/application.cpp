@@ -151,7 +151,10 @@ void Application::create_main_window() {
   g_signal_connect(window_, "destroy", G_CALLBACK(window_destroyed_cb), this);
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-  webkit_web_view_load_uri(view_, (std::string(kOrigin) + main.url).c_str());
+  // The start page is served at the app's root, which is the route "/" of
+  // the page's router.
+  const std::string start = main.url == "index.html" ? std::string(kOrigin) : kOrigin + main.url;
+  webkit_web_view_load_uri(view_, start.c_str());
   gtk_widget_show_all(window_);
 }
 

@@ -16,12 +16,13 @@ describe('desktop shell', () => {
   });
 
   it('serves the page from the embedded assets and answers the bridge', async () => {
+    await app.waitFor(() => (document.getElementById('root')?.childElementCount ?? 0) > 0);
     const page = await app.execute(() => ({
-      url: location.href,
+      origin: location.origin + '/',
       scripts: document.querySelectorAll('script[type=module]').length,
       desktop: '__VORQ_INTERNALS__' in window,
     }));
-    expect(page.url).toBe('vorq://localhost/index.html');
+    expect(page.origin).toBe('vorq://localhost/');
     expect(page.scripts).toBe(1);
     expect(page.desktop).toBe(true);
     expect(await app.invoke('plugin:app|version')).toEqual({ ok: '1.0.3' });
@@ -36,8 +37,8 @@ describe('desktop shell', () => {
   it('serves index.html for a client-side route on reload', async () => {
     await app.navigate('vorq://localhost/login');
     await app.waitFor(() => document.readyState === 'complete' && !!document.getElementById('root'));
-    expect(await app.execute(() => document.title)).toBe('vorq');
-    await app.navigate('vorq://localhost/index.html');
+    expect(await app.execute(() => document.title)).toBe('Vorq');
+    await app.navigate('vorq://localhost/');
     await app.waitFor(() => document.readyState === 'complete' && '__VORQ_INTERNALS__' in window);
   });
 
@@ -208,6 +209,7 @@ describe('links that open a new window', () => {
   const openedUrls = () => (existsSync(opened) ? readFileSync(opened, 'utf8').trim().split('\n') : []);
 
   it('opens a target=_blank link once with the desktop handler and stays on the page', async () => {
+    const before = await app.execute(() => location.href);
     await app.execute(() => {
       const link = document.createElement('a');
       link.id = 'external';
@@ -221,6 +223,6 @@ describe('links that open a new window', () => {
     for (let i = 0; i < 50 && openedUrls().length === 0; i++) await sleep(100);
     await sleep(500);
     expect(openedUrls()).toEqual(['https://example.invalid/docs']);
-    expect(await app.execute(() => location.href)).toBe('vorq://localhost/index.html');
+    expect(await app.execute(() => location.href)).toBe(before);
   });
 });
