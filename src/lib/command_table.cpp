@@ -20,10 +20,10 @@ struct Command {
 // Grouped by name length: only these lengths can match, so a name of any
 // other length is declined without a string comparison.
 constexpr std::array kCommands{
-    Command{"download_release", Runs::kTask, nullptr},
+    Command{"download_release", Runs::kTask, &commands::download_release},
     Command{"get_request_logs", Runs::kEventLoop, &commands::get_request_logs},
-    Command{"send_http_request", Runs::kTask, nullptr},
-    Command{"cancel_http_request", Runs::kEventLoop, nullptr},
+    Command{"send_http_request", Runs::kTask, &commands::send_http_request},
+    Command{"cancel_http_request", Runs::kEventLoop, &commands::cancel_http_request},
     Command{"clear_request_logs_cmd", Runs::kEventLoop, &commands::clear_request_logs_cmd},
     Command{"set_request_log_user_cmd", Runs::kEventLoop, &commands::set_request_log_user_cmd},
     Command{"get_response_display_cmd", Runs::kEventLoop, &commands::get_response_display_cmd},

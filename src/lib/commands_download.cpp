@@ -1,4 +1,21 @@
+#include "download/download_release.h"
+#include "lib/command_args.h"
 #include "lib/command_handlers.h"
 
-// The bodies of these commands are not built yet; their table entries stay
-// empty so the names are declined like unknown ones.
+namespace vorq::lib::commands {
+
+void download_release(const CommandCallPtr& call) {
+  ArgReader reader(*call);
+  const std::string url = reader.required_string("url");
+  const std::string dest_path = reader.required_string("destPath");
+  ChannelSender on_progress = reader.required_channel("onProgress");
+  download::download_release(
+      download::process_download_env(), url, dest_path,
+      [on_progress](const download::DownloadProgress& progress) { (void)on_progress(download::to_json(progress)); },
+      [call](download::DownloadResult result) {
+        if (auto* written = std::get_if<std::uint64_t>(&result)) return call->resolve(*written);
+        call->reject(std::move(std::get<std::string>(result)));
+      });
+}
+
+}  // namespace vorq::lib::commands

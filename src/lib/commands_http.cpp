@@ -1,4 +1,33 @@
+#include "http/cancel_registry.h"
+#include "http/executor.h"
+#include "lib/command_args.h"
 #include "lib/command_handlers.h"
 
-// The bodies of these commands are not built yet; their table entries stay
-// empty so the names are declined like unknown ones.
+namespace vorq::lib::commands {
+
+void send_http_request(const CommandCallPtr& call) {
+  ArgReader reader(*call);
+  http::SendArgs args;
+  args.request_id = reader.required_string("requestId");
+  args.method = reader.required_string("method");
+  args.url = reader.required_string("url");
+  args.headers = reader.required_string_map("headers");
+  args.body = reader.optional_string("body");
+  args.multipart_parts = reader.optional_record<std::vector<http::MultipartPartPayload>>("multipartParts");
+  args.use_system_proxy = reader.required_bool("useSystemProxy");
+  args.log_request = reader.required_bool("logRequest");
+  // The worker is free again at once: the executor answers when the
+  // exchange has ended.
+  http::Executor::shared().send(std::move(args), [call](http::SendResult result) {
+    if (auto* info = std::get_if<http::ResponseInfo>(&result)) return call->resolve(http::to_json(*info));
+    call->reject(std::move(std::get<std::string>(result)));
+  });
+}
+
+void cancel_http_request(const CommandCallPtr& call) {
+  ArgReader reader(*call);
+  http::cancel_registry().cancel(reader.required_string("requestId"));
+  call->resolve(nullptr);
+}
+
+}  // namespace vorq::lib::commands

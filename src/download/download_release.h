@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace vorq::http {
+class HttpClient;
+class BlockingPool;
+}  // namespace vorq::http
+
+namespace vorq::download {
+
+// One message on download_release's progress channel.
+struct DownloadProgress {
+  std::uint64_t loaded = 0;
+  std::uint64_t total = 0;
+  std::uint8_t percent = 0;  // 0, 95 or 100
+};
+
+// {"loaded":…,"total":…,"percent":…} in that order.
+[[nodiscard]] nlohmann::ordered_json to_json(const DownloadProgress& progress);
+
+// Bytes written, or the error text.
+using DownloadResult = std::variant<std::uint64_t, std::string>;
+
+// Receives one progress message; a failed delivery is ignored.
+using ProgressSink = std::function<void(const DownloadProgress&)>;
+
+struct DownloadEnv {
+  std::function<http::HttpClient*()> direct_client;  // nullptr: cannot be built
+  http::BlockingPool* pool = nullptr;                 // runs the file write
+  std::filesystem::path downloads_dir;                // the only place written to
+};
+
+// Downloads `url` with the direct client into memory and saves it as
+// `dest_path`, telling progress (0,0,0), (n, max(n, announced), 95) and
+// (n,n,100). Fails with "Download failed: …", "Download failed (<code>
+// <phrase>)", "Download read error: …" or "Save error: …". `done` runs once,
+// on a pool thread or the caller's.
+void download_release(const DownloadEnv& env, const std::string& url, const std::filesystem::path& dest_path,
+                      ProgressSink progress, std::function<void(DownloadResult)> done);
+
+// The environment of the running program: the shared direct client and pool
+// and the user's Downloads directory.
+[[nodiscard]] DownloadEnv process_download_env();
+
+}  // namespace vorq::download

@@ -1,0 +1,78 @@
+#include "download/save_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+#include <system_error>
+
+namespace vorq::download {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTempNameAttempts = 16;
+
+std::string system_error_text(int error) {
+  return std::system_category().message(error) + " (os error " + std::to_string(error) + ")";
+}
+
+std::optional<std::string> refusal(const fs::path& dest, const fs::path& allowed_dir) {
+  const std::string name = dest.filename().string();
+  const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+  if (name.empty() || name.front() == '.' || control) return "invalid file name";
+  std::error_code parent_error;
+  std::error_code allowed_error;
+  const fs::path parent = fs::weakly_canonical(dest.parent_path(), parent_error);
+  const fs::path allowed = fs::weakly_canonical(allowed_dir, allowed_error);
+  if (parent_error || allowed_error || !dest.is_absolute() || parent != allowed) return "the file must be saved in the Downloads folder";
+  return std::nullopt;
+}
+
+std::string temp_name(const std::string& name) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  return "." + name + "." + std::to_string(random() % 1'000'000'000) + ".part";
+}
+
+std::optional<std::string> write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return system_error_text(errno);
+    }
+    if (written == 0) return "failed to write whole buffer";
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> save_file(const fs::path& dest, const fs::path& allowed_dir, std::string_view bytes) {
+  if (auto refused = refusal(dest, allowed_dir)) return refused;
+
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt) {
+    temp = dest.parent_path() / temp_name(dest.filename().string());
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return system_error_text(errno);
+  }
+  if (fd < 0) return system_error_text(EEXIST);
+
+  std::optional<std::string> failure = write_all(fd, bytes);
+  if (!failure && ::fsync(fd) != 0) failure = system_error_text(errno);
+  if (::close(fd) != 0 && !failure) failure = system_error_text(errno);
+  if (!failure && ::rename(temp.c_str(), dest.c_str()) != 0) failure = system_error_text(errno);
+  if (failure) ::unlink(temp.c_str());
+  return failure;
+}
+
+}  // namespace vorq::download

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace vorq::http {
+
+// Shared between a cancel and the send it stops: starts false and is only
+// ever set to true.
+using CancelFlag = std::shared_ptr<std::atomic<bool>>;
+
+enum class Method { kGet, kPost, kPut, kPatch, kDelete, kHead, kOptions };
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// One part of a multipart form. A file part carries the file's bytes and
+// the announced file name; a text part has no file name.
+struct FormPart {
+  std::string field_name;
+  std::string data;
+  std::optional<std::string> file_name;
+};
+
+struct ClientRequest {
+  Method method = Method::kGet;
+  std::string url;
+  HeaderList headers;
+  std::optional<std::string> body;  // ignored when `form` is set
+  std::optional<std::vector<FormPart>> form;
+};
+
+struct ClientResponse {
+  std::uint16_t status = 0;
+  HeaderList headers;  // the final response's, as received, in order
+  std::string body;    // raw bytes, no content decoding
+  std::optional<std::uint64_t> announced_length;  // Content-Length, when given
+  std::chrono::steady_clock::time_point head_at;  // when the final head was complete
+};
+
+enum class FailureStage { kBeforeHead, kBody };
+
+// A failed exchange: `message` is the client's text ("error sending request
+// for url (…)", "error decoding response body", …).
+struct ClientFailure {
+  FailureStage stage = FailureStage::kBeforeHead;
+  std::string message;
+};
+
+// The cancel flag was seen set before the final response head was taken.
+struct Cancelled {};
+
+using ClientOutcome = std::variant<ClientResponse, ClientFailure, Cancelled>;
+using ClientCompletion = std::function<void(ClientOutcome)>;
+
+}  // namespace vorq::http

@@ -1,0 +1,266 @@
+#include "http/exchange.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "http/client_error.h"
+
+namespace vorq::http::detail {
+
+namespace {
+
+constexpr long kTimeLimitMs = 20'000;
+constexpr long kMaxRedirects = 10;
+constexpr const char* kUserAgent = "Vorq-Desktop/1.0";
+constexpr const char* kAllowedSchemes = "http,https";
+// A body announced larger than this is not reserved up front, so that a
+// hostile Content-Length cannot make us allocate more than it sends.
+constexpr std::uint64_t kMaxReserve = 512ull * 1024 * 1024;
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+bool has_header(const HeaderList& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](const auto& header) { return equals_ignoring_case(header.first, name); });
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<std::uint64_t> parse_length(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+const char* method_text(Method method) {
+  switch (method) {
+    case Method::kGet: return "GET";
+    case Method::kPost: return "POST";
+    case Method::kPut: return "PUT";
+    case Method::kPatch: return "PATCH";
+    case Method::kDelete: return "DELETE";
+    case Method::kHead: return "HEAD";
+    case Method::kOptions: return "OPTIONS";
+  }
+  return "GET";
+}
+
+}  // namespace
+
+Exchange::Exchange(ClientRequest request, const std::string& proxy, CancelFlag cancel, ClientCompletion done)
+    : easy_(curl_easy_init()), request_(std::move(request)), cancel_(std::move(cancel)), done_(std::move(done)) {
+  // Without a handle the loop cannot add the exchange and reports a failure.
+  if (easy_ != nullptr) configure(proxy);
+}
+
+Exchange::~Exchange() {
+  curl_easy_cleanup(easy_);
+  curl_mime_free(mime_);
+  curl_slist_free_all(header_list_);
+}
+
+void Exchange::configure(const std::string& proxy) {
+  curl_easy_setopt(easy_, CURLOPT_URL, request_.url.c_str());
+  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy_, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, kTimeLimitMs);
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, kAllowedSchemes);
+  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedSchemes);
+  // An empty proxy string also stops libcurl from reading the proxy
+  // variables of the environment; an empty no-proxy list keeps NO_PROXY out.
+  curl_easy_setopt(easy_, CURLOPT_PROXY, proxy.c_str());
+  curl_easy_setopt(easy_, CURLOPT_NOPROXY, "");
+  // The proxy's answer to CONNECT is not the server's response head.
+  curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Exchange::on_header);
+  curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Exchange::on_body);
+  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  // Headers first: they look at the form, which the body step hands to libcurl.
+  configure_headers();
+  configure_method_and_body();
+}
+
+void Exchange::configure_method_and_body() {
+  const Method method = request_.method;
+  if (method == Method::kHead) {
+    curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+    return;
+  }
+  if (request_.form) {
+    mime_ = curl_mime_init(easy_);
+    for (const FormPart& part : *request_.form) {
+      curl_mimepart* field = curl_mime_addpart(mime_);
+      curl_mime_name(field, part.field_name.c_str());
+      curl_mime_data(field, part.data.data(), part.data.size());
+      if (part.file_name) {
+        curl_mime_filename(field, part.file_name->c_str());
+        curl_mime_type(field, "application/octet-stream");
+      }
+    }
+    request_.form.reset();  // libcurl holds its own copy of the data
+    curl_easy_setopt(easy_, CURLOPT_MIMEPOST, mime_);
+  } else if (request_.body && !request_.body->empty()) {
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body->size()));
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body->data());
+  } else if (method == Method::kPost || method == Method::kPut || method == Method::kPatch) {
+    // Without a body these still announce an empty one, as browsers do.
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, "");
+  } else if (method == Method::kGet) {
+    curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+    return;
+  }
+  // POST is left to libcurl so that redirects change it to GET as usual.
+  if (method != Method::kPost) curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method_text(method));
+}
+
+void Exchange::configure_headers() {
+  for (const auto& [name, value] : request_.headers) {
+    // libcurl removes a header given with nothing after the colon; the
+    // semicolon form sends it with an empty value.
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    header_list_ = curl_slist_append(header_list_, line.c_str());
+  }
+  // libcurl would otherwise add headers the caller did not ask for.
+  if (!has_header(request_.headers, "Expect")) header_list_ = curl_slist_append(header_list_, "Expect:");
+  const bool plain_body = !request_.form && request_.method != Method::kHead;
+  if (plain_body && !has_header(request_.headers, "Content-Type")) {
+    header_list_ = curl_slist_append(header_list_, "Content-Type:");
+  }
+  curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, header_list_);
+}
+
+size_t Exchange::on_header(char* data, size_t size, size_t count, void* self) {
+  auto* exchange = static_cast<Exchange*>(self);
+  const std::string_view line(data, size * count);
+  return exchange->take_header_line(line) ? line.size() : 0;
+}
+
+bool Exchange::take_header_line(std::string_view line) {
+  if (final_head_) return true;  // trailers of a chunked body
+  if (line.starts_with("HTTP/")) {
+    head_headers_.clear();
+    return true;
+  }
+  if (line == "\r\n" || line == "\n") {
+    end_of_head();
+    return !cancelled_at_head_;
+  }
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+    // An obsolete folded line continues the previous header's value.
+    if (!head_headers_.empty()) head_headers_.back().second += " " + std::string(trim_blanks(line));
+    return true;
+  }
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return true;
+  head_headers_.emplace_back(std::string(line.substr(0, colon)), std::string(trim_blanks(line.substr(colon + 1))));
+  return true;
+}
+
+void Exchange::end_of_head() {
+  long status = 0;
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200) return;  // an interim head (100 Continue, 103 Early Hints)
+  if (status >= 300 && status < 400) {
+    // libcurl follows every 3xx head that names a location; the final head
+    // comes later (or the redirect fails).
+    const auto location = std::find_if(head_headers_.begin(), head_headers_.end(),
+                                       [](const auto& h) { return equals_ignoring_case(h.first, "Location"); });
+    if (location != head_headers_.end() && !location->second.empty()) {
+      redirect_seen_ = true;
+      return;
+    }
+  }
+  take_final_head(status);
+}
+
+void Exchange::take_final_head(long status) {
+  final_head_ = true;
+  response_.head_at = std::chrono::steady_clock::now();
+  response_.status = static_cast<std::uint16_t>(status);
+  response_.headers = std::move(head_headers_);
+  if (cancel_ && cancel_->load()) {
+    cancelled_at_head_ = true;
+    return;
+  }
+  for (const auto& [name, value] : response_.headers) {
+    if (equals_ignoring_case(name, "Content-Length")) response_.announced_length = parse_length(value);
+  }
+  if (response_.announced_length && *response_.announced_length <= kMaxReserve) {
+    try {
+      response_.body.reserve(*response_.announced_length);
+    } catch (const std::exception&) {
+      // Growing as the bytes come is fine too.
+    }
+  }
+}
+
+size_t Exchange::on_body(char* data, size_t size, size_t count, void* self) {
+  auto* exchange = static_cast<Exchange*>(self);
+  try {
+    exchange->response_.body.append(data, size * count);
+  } catch (const std::exception&) {
+    return 0;  // out of memory: the body read fails
+  }
+  return size * count;
+}
+
+bool Exchange::cancel_requested_before_head() const { return !final_head_ && cancel_ && cancel_->load(); }
+
+std::string Exchange::effective_url() const {
+  char* url = nullptr;
+  curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &url);
+  return url != nullptr ? std::string(url) : request_.url;
+}
+
+void Exchange::finish(CURLcode result) {
+  if (cancelled_at_head_) return report(Cancelled{});
+  if (result == CURLE_OK) {
+    if (!final_head_) {
+      // A head the parser took for a followed redirect ended the exchange.
+      long status = 0;
+      curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+      take_final_head(status);
+      if (cancelled_at_head_) return report(Cancelled{});
+    }
+    return report(std::move(response_));
+  }
+  if (final_head_) {
+    return report(ClientFailure{FailureStage::kBody, client_error_message(ClientErrorKind::kDecode)});
+  }
+  ClientErrorKind kind = ClientErrorKind::kSend;
+  if (result == CURLE_TOO_MANY_REDIRECTS) {
+    kind = ClientErrorKind::kRedirect;
+  } else if (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT) {
+    kind = redirect_seen_ ? ClientErrorKind::kRedirect : ClientErrorKind::kBuilder;
+  }
+  report(ClientFailure{FailureStage::kBeforeHead, client_error_message(kind, effective_url())});
+}
+
+void Exchange::finish_cancelled() { report(Cancelled{}); }
+
+void Exchange::finish_failed(const std::string& message) {
+  report(ClientFailure{final_head_ ? FailureStage::kBody : FailureStage::kBeforeHead, message});
+}
+
+void Exchange::report(ClientOutcome outcome) {
+  if (!done_) return;
+  auto done = std::move(done_);
+  done_ = nullptr;
+  done(std::move(outcome));
+}
+
+}  // namespace vorq::http::detail

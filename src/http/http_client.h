@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "http/client_types.h"
+
+namespace vorq::http {
+
+class TransferLoop;
+
+// An HTTP client with one fixed proxy choice: user agent "Vorq-Desktop/1.0"
+// unless the request sets one, Accept "*/*", 20 s for the whole exchange,
+// at most 10 redirects, only http and https (for redirects too), TLS
+// verified against the system's store, no Accept-Encoding and no decoding.
+// Authorization and Cookie headers are not sent to another host after a
+// redirect. Safe to use from any thread.
+class HttpClient {
+ public:
+  // `proxy`: the proxy URL every request goes through (http, https or
+  // socks), or empty to connect directly; proxy variables of the
+  // environment are never read.
+  HttpClient(TransferLoop& loop, std::string proxy);
+
+  // Starts one exchange. `done` runs exactly once: on the loop's thread, or
+  // on the caller's thread before start returns when the request cannot be
+  // built ("builder error"). `cancel` may be null (not cancellable).
+  void start(ClientRequest request, CancelFlag cancel, ClientCompletion done);
+
+  [[nodiscard]] const std::string& proxy() const { return proxy_; }
+
+ private:
+  TransferLoop& loop_;
+  std::string proxy_;
+};
+
+}  // namespace vorq::http

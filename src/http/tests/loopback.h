@@ -1,0 +1,90 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Helpers for tests that meet real peers on loopback: free ports, child
+// processes (proxies) and a scripted proxy that misbehaves on purpose.
+namespace vorq::http::testing {
+
+// A port on 127.0.0.1 that was free a moment ago.
+int free_port();
+
+// Waits until something accepts connections on 127.0.0.1:port; false after
+// `seconds` without.
+bool wait_for_port(int port, int seconds = 10);
+
+// A fresh directory under the temporary directory, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A child process, stopped (SIGTERM, then SIGKILL) and reaped when the
+// object goes. Its output goes to `log`.
+class ChildProcess {
+ public:
+  ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& log);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// tinyproxy (HTTP proxy) on a free loopback port.
+class TinyProxy {
+ public:
+  TinyProxy();
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  TempDir dir_;
+  int port_;
+  std::unique_ptr<ChildProcess> process_;
+};
+
+// microsocks (SOCKS5 proxy) on a free loopback port.
+class MicroSocks {
+ public:
+  MicroSocks();
+  std::string url() const { return "socks5://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  TempDir dir_;
+  int port_;
+  std::unique_ptr<ChildProcess> process_;
+};
+
+// A proxy that never forwards: it answers every request with a fixed
+// status, or drops the connection when the status is 0.
+class ScriptedProxy {
+ public:
+  explicit ScriptedProxy(int status);
+  ~ScriptedProxy();
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int requests() const { return requests_.load(); }
+
+ private:
+  void serve();
+
+  int status_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> requests_{0};
+  std::thread thread_;
+};
+
+}  // namespace vorq::http::testing
