@@ -9,9 +9,10 @@
 namespace vorq::lib {
 
 // Sends one message to the page over a one-way channel that a command
-// received as an argument. Messages arrive in the order sent. Answers false
-// when the message could not be queued (the page has gone).
-using ChannelSender = std::function<bool(const nlohmann::json& message)>;
+// received as an argument. Messages arrive in the order sent, each with its
+// members in the order they were built. Answers false when the message could
+// not be queued (the page has gone).
+using ChannelSender = std::function<bool(const nlohmann::ordered_json& message)>;
 
 // One call of a command from the page. The shell implements it over the web
 // view; tests implement it in memory. Exactly one of resolve() or reject()
@@ -27,7 +28,9 @@ class CommandCall {
   // page sent raw bytes, which fails the first argument that is read.
   virtual const nlohmann::json& args() const = 0;
 
-  virtual void resolve(nlohmann::json value) = 0;
+  // The value reaches the page with its members in the order they were built
+  // (a plain nlohmann::json converts, sorted by key).
+  virtual void resolve(nlohmann::ordered_json value) = 0;
   virtual void reject(std::string message) = 0;
 
   // Turns a channel argument (as the page serialised it) into a sender, or

@@ -30,7 +30,7 @@ void answer_or_reject(const CommandCallPtr& call, Body body) {
 }  // namespace
 
 void load_response_display_store_cmd(const CommandCallPtr& call) {
-  answer_or_reject(call, [&] { call->resolve(response_display::process_display_store().load()); });
+  answer_or_reject(call, [&] { call->resolve(nlohmann::json(response_display::process_display_store().load())); });
 }
 
 void get_response_display_cmd(const CommandCallPtr& call) {

@@ -35,8 +35,8 @@ std::string random_token() {
 
 bool is_app_page(const char* uri) { return uri != nullptr && g_str_has_prefix(uri, kOrigin); }
 
-std::string js_literal(const nlohmann::json& value) {
-  return value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+std::string js_literal(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 const lib::WindowConfig& main_window_config(const lib::AppConfig& config) {
@@ -237,7 +237,7 @@ void Application::trace_first_command() {
 lib::ChannelSender Application::channel_sender(const nlohmann::json& value) {
   if (!value.is_object() || !value.contains("__channel") || !value["__channel"].is_number_unsigned()) return nullptr;
   const auto id = value["__channel"].get<std::uint64_t>();
-  return [this, id](const nlohmann::json& message) {
+  return [this, id](const nlohmann::ordered_json& message) {
     std::string script = "window.__VORQ_INTERNALS__ && window.__VORQ_INTERNALS__.deliver(" + std::to_string(id) +
                          ", " + js_literal(message) + ")";
     post_to_main([this, script = std::move(script)] { evaluate(script); });

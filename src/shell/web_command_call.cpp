@@ -25,10 +25,10 @@ WebCommandCall::~WebCommandCall() {
   });
 }
 
-void WebCommandCall::resolve(nlohmann::json value) {
+void WebCommandCall::resolve(nlohmann::ordered_json value) {
   if (!claim()) return;
   // The page parses the text itself: JSON crosses the bridge as one string.
-  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
   JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
   post_to_main([reply, context, text = std::move(text)] {

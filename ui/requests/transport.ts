@@ -20,7 +20,8 @@ export interface OutgoingRequest {
   useSystemProxy?: boolean | null;
 }
 
-interface ResponseInfo {
+/** The answer of the back end's `send_http_request`. */
+export interface ResponseInfo {
   body: string;
   contentType: string;
   status: number;

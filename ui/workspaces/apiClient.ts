@@ -8,16 +8,6 @@
 import { invoke } from '../platform/core';
 import { HttpClientError, sendBrowserRequest, type HttpReply } from './browserHttpClient';
 
-/** The answer of `send_http_request`. */
-export interface BackendResponseInfo {
-  body: string;
-  contentType: string;
-  status: number;
-  statusText: string;
-  timeMs: number;
-  sizeBytes: number;
-  headers: Record<string, string>;
-}
 
 export interface ApiClientConfig {
   /** Chosen once, when the client is created. */
@@ -70,8 +60,8 @@ export function readReplyBody(contentType: string | undefined, text: string): un
 export function sendThroughBackend(
   request: { method: string; url: string; headers: Record<string, string>; body: string | null },
   useSystemProxy: boolean,
-): Promise<BackendResponseInfo> {
-  return invoke<BackendResponseInfo>('send_http_request', {
+): Promise<ResponseInfo> {
+  return invoke<ResponseInfo>('send_http_request', {
     requestId: crypto.randomUUID(),
     method: request.method,
     url: request.url,

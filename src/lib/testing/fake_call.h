@@ -19,12 +19,12 @@ class FakeCall : public CommandCall {
   const std::string& name() const override { return name_; }
   const nlohmann::json& args() const override { return args_; }
 
-  void resolve(nlohmann::json value) override { finish(std::move(value), std::nullopt); }
+  void resolve(nlohmann::ordered_json value) override { finish(std::move(value), std::nullopt); }
   void reject(std::string message) override { finish(std::nullopt, std::move(message)); }
 
   ChannelSender channel(const nlohmann::json& value) override {
     if (!value.is_object() || !value.contains("__channel")) return nullptr;
-    return [this](const nlohmann::json& message) {
+    return [this](const nlohmann::ordered_json& message) {
       std::lock_guard lock(mutex_);
       channel_messages_.push_back(message);
       return true;
@@ -38,15 +38,31 @@ class FakeCall : public CommandCall {
   }
 
   int outcomes() const { std::lock_guard lock(mutex_); return outcomes_; }
-  std::optional<nlohmann::json> value() const { std::lock_guard lock(mutex_); return value_; }
+  std::optional<nlohmann::json> value() const {
+    std::lock_guard lock(mutex_);
+    if (!value_) return std::nullopt;
+    return nlohmann::json(*value_);
+  }
+  // The value as the page receives it, members in their built order.
+  std::optional<std::string> value_text() const {
+    std::lock_guard lock(mutex_);
+    if (!value_) return std::nullopt;
+    return value_->dump();
+  }
   std::optional<std::string> error() const { std::lock_guard lock(mutex_); return error_; }
   std::vector<nlohmann::json> channel_messages() const {
     std::lock_guard lock(mutex_);
-    return channel_messages_;
+    return {channel_messages_.begin(), channel_messages_.end()};
+  }
+  std::vector<std::string> channel_texts() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> texts;
+    for (const auto& message : channel_messages_) texts.push_back(message.dump());
+    return texts;
   }
 
  private:
-  void finish(std::optional<nlohmann::json> value, std::optional<std::string> error) {
+  void finish(std::optional<nlohmann::ordered_json> value, std::optional<std::string> error) {
     {
       std::lock_guard lock(mutex_);
       ++outcomes_;
@@ -61,9 +77,9 @@ class FakeCall : public CommandCall {
   mutable std::mutex mutex_;
   std::condition_variable done_;
   int outcomes_ = 0;
-  std::optional<nlohmann::json> value_;
+  std::optional<nlohmann::ordered_json> value_;
   std::optional<std::string> error_;
-  std::vector<nlohmann::json> channel_messages_;
+  std::vector<nlohmann::ordered_json> channel_messages_;
 };
 
 }  // namespace vorq::lib::testing
