@@ -121,7 +121,8 @@ void TestServer::add_routes() {
   });
   s.Get(R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
     response.status = std::stoi(request.matches[1]);
-    response.set_content("s", "text/plain");
+    // These statuses carry no body; sending one would break the connection's next answer.
+    if (response.status != 204 && response.status != 304) response.set_content("s", "text/plain");
   });
   s.Get("/cookies", [](const httplib::Request&, httplib::Response& response) {
     response.set_header("Set-Cookie", "a=1");

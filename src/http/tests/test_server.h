@@ -16,7 +16,7 @@ namespace vorq::http::testing {
 
 // An HTTP server on a free loopback port whose paths choose its behaviour:
 //   /echo                 method, headers and body back as JSON
-//   /status/<code>        that status, body "s"
+//   /status/<code>        that status, body "s" (none for 204 and 304)
 //   /cookies              two Set-Cookie headers
 //   /high-byte            a header value with a byte above 0x7E
 //   /high-byte-type       the same in Content-Type

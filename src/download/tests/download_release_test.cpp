@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "download/download_release.h"
+#include "http/blocking_pool.h"
+#include "http/http_client.h"
+#include "http/transfer_loop.h"
+#include "loopback.h"
+#include "test_server.h"
+
+namespace vorq::download {
+namespace {
+
+using Progress = std::tuple<std::uint64_t, std::uint64_t, int>;
+
+class DownloadRelease : public ::testing::Test {
+ protected:
+  struct Outcome {
+    DownloadResult result;
+    std::vector<Progress> progress;
+  };
+
+  Outcome download(const std::string& url, const std::filesystem::path& dest) {
+    std::vector<Progress> progress;
+    std::promise<DownloadResult> finished;
+    const DownloadEnv env{[this] { return &client_; }, &pool_, downloads_.path()};
+    download_release(
+        env, url, dest,
+        [&progress](const DownloadProgress& p) { progress.emplace_back(p.loaded, p.total, p.percent); },
+        [&finished](DownloadResult result) { finished.set_value(std::move(result)); });
+    DownloadResult result = finished.get_future().get();
+    return {std::move(result), progress};
+  }
+
+  std::filesystem::path in_downloads(const std::string& name) const { return downloads_.path() / name; }
+
+  static std::string read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  // Every file in Downloads, temporary ones included.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(downloads_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  http::testing::TestServer server_;
+  http::testing::TempDir downloads_;
+  http::TransferLoop loop_;
+  http::BlockingPool pool_{2};
+  http::HttpClient client_{loop_, ""};
+};
+
+TEST_F(DownloadRelease, WritesTheBodyAndReportsThreeSteps) {
+  struct Case {
+    std::string path;
+    std::uint64_t size;
+  };
+  for (const Case& c : {Case{"/sized?bytes=1000", 1000}, Case{"/chunked?bytes=500", 500}, Case{"/sized?bytes=0", 0},
+                        Case{"/redirect/2", 7}}) {
+    const auto dest = in_downloads("setup.bin");
+    const Outcome outcome = download(server_.url(c.path), dest);
+    ASSERT_EQ(outcome.result.index(), 0u) << c.path << ": " << std::get<1>(outcome.result);
+    EXPECT_EQ(std::get<0>(outcome.result), c.size);
+    EXPECT_EQ(outcome.progress, (std::vector<Progress>{{0, 0, 0}, {c.size, c.size, 95}, {c.size, c.size, 100}}))
+        << c.path;
+    EXPECT_EQ(read(dest).size(), c.size);
+    EXPECT_EQ(files(), std::vector<std::string>{"setup.bin"});  // no temporary file left
+  }
+  EXPECT_EQ(read(in_downloads("setup.bin")), "arrived");  // a longer file before is replaced whole
+}
+
+TEST_F(DownloadRelease, RequestFailuresAnswerTheirTexts) {
+  const int closed = http::testing::free_port();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {server_.url("/status/404"), "Download failed (404 Not Found)"},
+      {server_.url("/status/304"), "Download failed (304 Not Modified)"},
+      {server_.url("/status/599"), "Download failed (599 <unknown status code>)"},
+      {"not a url", "Download failed: builder error"},
+      {"ftp://127.0.0.1/setup.bin", "Download failed: builder error for url (ftp://127.0.0.1/setup.bin)"},
+      {"http://127.0.0.1:" + std::to_string(closed) + "/x",
+       "Download failed: error sending request for url (http://127.0.0.1:" + std::to_string(closed) + "/x)"},
+  };
+  for (const auto& [url, text] : cases) {
+    const Outcome outcome = download(url, in_downloads("setup.bin"));
+    EXPECT_EQ(std::get<1>(outcome.result), text);
+    EXPECT_EQ(outcome.progress, (std::vector<Progress>{{0, 0, 0}})) << url;
+  }
+  EXPECT_TRUE(files().empty());
+}
+
+TEST_F(DownloadRelease, RefusesDestinationsOutsideDownloadsOrWithOddNames) {
+  http::testing::TempDir elsewhere;
+  const std::vector<std::filesystem::path> refused = {
+      elsewhere.path() / "setup.bin",
+      downloads_.path() / "sub" / "setup.bin",
+      downloads_.path() / ".." / "setup.bin",
+      downloads_.path() / ".bashrc",
+      downloads_.path() / "..",
+      downloads_.path() / ".",
+      downloads_.path() / "line\nbreak",
+      downloads_.path() / "",
+      "setup.bin",
+  };
+  for (const auto& dest : refused) {
+    const Outcome outcome = download(server_.url("/sized?bytes=4"), dest);
+    ASSERT_EQ(outcome.result.index(), 1u) << dest;
+    EXPECT_TRUE(std::get<1>(outcome.result).starts_with("Save error: ")) << dest;
+    EXPECT_EQ(outcome.progress, (std::vector<Progress>{{0, 0, 0}, {4, 4, 95}})) << dest;
+  }
+  EXPECT_TRUE(files().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+}
+
+TEST_F(DownloadRelease, AFailedWriteLeavesNoPartialFile) {
+  std::filesystem::create_directory(in_downloads("taken"));
+  const Outcome outcome = download(server_.url("/sized?bytes=4"), in_downloads("taken"));
+  EXPECT_EQ(std::get<1>(outcome.result), "Save error: Is a directory (os error 21)");
+  EXPECT_EQ(files(), std::vector<std::string>{"taken"});
+}
+
+TEST(DownloadProgressJson, KeepsItsMemberOrder) {
+  EXPECT_EQ(to_json(DownloadProgress{5, 10, 95}).dump(), R"({"loaded":5,"total":10,"percent":95})");
+}
+
+}  // namespace
+}  // namespace vorq::download
