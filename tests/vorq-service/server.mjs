@@ -197,6 +197,8 @@ export async function startVorqService(options = {}) {
       return;
     }
     const path = url.pathname.slice(API_BASE_PATH.length);
+    // Tests see which client sent each call (the desktop marks its own).
+    events.emit('request', { method, path, headers: req.headers });
     const rule = takeRule(method, path);
     if (rule?.delayMs) await new Promise((resolve) => setTimeout(resolve, rule.delayMs));
     if (rule?.drop) {

@@ -1,0 +1,66 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import { DesktopApp } from './harness';
+
+// The test build's page talks to the stand-in service at its default
+// loopback address.
+const SERVICE_PORT = 8787;
+const CODE = '135790';
+const MOBILE = '09123334444';
+
+describe('sign-in in the desktop window', () => {
+  let service: VorqService;
+  let app: DesktopApp;
+  const seen: { path: string; headers: Record<string, unknown> }[] = [];
+
+  beforeAll(async () => {
+    service = await startVorqService({ port: SERVICE_PORT, signInCode: CODE, log: () => {} });
+    service.events.on('request', (request: { path: string; headers: Record<string, unknown> }) => seen.push(request));
+    app = await DesktopApp.launch();
+  });
+  afterAll(async () => {
+    await app?.quit();
+    await service?.close();
+  });
+
+  async function element(css: string): Promise<string> {
+    await app.waitFor(new Function(`return !!document.querySelector(${JSON.stringify(css)})`) as () => boolean);
+    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(found)[0]!;
+  }
+
+  async function clickButton(text: string): Promise<void> {
+    const found = await app.command<Record<string, string>>('POST', '/element', {
+      using: 'xpath',
+      value: `//button[not(@disabled)][.//text()[normalize-space()=${JSON.stringify(text)}]]`,
+    });
+    await app.command('POST', `/element/${Object.values(found)[0]}/click`, {});
+  }
+
+  const path = () => app.execute(() => location.pathname);
+
+  it('signs in with the mobile number and the code, the service calls going through the back end', async () => {
+    await app.waitFor(() => location.pathname === '/login');
+    await app.command('POST', `/element/${await element('input[aria-label="Phone number"]')}/value`, { text: MOBILE });
+    await clickButton('Send verification code');
+    // The code boxes take the digits from the focused first box on.
+    await app.waitFor(() => document.body.innerText.includes('Enter the 6-digit code'));
+    const focused = await app.command<Record<string, string>>('GET', '/element/active');
+    await app.command('POST', `/element/${Object.values(focused)[0]}/value`, { text: CODE });
+    await clickButton('Verify & continue');
+
+    await app.waitFor(() => location.pathname === '/referral');
+    await clickButton('Skip for now');
+    await app.waitFor(() => location.pathname === '/' && document.body.innerText.includes('My Workspace'));
+    expect(await path()).toBe('/');
+
+    const login = seen.filter((request) => request.path === '/login');
+    expect(login.length).toBe(2);
+    // Only the back end's HTTP client marks its requests this way.
+    for (const request of seen) {
+      expect(request.headers['vorq']).toBe('Desktop-Client');
+      expect(request.headers['user-agent']).toBe('Vorq-Desktop/1.0');
+    }
+    expect(seen.some((request) => request.path === '/workspaces')).toBe(true);
+  });
+});
