@@ -6,6 +6,7 @@
  * first tells `onUnauthorized` so the member session can end.
  */
 import { invoke } from '../platform/core';
+import type { ResponseInfo } from '../requests/transport';
 import { HttpClientError, sendBrowserRequest, type HttpReply } from './browserHttpClient';
 
 
