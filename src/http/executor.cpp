@@ -17,6 +17,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCancelled = "RequestCancelled";
 constexpr const char* kNetworkErrorPrefix = "NetworkError: ";
+// Bodies up to this size are decoded on the transfer loop itself, which
+// saves a thread hop per send; larger ones go to the pool so the loop keeps
+// serving other transfers.
+constexpr std::size_t kInlineDecodeBytes = 64 * 1024;
 
 Method method_from_text(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -92,7 +96,10 @@ class SendOperation : public std::enable_shared_from_this<SendOperation> {
     request.form = std::move(form);
     const Clock::time_point sent_at = Clock::now();
     client->start(std::move(request), flag_, [self = shared_from_this(), via_proxy, sent_at](ClientOutcome outcome) {
-      // Decoding a large body must not hold up the transfer loop.
+      const auto* response = std::get_if<ClientResponse>(&outcome);
+      if (response == nullptr || response->body.size() <= kInlineDecodeBytes) {
+        return self->attempt_done(via_proxy, to_result(std::move(outcome), sent_at));
+      }
       self->env_.pool->post([self, via_proxy, sent_at, outcome = std::move(outcome)]() mutable {
         self->attempt_done(via_proxy, to_result(std::move(outcome), sent_at));
       });

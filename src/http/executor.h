@@ -67,7 +67,8 @@ class Executor {
  public:
   explicit Executor(ExecutorEnv env) : env_(std::make_shared<const ExecutorEnv>(std::move(env))) {}
 
-  // `done` runs exactly once, on a thread of the pool or on the caller's.
+  // `done` runs exactly once: on the caller's thread, a pool thread or the
+  // transfer loop's thread, so it must hand on the answer without blocking.
   void send(SendArgs args, std::function<void(SendResult)> done) const;
 
   // The process-wide executor over the two shared clients, the shared
