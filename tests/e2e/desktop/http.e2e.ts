@@ -1,0 +1,55 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { createServer, type Server, type ServerResponse } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { DesktopApp } from './harness';
+
+describe('sending requests from the page through the real window', () => {
+  let server: Server;
+  let base = '';
+  const held: ServerResponse[] = [];
+
+  beforeAll(async () => {
+    server = createServer((request, response) => {
+      if (request.url === '/hold') {
+        held.push(response);
+        return;
+      }
+      response.setHeader('Content-Type', 'text/plain');
+      response.end('pong');
+    });
+    await new Promise<void>((listening) => server.listen(0, '127.0.0.1', listening));
+    base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  });
+
+  afterAll(async () => {
+    for (const response of held) response.end();
+    await new Promise((closed) => server.close(closed));
+  });
+
+  it('answers a ResponseInfo, and a cancel ends a send still waiting for its head', async () => {
+    const app = await DesktopApp.launch();
+    try {
+      const sendArgs = (requestId: string, url: string) => ({
+        requestId, method: 'get', url, headers: {}, useSystemProxy: false, logRequest: false,
+      });
+      const answered = await app.invoke('send_http_request', sendArgs('e2e-1', `${base}/ping`));
+      expect(answered, JSON.stringify(answered)).toMatchObject({ ok: { status: 200, statusText: 'OK', body: 'pong', contentType: 'text/plain', sizeBytes: 4 } });
+
+      // Both calls run inside the page: the held send is not awaited before the cancel.
+      const outcome = await app.execute(async (payload: string) => {
+        const bridge = window.__VORQ_INTERNALS__!;
+        const send = bridge.invoke('send_http_request', payload).then(
+          () => 'answered',
+          (error: unknown) => (error instanceof Error ? error.message : String(error)),
+        );
+        await new Promise((later) => setTimeout(later, 500));
+        await bridge.invoke('cancel_http_request', JSON.stringify({ requestId: 'e2e-held' }));
+        return send;
+      }, JSON.stringify(sendArgs('e2e-held', `${base}/hold`)));
+      expect(outcome).toBe('RequestCancelled');
+      expect(held).toHaveLength(1);
+    } finally {
+      await app.quit();
+    }
+  });
+});
