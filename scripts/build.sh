@@ -12,11 +12,9 @@ npm run --silent build -- --logLevel warn
 case "$kind" in
   release) options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF) ;;
   test)
-    # Every outside endpoint of a test build points at loopback servers that
+    # A test build points every outside endpoint at loopback servers that
     # the tests start themselves.
-    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORQ_TEST_BUILD=ON -DBUILD_TESTING=ON
-             -DVORQ_IP_ECHO_URL=http://127.0.0.1:47820/ip
-             -DVORQ_UPDATE_FEED_URL=http://127.0.0.1:47821/releases/latest/download/latest.json) ;;
+    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORQ_TEST_BUILD=ON -DBUILD_TESTING=ON) ;;
   *) echo "usage: scripts/build.sh release|test" >&2; exit 2 ;;
 esac
 cmake -S . -B "build/$kind" -G Ninja -DVORQ_UI_DIST="$PWD/build/ui-dist" "${options[@]}" > /dev/null

@@ -1,7 +1,6 @@
 #include "http/send_logging.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <future>
 
 #include <glib.h>
@@ -77,10 +76,8 @@ request_log::EchoFetch make_echo_fetch(std::function<HttpClient*()> proxy_client
 }
 
 std::optional<std::string> ip_echo_url() {
-  if (!build_settings::kTestBuild) return std::string(build_settings::kIpEchoUrl);
-  const char* loopback_echo = std::getenv("VORQ_IP_ECHO_URL");
-  if (loopback_echo == nullptr || *loopback_echo == '\0') return std::nullopt;
-  return std::string(loopback_echo);
+  if (*build_settings::kIpEchoUrl == '\0') return std::nullopt;
+  return std::string(build_settings::kIpEchoUrl);
 }
 
 void append_send_log(const SendLogRecord& record,

@@ -25,9 +25,8 @@ class HttpClient;
                                                      std::function<HttpClient*()> direct_client,
                                                      std::optional<std::string> echo_url);
 
-// The public-IP echo service's URL: the build setting, except in a test
-// build, where only a loopback server of the tests named by the variable
-// VORQ_IP_ECHO_URL is asked (and nothing when it is not set).
+// The public-IP echo service's URL, a build setting (test builds point it at
+// loopback); nothing when the setting is empty.
 [[nodiscard]] std::optional<std::string> ip_echo_url();
 
 // Stamps a finished send's record with the public address of its route and

@@ -214,7 +214,7 @@ gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* mes
   // first argument the command reads.
   if (!args.is_object()) args = nlohmann::json::binary({});
 
-  auto call = std::make_shared<WebCommandCall>(name, std::move(args), reply, jsc_value_get_context(message),
+  auto call = std::make_shared<WebCommandCall>(name, std::move(args), reply,
                                                [self](const nlohmann::json& value) { return self->channel_sender(value); });
   if (g_str_has_prefix(name.c_str(), "plugin:")) {
     services::dispatch(call, *self);

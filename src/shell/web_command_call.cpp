@@ -4,24 +4,33 @@
 
 namespace vorq::shell {
 
+namespace {
+
+// Answers are built in a context of their own: the message's context is
+// only valid while its handler runs, and task commands answer later. The
+// reply serialises the value, so which context made it does not matter.
+JSCContext* reply_context() {
+  static JSCContext* context = jsc_context_new();
+  return context;
+}
+
+}  // namespace
+
 WebCommandCall::WebCommandCall(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply,
-                               JSCContext* context, ChannelFactory channels)
+                               ChannelFactory channels)
     : name_(std::move(name)),
       args_(std::move(args)),
       reply_(webkit_script_message_reply_ref(reply)),
-      context_(JSC_CONTEXT(g_object_ref(context))),
       channels_(std::move(channels)) {}
 
 WebCommandCall::~WebCommandCall() {
   // The last reference may drop on a worker; GObject unrefs belong on main.
   WebKitScriptMessageReply* reply = reply_;
-  JSCContext* context = context_;
   const bool answered = answered_.load();
-  post_to_main([reply, context, answered] {
+  post_to_main([reply, answered] {
     // A call nobody answered must still settle the page's promise.
     if (!answered) webkit_script_message_reply_return_error_message(reply, "The command ended without an answer");
     webkit_script_message_reply_unref(reply);
-    g_object_unref(context);
   });
 }
 
@@ -30,13 +39,11 @@ void WebCommandCall::resolve(nlohmann::ordered_json value) {
   // The page parses the text itself: JSON crosses the bridge as one string.
   std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
-  JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
-  post_to_main([reply, context, text = std::move(text)] {
-    JSCValue* result = jsc_value_new_string(context, text.c_str());
+  post_to_main([reply, text = std::move(text)] {
+    JSCValue* result = jsc_value_new_string(reply_context(), text.c_str());
     webkit_script_message_reply_return_value(reply, result);
     g_object_unref(result);
     webkit_script_message_reply_unref(reply);
-    g_object_unref(context);
   });
 }
 

@@ -15,8 +15,7 @@ class WebCommandCall : public lib::CommandCall {
  public:
   using ChannelFactory = std::function<lib::ChannelSender(const nlohmann::json&)>;
 
-  WebCommandCall(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply, JSCContext* context,
-                 ChannelFactory channels);
+  WebCommandCall(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply, ChannelFactory channels);
   ~WebCommandCall() override;
 
   const std::string& name() const override { return name_; }
@@ -31,7 +30,6 @@ class WebCommandCall : public lib::CommandCall {
   std::string name_;
   nlohmann::json args_;
   WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
   ChannelFactory channels_;
   std::atomic<bool> answered_{false};
 };
