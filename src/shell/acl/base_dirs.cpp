@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "download/downloads_dir.h"
 #include "lib/app_setup.h"
 
 namespace vorq::shell::acl {
@@ -35,8 +36,6 @@ std::optional<BaseDir> base_dir_from_variable(std::string_view variable) {
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> downloads_dir() { return special_dir(G_USER_DIRECTORY_DOWNLOAD); }
-
 BaseDirLookup system_base_dirs(std::string identifier) {
   return [identifier = std::move(identifier)](BaseDir dir) -> std::optional<std::filesystem::path> {
     switch (dir) {
@@ -46,7 +45,8 @@ BaseDirLookup system_base_dirs(std::string identifier) {
         return std::filesystem::path(home);
       }
       case BaseDir::Download:
-        return downloads_dir();
+        // The same answer the installer download writes into.
+        return download::downloads_dir();
       case BaseDir::Document:
         return special_dir(G_USER_DIRECTORY_DOCUMENTS);
       case BaseDir::Desktop:

@@ -22,8 +22,4 @@ using BaseDirLookup = std::function<std::optional<std::filesystem::path>(BaseDir
 // user directories, the app data directory and the temporary directory.
 [[nodiscard]] BaseDirLookup system_base_dirs(std::string identifier);
 
-// The user's Downloads directory (the XDG user directory), or nothing when
-// the desktop names none. The one resolver for every caller.
-[[nodiscard]] std::optional<std::filesystem::path> downloads_dir();
-
 }  // namespace vorq::shell::acl
