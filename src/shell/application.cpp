@@ -218,7 +218,7 @@ gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* mes
                                                [self](const nlohmann::json& value) { return self->channel_sender(value); });
   if (g_str_has_prefix(name.c_str(), "plugin:")) {
     services::dispatch(call, *self);
-  } else if (!lib::dispatch_command(call, [self](std::function<void()> task) { self->tasks_.spawn(std::move(task)); })) {
+  } else if (!lib::dispatch_command(call, [self](std::function<void()> task) { self->tasks_.post(std::move(task)); })) {
     call->reject("Command " + name + " not found");
   }
   return TRUE;

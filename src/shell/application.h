@@ -15,7 +15,7 @@
 #include "lib/app_setup.h"
 #include "lib/command_call.h"
 #include "lib/run_event.h"
-#include "lib/task_pool.h"
+#include "util/task_pool.h"
 #include "shell/shell_host.h"
 
 namespace vorq::shell {
@@ -86,7 +86,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   lib::AppConfig config_;
   LaunchOptions options_;
   std::string bridge_token_;
-  lib::TaskPool tasks_;
+  util::TaskPool tasks_;
   WebKitWebContext* context_ = nullptr;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;

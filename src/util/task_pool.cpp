@@ -1,6 +1,6 @@
-#include "lib/task_pool.h"
+#include "util/task_pool.h"
 
-namespace vorq::lib {
+namespace vorq::util {
 
 TaskPool::TaskPool(unsigned threads) {
   for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
@@ -15,7 +15,7 @@ TaskPool::~TaskPool() {
   for (auto& worker : workers_) worker.join();
 }
 
-void TaskPool::spawn(std::function<void()> task) {
+void TaskPool::post(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
@@ -37,4 +37,4 @@ void TaskPool::work() {
   }
 }
 
-}  // namespace vorq::lib
+}  // namespace vorq::util

@@ -7,11 +7,12 @@
 #include <thread>
 #include <vector>
 
-namespace vorq::lib {
+namespace vorq::util {
 
-// A fixed set of worker threads running spawned tasks in FIFO order. Tasks
+// A fixed set of worker threads running posted tasks in FIFO order. Tasks
 // are fire-and-forget: nobody waits for them. Tasks that block for long
 // (network waits) must not run here; they hand their wait to an event loop.
+// The destructor runs the tasks already queued, then stops.
 class TaskPool {
  public:
   explicit TaskPool(unsigned threads);
@@ -19,7 +20,7 @@ class TaskPool {
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
 
-  void spawn(std::function<void()> task);
+  void post(std::function<void()> task);
 
  private:
   void work();
@@ -31,4 +32,4 @@ class TaskPool {
   std::vector<std::thread> workers_;
 };
 
-}  // namespace vorq::lib
+}  // namespace vorq::util
