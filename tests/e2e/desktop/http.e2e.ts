@@ -1,6 +1,9 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createServer, type Server, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { DesktopApp } from './harness';
 
 describe('sending requests from the page through the real window', () => {
@@ -50,6 +53,48 @@ describe('sending requests from the page through the real window', () => {
       expect(held).toHaveLength(1);
     } finally {
       await app.quit();
+    }
+  });
+});
+
+describe('installer download from the page', () => {
+  it('reports its progress on a channel, in order, and writes into Downloads', async () => {
+    const installer = Buffer.alloc(300_000, 7);
+    const server = createServer((_request, response) => {
+      response.setHeader('Content-Length', String(installer.length));
+      response.end(installer);
+    });
+    await new Promise<void>((listening) => server.listen(0, '127.0.0.1', listening));
+    const url = `http://127.0.0.1:${(server.address() as AddressInfo).port}/vorq-setup.deb`;
+    const home = mkdtempSync(join(tmpdir(), 'vorq-e2e-download-'));
+    mkdirSync(join(home, 'Downloads'));
+    const app = await DesktopApp.launch({ home });
+    try {
+      const destPath = join(home, 'Downloads', 'vorq-setup.deb');
+      const outcome = await app.execute(async (args: { url: string; destPath: string }) => {
+        const bridge = window.__VORQ_INTERNALS__!;
+        const channel = bridge.nextId();
+        const messages: string[] = [];
+        // The raw member order of each message, as the page receives it.
+        bridge.channels.set(channel, (message) => messages.push(Object.keys(message as object).join(',') + '=' + JSON.stringify(Object.values(message as object))));
+        const raw = await bridge.invoke('download_release', JSON.stringify({ ...args, onProgress: { __channel: channel } }));
+        return { written: JSON.parse(raw), messages };
+      }, { url, destPath });
+      expect(outcome.written).toBe(installer.length);
+      const size = installer.length;
+      expect(outcome.messages).toEqual([
+        'loaded,total,percent=[0,0,0]',
+        `loaded,total,percent=[${size},${size},95]`,
+        `loaded,total,percent=[${size},${size},100]`,
+      ]);
+      expect(readFileSync(destPath).equals(installer)).toBe(true);
+
+      const refused = await app.invoke('download_release', { url, destPath: join(home, 'elsewhere.deb'), onProgress: { __channel: 999 } });
+      expect(refused.err).toMatch(/^Save error: /);
+    } finally {
+      await app.quit();
+      rmSync(home, { recursive: true, force: true });
+      await new Promise((closed) => server.close(closed));
     }
   });
 });
