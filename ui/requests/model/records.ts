@@ -25,13 +25,7 @@ export function newRequestTab(name = 'New Request', method = 'GET'): EditorReque
     name,
     method,
     url: '',
-    params: [],
-    headers: [],
-    body: '',
-    bodyFields: [],
-    bodyType: 'none',
-    authType: 'none',
-    authToken: '',
+    ...emptyContent(),
   };
 }
 
@@ -137,6 +131,13 @@ export function fromExampleRecord(example: ExampleRecordInput, requestMethod: un
 export function exampleTabRequest(example: ExampleRecordInput, requestMethod: unknown, requestUrl: unknown): EditorRequest {
   return {
     ...exampleIdentity(example, requestMethod, requestUrl),
+    ...emptyContent(),
+  };
+}
+
+/** What a tab edits, before anything is filled in (fresh lists each call). */
+function emptyContent() {
+  return {
     params: [],
     headers: [],
     body: '',
@@ -144,7 +145,7 @@ export function exampleTabRequest(example: ExampleRecordInput, requestMethod: un
     bodyType: 'none',
     authType: 'none',
     authToken: '',
-  };
+  } satisfies Partial<EditorRequest>;
 }
 
 function requestContent(request: EditorRequest) {
