@@ -2,6 +2,8 @@
 
 #include <glib-unix.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sodium.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "shell/page_scripts.h"
 #include "shell/services/services.h"
 #include "shell/web_command_call.h"
+#include "util/private_file.h"
 
 namespace vorq::shell {
 
@@ -57,9 +60,27 @@ void apply_size_limits(GtkWindow* window, double min_width, double min_height, d
                                 static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
 }
 
+bool is_own_private_dir(const std::filesystem::path& dir) {
+  struct stat info {};
+  return ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+// The web view keeps the page's local storage here, the member's session
+// token among it: the directory is the owner's alone. The temporary
+// fallback has a name others can guess, so a directory there that is not
+// ours is never used.
 std::filesystem::path web_data_dir(const lib::AppConfig& config) {
-  if (auto dir = lib::app_data_dir(config.identifier)) return *dir / "webview";
-  return lib::temp_dir() / (config.identifier + "-webview");
+  std::filesystem::path dir = lib::temp_dir() / (config.identifier + "-webview");
+  if (auto data = lib::app_data_dir(config.identifier)) dir = *data / "webview";
+  (void)util::create_private_directories(dir);
+  if (struct stat info {}; ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()) {
+    ::chmod(dir.c_str(), 0700);
+  }
+  if (is_own_private_dir(dir)) return dir;
+  std::string fresh = (lib::temp_dir() / (config.identifier + "-webview-XXXXXX")).string();
+  if (::mkdtemp(fresh.data()) != nullptr) return fresh;
+  return dir;
 }
 
 }  // namespace
