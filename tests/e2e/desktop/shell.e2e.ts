@@ -216,6 +216,8 @@ describe('links that open a new window', () => {
       link.href = 'https://example.invalid/docs';
       link.target = '_blank';
       link.textContent = 'docs';
+      // Above whatever screen the page shows, so the click lands on it.
+      link.style.cssText = 'position:fixed;top:8px;left:8px;z-index:2147483647;background:#fff;padding:4px';
       document.body.appendChild(link);
     });
     const element = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: '#external' });
