@@ -29,11 +29,13 @@ describe('sign-in in the desktop window', () => {
     return Object.values(found)[0]!;
   }
 
+  // Waits for the button to be enabled: the page re-renders after typing.
   async function clickButton(text: string): Promise<void> {
-    const found = await app.command<Record<string, string>>('POST', '/element', {
-      using: 'xpath',
-      value: `//button[not(@disabled)][.//text()[normalize-space()=${JSON.stringify(text)}]]`,
-    });
+    const xpath = `//button[not(@disabled)][.//text()[normalize-space()=${JSON.stringify(text)}]]`;
+    await app.waitFor(
+      new Function(`return !!document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`) as () => boolean,
+    );
+    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'xpath', value: xpath });
     await app.command('POST', `/element/${Object.values(found)[0]}/click`, {});
   }
 
