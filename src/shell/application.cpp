@@ -70,6 +70,20 @@ bool is_own_private_dir(const std::filesystem::path& dir) {
 // token among it: the directory is the owner's alone. The temporary
 // fallback has a name others can guess, so a directory there that is not
 // ours is never used.
+// The window's icon is the app's logo, taken from the embedded assets.
+void set_window_icon(GtkWindow* window) {
+  auto logo = serve_asset("/logo.png");
+  if (!logo || logo->key != "/logo.png") return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(logo->body.data()), logo->body.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, icon);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+}
+
 std::filesystem::path web_data_dir(const lib::AppConfig& config) {
   std::filesystem::path dir = lib::temp_dir() / (config.identifier + "-webview");
   if (auto data = lib::app_data_dir(config.identifier)) dir = *data / "webview";
@@ -145,6 +159,7 @@ void Application::create_main_window() {
   gtk_window_set_title(GTK_WINDOW(window_), main.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window_), static_cast<int>(main.width), static_cast<int>(main.height));
   apply_size_limits(GTK_WINDOW(window_), main.min_width, main.min_height, main.max_width, main.max_height);
+  set_window_icon(GTK_WINDOW(window_));
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   install_page_scripts(content);
