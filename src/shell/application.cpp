@@ -13,6 +13,7 @@
 
 #include "lib/command_table.h"
 #include "shell/assets.h"
+#include "shell/color_scheme.h"
 #include "shell/main_thread.h"
 #include "shell/page_scripts.h"
 #include "shell/services/services.h"
@@ -101,6 +102,7 @@ std::filesystem::path web_data_dir(const lib::AppConfig& config) {
 
 Application::Application(lib::AppConfig config, LaunchOptions options)
     : config_(std::move(config)), options_(options), bridge_token_(random_token()), tasks_(kTaskThreads) {
+  follow_desktop_color_scheme();
   create_context();
   create_main_window();
   lib::app_setup(*this, config_.identifier);
