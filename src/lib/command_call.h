@@ -31,6 +31,9 @@ class CommandCall {
   // The value reaches the page with its members in the order they were built
   // (a plain nlohmann::json converts, sorted by key).
   virtual void resolve(nlohmann::ordered_json value) = 0;
+  // The value already written as JSON text, for large answers whose records
+  // have a text writer of their own. The text must be valid JSON.
+  virtual void resolve_json_text(std::string json_text) = 0;
   virtual void reject(std::string message) = 0;
 
   // Turns a channel argument (as the page serialised it) into a sender, or

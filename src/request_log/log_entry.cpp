@@ -49,18 +49,4 @@ std::optional<std::string> write_log_line(const RequestLogEntry& entry) {
   return line;
 }
 
-void to_json(nlohmann::json& out, const RequestLogEntry& entry) {
-  auto optional_text = [](const std::optional<std::string>& text) {
-    return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
-  };
-  out = nlohmann::json{
-      {"timestampUtc", entry.timestampUtc}, {"method", entry.method},
-      {"url", entry.url},                   {"status", entry.status},
-      {"statusText", entry.statusText},     {"timeMs", entry.timeMs},
-      {"sizeBytes", entry.sizeBytes},       {"clientIp", optional_text(entry.clientIp)},
-      {"userId", optional_text(entry.userId)}, {"userLabel", optional_text(entry.userLabel)},
-      {"useProxy", entry.useProxy},         {"error", optional_text(entry.error)},
-  };
-}
-
 }  // namespace vorq::request_log

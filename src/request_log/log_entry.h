@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace vorq::request_log {
 
 // One line of the request log and one element of get_request_logs.
@@ -31,8 +29,5 @@ struct RequestLogEntry {
 // line feed; nothing when it cannot be written (text that is not UTF-8, a
 // time that is not a finite number).
 std::optional<std::string> write_log_line(const RequestLogEntry& entry);
-
-// The entry as a JSON value for a command's answer.
-void to_json(nlohmann::json& out, const RequestLogEntry& entry);
 
 }  // namespace vorq::request_log

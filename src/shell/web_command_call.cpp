@@ -35,11 +35,14 @@ WebCommandCall::~WebCommandCall() {
 }
 
 void WebCommandCall::resolve(nlohmann::ordered_json value) {
+  resolve_json_text(value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+void WebCommandCall::resolve_json_text(std::string json_text) {
   if (!claim()) return;
   // The page parses the text itself: JSON crosses the bridge as one string.
-  std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
-  post_to_main([reply, text = std::move(text)] {
+  post_to_main([reply, text = std::move(json_text)] {
     JSCValue* result = jsc_value_new_string(reply_context(), text.c_str());
     webkit_script_message_reply_return_value(reply, result);
     g_object_unref(result);

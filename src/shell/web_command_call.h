@@ -21,6 +21,7 @@ class WebCommandCall : public lib::CommandCall {
   const std::string& name() const override { return name_; }
   const nlohmann::json& args() const override { return args_; }
   void resolve(nlohmann::ordered_json value) override;
+  void resolve_json_text(std::string json_text) override;
   void reject(std::string message) override;
   lib::ChannelSender channel(const nlohmann::json& value) override { return channels_(value); }
 

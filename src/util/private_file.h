@@ -56,19 +56,25 @@ inline std::optional<std::string> read_whole_file(const std::filesystem::path& p
     ::close(fd);
     return std::nullopt;
   }
+  // Read straight into the string: the logs and the store run to megabytes
+  // and are read on the event-loop thread. The file may change size meanwhile.
+  const auto expected = static_cast<std::size_t>(info.st_size);
   std::string content;
-  content.reserve(static_cast<std::size_t>(info.st_size) + spare_capacity);
-  char buffer[65536];
+  content.reserve(expected + 1 + spare_capacity);
+  content.resize(expected + 1);  // the extra byte tells a file that grew
+  std::size_t filled = 0;
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (filled == content.size()) content.resize(content.size() * 2);
+    ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
       return std::nullopt;
     }
-    content.append(buffer, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
   }
+  content.resize(filled);
   ::close(fd);
   return content;
 }

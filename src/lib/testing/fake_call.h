@@ -20,6 +20,15 @@ class FakeCall : public CommandCall {
   const nlohmann::json& args() const override { return args_; }
 
   void resolve(nlohmann::ordered_json value) override { finish(std::move(value), std::nullopt); }
+  // Kept as text, read only when a test asks: benchmarks measure the
+  // command, not a parse the page would do.
+  void resolve_json_text(std::string json_text) override {
+    {
+      std::lock_guard lock(mutex_);
+      json_text_ = std::move(json_text);
+    }
+    finish(std::nullopt, std::nullopt);
+  }
   void reject(std::string message) override { finish(std::nullopt, std::move(message)); }
 
   ChannelSender channel(const nlohmann::json& value) override {
@@ -40,12 +49,14 @@ class FakeCall : public CommandCall {
   int outcomes() const { std::lock_guard lock(mutex_); return outcomes_; }
   std::optional<nlohmann::json> value() const {
     std::lock_guard lock(mutex_);
+    if (json_text_) return nlohmann::json::parse(*json_text_);
     if (!value_) return std::nullopt;
     return nlohmann::json(*value_);
   }
   // The value as the page receives it, members in their built order.
   std::optional<std::string> value_text() const {
     std::lock_guard lock(mutex_);
+    if (json_text_) return nlohmann::ordered_json::parse(*json_text_).dump();
     if (!value_) return std::nullopt;
     return value_->dump();
   }
@@ -78,6 +89,7 @@ class FakeCall : public CommandCall {
   std::condition_variable done_;
   int outcomes_ = 0;
   std::optional<nlohmann::ordered_json> value_;
+  std::optional<std::string> json_text_;
   std::optional<std::string> error_;
   std::vector<nlohmann::ordered_json> channel_messages_;
 };
