@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/asset_table.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,16 +57,6 @@ std::string sha256_source(const std::string& bytes) {
   char base64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
   sodium_bin2base64(base64, sizeof base64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
   return std::string("'sha256-") + base64 + "'";
-}
-
-// Must match the lookup in src/shell/assets.cpp.
-std::uint64_t hash_key(const std::string& key, std::uint64_t seed) {
-  std::uint64_t hash = 1469598103934665603ull ^ seed;
-  for (unsigned char c : key) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
 }
 
 std::string cpp_string(const std::string& text) {
@@ -136,7 +128,7 @@ int main(int argc, char** argv) {
     table.assign(slots, -1);
     bool clash = false;
     for (std::size_t i = 0; i < assets.size() && !clash; ++i) {
-      auto& slot = table[hash_key(assets[i].key, seed) & (slots - 1)];
+      auto& slot = table[vorq::shell::embedded::hash_key(assets[i].key, seed) & (slots - 1)];
       clash = slot != -1;
       slot = static_cast<int>(i);
     }

@@ -8,6 +8,8 @@
 #include <random>
 #include <system_error>
 
+#include "util/os_error.h"
+
 namespace vorq::download {
 
 namespace {
@@ -15,10 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTempNameAttempts = 16;
-
-std::string system_error_text(int error) {
-  return std::system_category().message(error) + " (os error " + std::to_string(error) + ")";
-}
 
 std::optional<std::string> refusal(const fs::path& dest, const fs::path& allowed_dir) {
   const std::string name = dest.filename().string();
@@ -45,7 +43,7 @@ std::optional<std::string> write_all(int fd, std::string_view bytes) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return system_error_text(errno);
+      return util::os_error_text(errno);
     }
     if (written == 0) return "failed to write whole buffer";
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -63,14 +61,14 @@ std::optional<std::string> save_file(const fs::path& dest, const fs::path& allow
   for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt) {
     temp = dest.parent_path() / temp_name(dest.filename().string());
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return system_error_text(errno);
+    if (fd < 0 && errno != EEXIST) return util::os_error_text(errno);
   }
-  if (fd < 0) return system_error_text(EEXIST);
+  if (fd < 0) return util::os_error_text(EEXIST);
 
   std::optional<std::string> failure = write_all(fd, bytes);
-  if (!failure && ::fsync(fd) != 0) failure = system_error_text(errno);
-  if (::close(fd) != 0 && !failure) failure = system_error_text(errno);
-  if (!failure && ::rename(temp.c_str(), dest.c_str()) != 0) failure = system_error_text(errno);
+  if (!failure && ::fsync(fd) != 0) failure = util::os_error_text(errno);
+  if (::close(fd) != 0 && !failure) failure = util::os_error_text(errno);
+  if (!failure && ::rename(temp.c_str(), dest.c_str()) != 0) failure = util::os_error_text(errno);
   if (failure) ::unlink(temp.c_str());
   return failure;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "http/ascii_case.h"
 #include "http/client_error.h"
 
 namespace vorq::http::detail {
@@ -16,12 +17,6 @@ constexpr const char* kAllowedSchemes = "http,https";
 // A body announced larger than this is not reserved up front, so that a
 // hostile Content-Length cannot make us allocate more than it sends.
 constexpr std::uint64_t kMaxReserve = 512ull * 1024 * 1024;
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 bool has_header(const HeaderList& headers, std::string_view name) {
   return std::any_of(headers.begin(), headers.end(),

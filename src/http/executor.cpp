@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "http/ascii_case.h"
 #include "http/blocking_pool.h"
 #include "http/cancel_registry.h"
 #include "http/client_error.h"
@@ -14,6 +15,7 @@ namespace vorq::http {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using detail::equals_ignoring_case;
 
 constexpr const char* kCancelled = "RequestCancelled";
 constexpr const char* kNetworkErrorPrefix = "NetworkError: ";
@@ -32,12 +34,6 @@ Method method_from_text(std::string text) {
   if (text == "HEAD") return Method::kHead;
   if (text == "OPTIONS") return Method::kOptions;
   return Method::kGet;  // GET, and every other method name
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 // A proxied outcome after which the direct client gets one more try.

@@ -6,9 +6,10 @@
 #include <array>
 #include <cerrno>
 #include <stdexcept>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "util/os_error.h"
 
 namespace vorq::http {
 
@@ -42,14 +43,10 @@ bool is_blank(const std::string& text) {
   return text.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
 }
 
-std::string system_error_text(int error) {
-  return std::system_category().message(error) + " (os error " + std::to_string(error) + ")";
-}
-
 // The whole file, or the system's error text.
 std::variant<std::string, std::string> read_whole_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::variant<std::string, std::string>(std::in_place_index<1>, system_error_text(errno));
+  if (fd < 0) return std::variant<std::string, std::string>(std::in_place_index<1>, util::os_error_text(errno));
   std::string bytes;
   std::array<char, 64 * 1024> buffer{};
   for (;;) {
@@ -59,7 +56,7 @@ std::variant<std::string, std::string> read_whole_file(const std::string& path) 
       if (errno == EINTR) continue;
       const int error = errno;
       ::close(fd);
-      return std::variant<std::string, std::string>(std::in_place_index<1>, system_error_text(error));
+      return std::variant<std::string, std::string>(std::in_place_index<1>, util::os_error_text(error));
     }
     bytes.append(buffer.data(), static_cast<std::size_t>(count));
   }

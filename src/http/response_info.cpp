@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "http/ascii_case.h"
 #include "http/status_phrases.h"
 #include "http/utf8_lossy.h"
 
@@ -9,17 +10,13 @@ namespace vorq::http {
 
 namespace {
 
+using detail::lower_ascii;
+
 bool is_visible_value(const std::string& value) {
   return std::all_of(value.begin(), value.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte == '\t' || (byte >= 0x20 && byte <= 0x7E);
   });
-}
-
-std::string lower_ascii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 }  // namespace

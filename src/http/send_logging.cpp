@@ -6,6 +6,7 @@
 #include <glib.h>
 
 #include "build_settings.h"
+#include "http/ascii_case.h"
 #include "http/http_client.h"
 #include "http/utf8_lossy.h"
 #include "request_log/request_log.h"
@@ -14,11 +15,7 @@ namespace vorq::http {
 
 namespace {
 
-std::string lower_ascii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
+using detail::lower_ascii;
 
 // The charset parameter of a content type, lower-cased and unquoted.
 std::optional<std::string> charset_of(const HeaderList& headers) {

@@ -6,16 +6,8 @@
 
 namespace vorq::request_log {
 
-namespace {
-
 using util::append_json_text;
-
-void append_optional_text(std::string& out, const std::optional<std::string>& text) {
-  if (text) append_json_text(out, *text);
-  else out += "null";
-}
-
-}  // namespace
+using util::append_json_text_or_null;
 
 std::optional<std::string> write_log_line(const RequestLogEntry& entry) {
   std::string line;
@@ -34,14 +26,14 @@ std::optional<std::string> write_log_line(const RequestLogEntry& entry) {
     util::append_json_number(line, entry.timeMs);
     line += ",\"sizeBytes\":" + std::to_string(entry.sizeBytes);
     line += ",\"clientIp\":";
-    append_optional_text(line, entry.clientIp);
+    append_json_text_or_null(line, entry.clientIp);
     line += ",\"userId\":";
-    append_optional_text(line, entry.userId);
+    append_json_text_or_null(line, entry.userId);
     line += ",\"userLabel\":";
-    append_optional_text(line, entry.userLabel);
+    append_json_text_or_null(line, entry.userLabel);
     line += entry.useProxy ? ",\"useProxy\":true" : ",\"useProxy\":false";
     line += ",\"error\":";
-    append_optional_text(line, entry.error);
+    append_json_text_or_null(line, entry.error);
     line += '}';
   } catch (const std::domain_error&) {
     return std::nullopt;

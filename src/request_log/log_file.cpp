@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
-#include <system_error>
 
 #include "request_log/log_text.h"
+#include "util/os_error.h"
 #include "util/private_file.h"
 
 namespace vorq::request_log {
@@ -18,10 +18,6 @@ namespace {
 // Serialises this process's appends, so that two sends finding the file
 // over the limit cannot delete each other's fresh line.
 std::mutex append_mutex;
-
-std::string os_error_text(int error) {
-  return std::system_category().message(error) + " (os error " + std::to_string(error) + ")";
-}
 
 }  // namespace
 
@@ -51,7 +47,7 @@ std::vector<RequestLogEntry> read_log_file(const std::filesystem::path& path, st
 std::optional<std::string> clear_log_file(const std::filesystem::path& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
-  if (::unlink(path.c_str()) != 0) return os_error_text(errno);
+  if (::unlink(path.c_str()) != 0) return util::os_error_text(errno);
   return std::nullopt;
 }
 

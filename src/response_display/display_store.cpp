@@ -26,40 +26,36 @@ bool StoreLock::run(const std::function<void()>& work) {
   return true;
 }
 
-void set_response_display(const std::filesystem::path& path, const std::string& key, ResponseDisplayEntry entry) {
-  DisplayStore store = read_store(path);
-  apply_set(store, key, std::move(entry));
-  write_store(path, store);
-}
-
-void clear_response_display(const std::filesystem::path& path, const std::string& key) {
-  DisplayStore store = read_store(path);
-  apply_clear(store, key);
-  write_store(path, store);
-}
-
-std::optional<StoreError> ResponseDisplayStore::update(
-    const std::function<void(const std::filesystem::path&)>& change) {
+std::optional<StoreError> ResponseDisplayStore::update(const std::function<bool(DisplayStore&)>& change) {
   if (!path_) return StoreError::kPathNotInitialized;
-  if (!lock_.run([&] { change(*path_); })) return StoreError::kLockPoisoned;
+  const bool ran = lock_.run([&] {
+    DisplayStore store = read_store(*path_);
+    if (change(store)) write_store(*path_, store);
+  });
+  if (!ran) return StoreError::kLockPoisoned;
   return std::nullopt;
 }
 
 std::optional<StoreError> ResponseDisplayStore::set(const std::string& key, ResponseDisplayEntry entry) {
-  return update([&](const std::filesystem::path& path) { set_response_display(path, key, std::move(entry)); });
+  return update([&](DisplayStore& store) {
+    apply_set(store, key, std::move(entry));
+    return true;
+  });
 }
 
 std::optional<StoreError> ResponseDisplayStore::touch(const std::string& key) {
-  return update([&](const std::filesystem::path& path) {
-    DisplayStore store = read_store(path);
-    if (!store.entries.contains(key)) return;
+  return update([&](DisplayStore& store) {
+    if (!store.entries.contains(key)) return false;
     promote_key(store.order, key);
-    write_store(path, store);
+    return true;
   });
 }
 
 std::optional<StoreError> ResponseDisplayStore::clear(const std::string& key) {
-  return update([&](const std::filesystem::path& path) { clear_response_display(path, key); });
+  return update([&](DisplayStore& store) {
+    apply_clear(store, key);
+    return true;
+  });
 }
 
 std::optional<ResponseDisplayEntry> ResponseDisplayStore::get(const std::string& key) {

@@ -36,12 +36,6 @@ class StoreLock {
 // The lock of this process's store.
 inline StoreLock STORE_LOCK;
 
-// Stores the entry under the key in the file (the set command's update).
-void set_response_display(const std::filesystem::path& path, const std::string& key, ResponseDisplayEntry entry);
-
-// Removes the key from the file (the clear command's update).
-void clear_response_display(const std::filesystem::path& path, const std::string& key);
-
 // The commands on one store file. Without a path (before the start-up hook
 // has set it) nothing is read or written.
 class ResponseDisplayStore {
@@ -60,7 +54,9 @@ class ResponseDisplayStore {
   ResponseDisplaySnapshot load();
 
  private:
-  [[nodiscard]] std::optional<StoreError> update(const std::function<void(const std::filesystem::path&)>& change);
+  // Reads the file, lets `change` edit the store and writes it back when
+  // `change` answers true, all under the lock.
+  [[nodiscard]] std::optional<StoreError> update(const std::function<bool(DisplayStore&)>& change);
 
   std::optional<std::filesystem::path> path_;
   StoreLock& lock_;

@@ -189,11 +189,6 @@ auto parse_with(const std::string& json_text, Reader reader) {
   return reader(root);
 }
 
-void append_optional_text(std::string& out, const std::optional<std::string>& text) {
-  if (text) util::append_json_text(out, *text);
-  else out += "null";
-}
-
 void append_response(std::string& out, const StoredResponseInfo& response) {
   out += "{\"status\":" + std::to_string(response.status) + ",\"statusText\":";
   util::append_json_text(out, response.statusText);
@@ -219,7 +214,7 @@ void append_entry(std::string& out, const ResponseDisplayEntry& entry) {
   if (entry.response) append_response(out, *entry.response);
   else out += "null";
   out += ",\"errorMessage\":";
-  append_optional_text(out, entry.errorMessage);
+  util::append_json_text_or_null(out, entry.errorMessage);
   out += ",\"failedRequest\":";
   if (entry.failedRequest) {
     out += "{\"method\":";

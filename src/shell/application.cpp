@@ -61,16 +61,6 @@ void apply_size_limits(GtkWindow* window, double min_width, double min_height, d
                                 static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
 }
 
-bool is_own_private_dir(const std::filesystem::path& dir) {
-  struct stat info {};
-  return ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-         (info.st_mode & 077) == 0;
-}
-
-// The web view keeps the page's local storage here, the member's session
-// token among it: the directory is the owner's alone. The temporary
-// fallback has a name others can guess, so a directory there that is not
-// ours is never used.
 // The window's icon is the app's logo, taken from the embedded assets.
 void set_window_icon(GtkWindow* window) {
   auto logo = serve_asset("/logo.png");
@@ -85,6 +75,16 @@ void set_window_icon(GtkWindow* window) {
   g_object_unref(loader);
 }
 
+bool is_own_private_dir(const std::filesystem::path& dir) {
+  struct stat info {};
+  return ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+// The web view keeps the page's local storage here, the member's session
+// token among it: the directory is the owner's alone. The temporary
+// fallback has a name others can guess, so a directory there that is not
+// ours is never used.
 std::filesystem::path web_data_dir(const lib::AppConfig& config) {
   std::filesystem::path dir = lib::temp_dir() / (config.identifier + "-webview");
   if (auto data = lib::app_data_dir(config.identifier)) dir = *data / "webview";

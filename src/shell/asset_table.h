@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The layout of the generated asset table (see tools/embed_assets.cpp).
 namespace vorq::shell::embedded {
@@ -20,6 +21,17 @@ struct AssetIndex {
   std::size_t slot_count;
   std::uint64_t seed;
 };
+
+// The perfect hash's function (FNV-1a with a seed): the generator places
+// every key with it and the lookup finds it again.
+inline std::uint64_t hash_key(std::string_view key, std::uint64_t seed) {
+  std::uint64_t hash = 1469598103934665603ull ^ seed;
+  for (unsigned char c : key) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
 
 extern const AssetIndex kIndex;
 extern const char* const kScriptHashList[];

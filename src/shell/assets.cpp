@@ -12,19 +12,9 @@ namespace vorq::shell {
 
 namespace {
 
-// Must match tools/embed_assets.cpp.
-std::uint64_t hash_key(std::string_view key, std::uint64_t seed) {
-  std::uint64_t hash = 1469598103934665603ull ^ seed;
-  for (unsigned char c : key) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 const embedded::AssetRecord* find(std::string_view key) {
   const auto& index = embedded::kIndex;
-  const int slot = index.slots[hash_key(key, index.seed) & (index.slot_count - 1)];
+  const int slot = index.slots[embedded::hash_key(key, index.seed) & (index.slot_count - 1)];
   if (slot < 0) return nullptr;
   const auto& record = index.assets[slot];
   return key == record.key ? &record : nullptr;

@@ -5,9 +5,8 @@
 
 namespace vorq::shell {
 
-// Shortcut groups of the key blocker, one bit each.
-inline constexpr std::uint32_t kKeyBlockerAllGroups = 0x3FF;
-// Everything but find, caret browsing, focus move and the context menu.
+// The key blocker's shortcut groups, one bit each: all but find, caret
+// browsing, focus move and the context menu.
 inline constexpr std::uint32_t kKeyBlockerMask = 0x1EC;
 
 // Defines the page's bridge object in the top frame only. `token` is a

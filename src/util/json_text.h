@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -71,6 +72,12 @@ inline void append_json_text(std::string& out, std::string_view text) {
     }
   }
   out += '"';
+}
+
+// A text that may be absent: its JSON string, or null.
+inline void append_json_text_or_null(std::string& out, const std::optional<std::string>& text) {
+  if (text) append_json_text(out, *text);
+  else out += "null";
 }
 
 // The shortest decimal form that reads back to the same double. Throws

@@ -1,6 +1,6 @@
 // @ts-check
 /**
- * Collection documents (v2.1 layout) in and out of the stand-in's records:
+ * Collection documents in and out of the stand-in's records:
  * an import becomes one project, an export writes a project back out.
  */
 

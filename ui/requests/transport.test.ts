@@ -64,6 +64,14 @@ describe('inside the desktop shell', () => {
     expect(cancel).toMatchObject({ cmd: 'cancel_http_request', args: { requestId: send!.args.requestId } });
   });
 
+  it('cancels nothing when the signal aborts after the answer', async () => {
+    const bridge = installFakeBridge(() => responseInfo(200, ''));
+    const controller = new AbortController();
+    await performHttpRequest(request(), controller.signal);
+    controller.abort();
+    expect(bridge.calls.map((call) => call.cmd)).toEqual(['send_http_request']);
+  });
+
   it('passes the back end\'s error text on unchanged', async () => {
     installFakeBridge(() => {
       throw 'NetworkError: dns failed';

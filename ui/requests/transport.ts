@@ -6,7 +6,9 @@
 import { invoke, isDesktopApp } from '../platform/core';
 import { getAppSettings } from '../shell/settings/appSettingsStore';
 import { HttpClientError, sendBrowserRequest } from '../workspaces/browserHttpClient';
+import { isSuccessStatus } from './model/status';
 import type { MultipartPartPayload, StoredResponseInfo } from './model/types';
+import { utf8Length } from './model/values';
 
 export interface OutgoingRequest {
   method: string;
@@ -35,10 +37,6 @@ function abortError(): DOMException {
   return new DOMException('The operation was aborted.', 'AbortError');
 }
 
-function isOk(status: number): boolean {
-  return status >= 200 && status <= 299;
-}
-
 export function performHttpRequest(request: OutgoingRequest, signal?: AbortSignal): Promise<StoredResponseInfo> {
   if (signal?.aborted) return Promise.reject(abortError());
   const useSystemProxy = request.useSystemProxy ?? getAppSettings().useSystemProxyForRequests;
@@ -54,15 +52,10 @@ export function sendViaBackend(request: OutgoingRequest, signal?: AbortSignal): 
       void invoke('cancel_http_request', { requestId }).catch(() => {});
       reject(abortError());
     };
-    if (signal) {
-      signal.addEventListener('abort', onAbort, { once: true });
-      if (signal.aborted) {
-        signal.removeEventListener('abort', onAbort);
-        onAbort();
-        return;
-      }
-    }
-    // Whichever settles first wins; a late answer after an abort is dropped.
+    // Not aborted yet: that was checked above, and nothing has waited since.
+    signal?.addEventListener('abort', onAbort, { once: true });
+    // Whichever settles first wins; a late answer after an abort is dropped,
+    // and an abort after the answer has nothing left to cancel.
     invoke<ResponseInfo>('send_http_request', {
       requestId,
       method: request.method,
@@ -72,20 +65,22 @@ export function sendViaBackend(request: OutgoingRequest, signal?: AbortSignal): 
       multipartParts: request.multipartParts ?? null,
       useSystemProxy: request.useSystemProxy ?? false,
       logRequest: true,
-    }).then(
-      (info) =>
-        resolve({
-          status: info.status,
-          statusText: info.statusText,
-          ok: isOk(info.status),
-          timeMs: info.timeMs,
-          sizeBytes: info.sizeBytes,
-          headers: info.headers,
-          body: info.body,
-          contentType: info.contentType,
-        }),
-      reject,
-    );
+    })
+      .finally(() => signal?.removeEventListener('abort', onAbort))
+      .then(
+        (info) =>
+          resolve({
+            status: info.status,
+            statusText: info.statusText,
+            ok: isSuccessStatus(info.status),
+            timeMs: info.timeMs,
+            sizeBytes: info.sizeBytes,
+            headers: info.headers,
+            body: info.body,
+            contentType: info.contentType,
+          }),
+        reject,
+      );
   });
 }
 
@@ -109,9 +104,9 @@ export function makeStoredResponseInfo(
   return {
     status,
     statusText,
-    ok: isOk(status),
+    ok: isSuccessStatus(status),
     timeMs,
-    sizeBytes: new TextEncoder().encode(body).length,
+    sizeBytes: utf8Length(body),
     headers,
     body,
     contentType: headers['content-type'] ?? 'text/plain',

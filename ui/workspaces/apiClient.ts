@@ -6,6 +6,7 @@
  * first tells `onUnauthorized` so the member session can end.
  */
 import { invoke } from '../platform/core';
+import { isSuccessStatus } from '../requests/model';
 import type { ResponseInfo } from '../requests/transport';
 import { HttpClientError, sendBrowserRequest, type HttpReply } from './browserHttpClient';
 
@@ -74,10 +75,6 @@ export function sendThroughBackend(
   });
 }
 
-function isSuccess(status: number): boolean {
-  return status >= 200 && status <= 299;
-}
-
 function statusError(reply: HttpReply): HttpClientError {
   return new HttpClientError(`Request failed with status code ${reply.status}`, { response: reply });
 }
@@ -116,7 +113,7 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
     const url = joinUrl(config.baseUrl, path);
     const body = serializeBody(payload);
     const reply = config.desktop ? await sendDesktop(method, url, body) : await sendBrowser(method, url, body);
-    if (isSuccess(reply.status)) return reply;
+    if (isSuccessStatus(reply.status)) return reply;
     if (reply.status === 401) config.onUnauthorized(path);
     throw statusError(reply);
   }

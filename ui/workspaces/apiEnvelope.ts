@@ -51,7 +51,8 @@ export function failedReply(error: unknown): HttpReply | undefined {
   return error instanceof HttpClientError ? error.response : undefined;
 }
 
-function hasBody(reply: HttpReply | undefined): reply is HttpReply {
+/** Whether a reply came with a body worth reading (not none, null or empty text). */
+export function hasBody(reply: HttpReply | undefined): reply is HttpReply {
   return reply !== undefined && reply.data !== undefined && reply.data !== null && reply.data !== '';
 }
 

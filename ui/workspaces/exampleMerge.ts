@@ -3,20 +3,12 @@
  * fetched detail) and an incoming one (reply or realtime event), keeping the
  * stored response that still says something and a status that matches it.
  */
-import { defaultStatusText, exampleStatus, fromStoredResponse, toStoredResponse } from '../requests/model';
+import { defaultStatusText, exampleStatus, fromStoredResponse, isSuccessStatus, toStoredResponse } from '../requests/model';
 import { keepCommentedJson } from '../shell/jsonc/JsoncUtils';
 import { isPlainObject } from './apiEnvelope';
-import { normalizeExample, sameId, toNumber, type ExampleRecord } from './records';
+import { hasContent, normalizeExample, sameId, toNumber, type ExampleRecord } from './records';
 
 type RawExample = Record<string, unknown>;
-
-function hasContent(value: unknown): boolean {
-  if (value === null || value === undefined) return false;
-  if (typeof value === 'string') return value.trim() !== '';
-  if (Array.isArray(value)) return value.length > 0;
-  if (isPlainObject(value)) return Object.keys(value).length > 0;
-  return true;
-}
 
 const CONTENT_FIELDS = ['body', 'response', 'response_info', 'params', 'headers'] as const;
 
@@ -46,7 +38,7 @@ function chooseStoredResponse(local: RawExample, incoming: RawExample): StoredPa
   const shown = fromStoredResponse(local.response, local.response_info);
   if (status > 0 && shown && status !== shown.status) {
     const statusText = defaultStatusText(status) || shown.statusText;
-    return toStoredResponse({ ...shown, status, statusText, ok: status >= 200 && status <= 299 });
+    return toStoredResponse({ ...shown, status, statusText, ok: isSuccessStatus(status) });
   }
   return localPair;
 }

@@ -123,9 +123,19 @@ function listOf(value: unknown): unknown[] {
   return Array.isArray(value) ? value : [];
 }
 
-function nameText(value: unknown): string {
+/** A name as text: absent as empty, anything else as its string form. */
+export function nameText(value: unknown): string {
   if (typeof value === 'string') return value;
   return present(value) ? String(value) : '';
+}
+
+/** Whether a value says anything: a non-blank text, a non-empty list or object, any other present value. */
+export function hasContent(value: unknown): boolean {
+  if (!present(value)) return false;
+  if (typeof value === 'string') return value.trim() !== '';
+  if (Array.isArray(value)) return value.length > 0;
+  if (isPlainObject(value)) return Object.keys(value).length > 0;
+  return true;
 }
 
 /** Removes the backslashes the service writes before braces. */

@@ -3,6 +3,7 @@
  * loads; the desktop road is chosen at that moment.
  */
 import { isDesktopApp } from '../platform/core';
+import { isSuccessStatus } from '../requests/model';
 import { getAppSettings } from '../shell/settings/appSettingsStore';
 import { createApiClient, readReplyBody, sendThroughBackend } from './apiClient';
 import { endpoints } from './endpoints';
@@ -44,7 +45,7 @@ export async function backendFetch(request: BackendFetchRequest): Promise<Backen
   );
   return {
     status: info.status,
-    ok: info.status >= 200 && info.status <= 299,
+    ok: isSuccessStatus(info.status),
     data: readReplyBody(info.contentType, info.body),
     body: info.body,
   };

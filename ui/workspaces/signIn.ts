@@ -2,7 +2,7 @@
  * The two sign-in steps (POST /login) and their lenient reply reader. Both
  * steps always resolve: a failed call becomes a failed `SignInResult`.
  */
-import { failedReply, fieldErrorMessages, isPlainObject } from './apiEnvelope';
+import { failedReply, fieldErrorMessages, hasBody, isPlainObject } from './apiEnvelope';
 import { saveMemberToken } from './memberSession';
 import { apiClient } from './serviceClient';
 
@@ -67,7 +67,7 @@ export function readSignInResult(reply: unknown): SignInResult {
 /** A failed call read from its reply body when it has one. */
 export function signInFailure(error: unknown): SignInResult {
   const reply = failedReply(error);
-  if (reply && reply.data !== undefined && reply.data !== null && reply.data !== '') return readSignInResult(reply.data);
+  if (hasBody(reply)) return readSignInResult(reply.data);
   return { status: false, message: error instanceof Error ? error.message : 'Network error' };
 }
 

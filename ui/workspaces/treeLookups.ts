@@ -4,7 +4,17 @@
  * requests, then its children depth first. The first match wins.
  */
 import { isPlainObject } from './apiEnvelope';
-import { sameId, toNumber, type EntityId, type Folder, type Project, type RequestRecord, type Workspace } from './records';
+import {
+  hasContent,
+  nameText,
+  sameId,
+  toNumber,
+  type EntityId,
+  type Folder,
+  type Project,
+  type RequestRecord,
+  type Workspace,
+} from './records';
 
 export type TreeSelection =
   | { kind: 'project'; projectId: EntityId }
@@ -144,26 +154,22 @@ export function treeItemKeyOf(selection: TreeSelection | null | undefined): stri
   }
 }
 
-function nameOf(record: { name?: unknown }): string {
-  return typeof record.name === 'string' ? record.name : record.name === undefined || record.name === null ? '' : String(record.name);
-}
-
 export function deleteTargetFromSelection(tree: Tree, selection: TreeSelection | null | undefined): DeleteTarget | null {
   if (!selection) return null;
   switch (selection.kind) {
     case 'project': {
       const project = locateProject(tree, selection.projectId);
-      return project ? { kind: 'project', projectId: project.id, name: nameOf(project) } : null;
+      return project ? { kind: 'project', projectId: project.id, name: nameText(project.name) } : null;
     }
     case 'folder': {
       const folder = findFolder(tree, selection.folderId);
       const parent = folder ? findFolderParent(tree, folder.id) : null;
-      return folder && parent ? { kind: 'folder', folderId: folder.id, parent, name: nameOf(folder) } : null;
+      return folder && parent ? { kind: 'folder', folderId: folder.id, parent, name: nameText(folder.name) } : null;
     }
     case 'request': {
       const found = findRequestWithFolder(tree, selection.requestId);
       return found
-        ? { kind: 'request', folderId: found.folderId, requestId: found.request.id, name: nameOf(found.request) }
+        ? { kind: 'request', folderId: found.folderId, requestId: found.request.id, name: nameText(found.request.name) }
         : null;
     }
     case 'example': {
@@ -175,7 +181,7 @@ export function deleteTargetFromSelection(tree: Tree, selection: TreeSelection |
             folderId: found.folderId,
             requestId: found.request.id,
             exampleId: example.id,
-            name: nameOf(example),
+            name: nameText(example.name),
           }
         : null;
     }
@@ -252,13 +258,6 @@ export function toPositiveId(value: unknown): number | null {
 
 const NO_AUTH_TYPES = new Set(['none', '', 'no_auth', 'noauth']);
 
-function valueHasContent(value: unknown): boolean {
-  if (typeof value === 'string') return value.trim() !== '';
-  if (Array.isArray(value)) return value.length > 0;
-  if (isPlainObject(value)) return Object.keys(value).length > 0;
-  return value !== null && value !== undefined;
-}
-
 function authValueHasContent(auth: unknown): boolean {
   if (auth === null || auth === undefined) return false;
   if (typeof auth === 'string') {
@@ -270,7 +269,7 @@ function authValueHasContent(auth: unknown): boolean {
     }
   }
   if (Array.isArray(auth)) return auth.length > 0;
-  if (isPlainObject(auth)) return Object.values(auth).some(valueHasContent);
+  if (isPlainObject(auth)) return Object.values(auth).some(hasContent);
   return true;
 }
 

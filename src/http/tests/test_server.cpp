@@ -41,21 +41,20 @@ void multipart(const httplib::Request& request, httplib::Response& response) {
   response.set_content(json.dump(), "application/json");
 }
 
-std::filesystem::path make_self_signed_certificate() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorq-cert-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+// Writes key.pem and cert.pem into `dir`.
+void make_self_signed_certificate(const std::filesystem::path& dir) {
   const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
-                              pattern + "/key.pem' -out '" + pattern + "/cert.pem' >/dev/null 2>&1";
+                              dir.string() + "/key.pem' -out '" + dir.string() + "/cert.pem' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl could not make a certificate");
-  return pattern;
 }
 
 }  // namespace
 
 TestServer::TestServer(bool tls) : tls_(tls) {
   if (tls_) {
-    cert_dir_ = make_self_signed_certificate();
-    server_ = std::make_unique<httplib::SSLServer>((cert_dir_ / "cert.pem").c_str(), (cert_dir_ / "key.pem").c_str());
+    const std::filesystem::path& dir = cert_dir_.emplace().path();
+    make_self_signed_certificate(dir);
+    server_ = std::make_unique<httplib::SSLServer>((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
   } else {
     server_ = std::make_unique<httplib::Server>();
   }
@@ -72,7 +71,6 @@ TestServer::~TestServer() {
   open_gate();
   server_->stop();
   thread_.join();
-  if (!cert_dir_.empty()) std::filesystem::remove_all(cert_dir_);
 }
 
 std::string TestServer::url(const std::string& path) const {

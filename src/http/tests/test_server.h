@@ -5,8 +5,11 @@
 #include <mutex>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+
+#include "loopback.h"
 
 namespace httplib {
 class Server;
@@ -60,7 +63,7 @@ class TestServer {
   void add_routes();
 
   bool tls_;
-  std::filesystem::path cert_dir_;
+  std::optional<TempDir> cert_dir_;
   std::unique_ptr<httplib::Server> server_;
   int port_ = 0;
   std::atomic<int> text_hits_{0};

@@ -53,23 +53,10 @@ class FakeCall : public CommandCall {
     if (!value_) return std::nullopt;
     return nlohmann::json(*value_);
   }
-  // The value as the page receives it, members in their built order.
-  std::optional<std::string> value_text() const {
-    std::lock_guard lock(mutex_);
-    if (json_text_) return nlohmann::ordered_json::parse(*json_text_).dump();
-    if (!value_) return std::nullopt;
-    return value_->dump();
-  }
   std::optional<std::string> error() const { std::lock_guard lock(mutex_); return error_; }
   std::vector<nlohmann::json> channel_messages() const {
     std::lock_guard lock(mutex_);
     return {channel_messages_.begin(), channel_messages_.end()};
-  }
-  std::vector<std::string> channel_texts() const {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> texts;
-    for (const auto& message : channel_messages_) texts.push_back(message.dump());
-    return texts;
   }
 
  private:

@@ -58,7 +58,6 @@ class ServicesTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = fs::canonical(pattern);
     for (const char* dir : {"home/docs", "downloads", "tmp", "etc"}) fs::create_directories(root_ / dir);
-    permissions_ = acl::PermissionList::parse(host_.config().permissions);
   }
 
   void TearDown() override { fs::remove_all(root_); }

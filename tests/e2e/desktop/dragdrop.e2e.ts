@@ -3,9 +3,8 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DesktopApp } from './harness';
+import { DesktopApp, sleep } from './harness';
 
-const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 const DRAG_SOURCE = resolve('tests/e2e/desktop/tools/drag_source.py');
 
 type Recorded = { type: string; payload: { paths?: string[]; position?: { x: number; y: number } } | null };

@@ -24,7 +24,7 @@ export async function freePort(): Promise<number> {
   });
 }
 
-const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+export const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 export interface LaunchOptions {
   /** An existing home to reuse (to test what survives a restart). */

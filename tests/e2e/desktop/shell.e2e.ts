@@ -1,10 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { DesktopApp, installRecordingUrlHandler } from './harness';
-
-const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+import { DesktopApp, installRecordingUrlHandler, sleep } from './harness';
 
 describe('desktop shell', () => {
   let app: DesktopApp;
@@ -159,8 +157,6 @@ describe('permission list', () => {
   });
 
   it('lets the page read but not write under the temporary directory', async () => {
-    const { mkdtempSync, writeFileSync } = await import('node:fs');
-    const { tmpdir } = await import('node:os');
     const dir = mkdtempSync(`${tmpdir()}/vorq-acl-`);
     writeFileSync(`${dir}/note.txt`, 'hello');
     expect(await app.invoke('plugin:fs|read_text_file', { path: `${dir}/note.txt` })).toEqual({ ok: 'hello' });

@@ -36,5 +36,5 @@ export {
   exampleStatus,
   readExampleResponseInfo,
 } from './storedResponse';
-export { statusKind, defaultStatusText, statusPresets, parseStatusCode, type StatusKind } from './status';
+export { isSuccessStatus, statusKind, defaultStatusText, statusPresets, parseStatusCode, type StatusKind } from './status';
 export { substituteVariables, unresolvedVariableNames, formatReference } from './variables';

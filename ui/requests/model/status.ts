@@ -1,5 +1,10 @@
 export type StatusKind = 'idle' | 'success' | 'redirect' | 'client' | 'server';
 
+/** A 2xx status: the `ok` of a response, the success of a service call. */
+export function isSuccessStatus(status: number): boolean {
+  return status >= 200 && status <= 299;
+}
+
 /** How the response panel colours a status code. */
 export function statusKind(status: number): StatusKind {
   if (!Number.isFinite(status) || status < 200) return 'idle';

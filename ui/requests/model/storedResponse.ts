@@ -1,4 +1,5 @@
 import { compactJson, parseJsonLenient, prettyJson, prettyJsonKeepComments } from '../../shell/jsonc/JsoncUtils';
+import { isSuccessStatus } from './status';
 import type { ExampleRecordInput, StoredResponseInfo, StoredResponsePayload } from './types';
 import { finiteNumber, isPlainObject, utf8Length } from './values';
 
@@ -91,7 +92,7 @@ function bodyText(stored: LenientValue): string {
 }
 
 function responseOf(fields: Omit<StoredResponseInfo, 'ok'>): StoredResponseInfo {
-  return { ...fields, ok: fields.status >= 200 && fields.status <= 299 };
+  return { ...fields, ok: isSuccessStatus(fields.status) };
 }
 
 function plainResponse(body: string): StoredResponseInfo {
@@ -140,8 +141,9 @@ function shapedResponse(record: Record<string, unknown>): StoredResponseInfo {
   });
 }
 
-function hasStoredInfo(info: unknown): boolean {
-  return info !== null && info !== undefined && !(typeof info === 'string' && info.trim() === '');
+/** A stored member that holds nothing: absent, null or blank text. */
+function isBlankStored(value: unknown): boolean {
+  return value === null || value === undefined || (typeof value === 'string' && value.trim() === '');
 }
 
 function fromResponseAndInfo(response: unknown, storedInfo: unknown): StoredResponseInfo | null {
@@ -160,7 +162,7 @@ function fromResponseAndInfo(response: unknown, storedInfo: unknown): StoredResp
 }
 
 function fromResponseAlone(response: unknown): StoredResponseInfo | null {
-  if (typeof response === 'string' && response.trim() === '') return null;
+  if (isBlankStored(response)) return null;
   const stored = readStoredValue(response);
   const value = stored.value;
   if (value === null || value === undefined) return null;
@@ -181,7 +183,7 @@ function fromResponseAlone(response: unknown): StoredResponseInfo | null {
  */
 export function fromStoredResponse(response: unknown, storedInfo?: unknown): StoredResponseInfo | null {
   try {
-    return hasStoredInfo(storedInfo) ? fromResponseAndInfo(response, storedInfo) : fromResponseAlone(response);
+    return isBlankStored(storedInfo) ? fromResponseAlone(response) : fromResponseAndInfo(response, storedInfo);
   } catch {
     return null;
   }
@@ -191,10 +193,6 @@ export function fromStoredResponse(response: unknown, storedInfo?: unknown): Sto
 export function exampleResponseJson(response: unknown, storedInfo?: unknown): string | null {
   const shown = fromStoredResponse(response, storedInfo);
   return shown ? storedResponseJson(shown) : null;
-}
-
-function isEmptyResponse(response: unknown): boolean {
-  return response === null || response === undefined || (typeof response === 'string' && response.trim() === '');
 }
 
 /** The status code an example shows, or null. */
@@ -207,7 +205,7 @@ export function exampleStatus(example: Pick<ExampleRecordInput, 'status' | 'resp
     }
     const infoStatus = readExampleResponseInfo(example.response_info)?.status ?? 0;
     if (infoStatus > 0) return infoStatus;
-    if (isEmptyResponse(example.response)) return null;
+    if (isBlankStored(example.response)) return null;
     const shown = fromStoredResponse(example.response, example.response_info)?.status ?? 0;
     return shown > 0 ? shown : null;
   } catch {

@@ -1,7 +1,13 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { isEditableOrDialogTarget } from '../shortcuts/shortcuts';
-import { clampMenuPosition, matchesShortcutLabel, type ContextMenuAction, type ContextMenuItem } from './contextMenuModel';
+import {
+  clampMenuPosition,
+  matchesShortcutLabel,
+  shortcutLabelParts,
+  type ContextMenuAction,
+  type ContextMenuItem,
+} from './contextMenuModel';
 import { AppContextMenuContext, type AppContextMenuApi } from './useAppContextMenu';
 
 interface OpenMenu {
@@ -108,13 +114,9 @@ function ContextMenuLayer({ menu, onClose }: { menu: OpenMenu; onClose(): void }
 }
 
 function ShortcutKeys({ label }: { label: string }) {
-  const parts = label
-    .split('+')
-    .map((part) => part.trim())
-    .filter(Boolean);
   return (
     <span className="vq-context-menu__keys" aria-label={label}>
-      {parts.map((part, index) => (
+      {shortcutLabelParts(label).map((part, index) => (
         <kbd key={index} className="vq-context-menu__key">
           {part}
         </kbd>

@@ -49,14 +49,19 @@ const NAMED_KEYS: Record<string, string> = {
   right: 'ArrowRight',
 };
 
+/** The key names of a shortcut label ("Ctrl + Shift+P" → Ctrl, Shift, P). */
+export function shortcutLabelParts(label: string): string[] {
+  return label
+    .split('+')
+    .map((part) => part.trim())
+    .filter((part) => part !== '');
+}
+
 type ShortcutKeyEvent = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'metaKey' | 'shiftKey' | 'altKey'>;
 
 /** Whether a key press is the shortcut that a menu label names; modifiers must match exactly. */
 export function matchesShortcutLabel(event: ShortcutKeyEvent, label: string): boolean {
-  const parts = label
-    .split('+')
-    .map((part) => part.trim())
-    .filter((part) => part !== '');
+  const parts = shortcutLabelParts(label);
   const mainKey = parts.find((part) => !MODIFIER_PARTS.has(part));
   if (mainKey === undefined) return false;
   if (

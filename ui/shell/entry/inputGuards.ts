@@ -4,7 +4,14 @@
  * unsaved tabs, "back" leaves the single page). The shell's key blocker
  * covers some keys natively; these cover what reaches the page.
  */
-import { isEditableTarget, isPrimaryModifier } from '../shortcuts/shortcuts';
+import {
+  isCopyShortcut,
+  isCutShortcut,
+  isEditableTarget,
+  isEnterKey,
+  isPasteShortcut,
+  isPrimaryModifier,
+} from '../shortcuts/shortcuts';
 
 type Uninstall = () => void;
 
@@ -25,9 +32,8 @@ function listen(target: EventTarget, type: string, handler: (event: Event) => vo
 
 /** Copy, paste and cut, and Shift+Enter (a line break in editors), always reach the page. */
 function isExemptKey(event: KeyboardEvent): boolean {
-  const primary = isPrimaryModifier(event);
-  if (primary && !event.shiftKey && ['KeyC', 'KeyV', 'KeyX'].includes(event.code)) return true;
-  return event.shiftKey && !primary && !event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter');
+  if (isCopyShortcut(event) || isPasteShortcut(event) || isCutShortcut(event)) return true;
+  return event.shiftKey && !isPrimaryModifier(event) && !event.altKey && isEnterKey(event);
 }
 
 /** The web view's own menu only where text is edited; the app draws its own elsewhere. */

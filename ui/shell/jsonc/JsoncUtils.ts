@@ -163,12 +163,18 @@ function writePretty(tokens: string[]): string {
 }
 
 /**
- * Strict JSON text of a text that the lenient parse accepts, or null. Text
- * that strict JSON accepts has nothing for the cleaner to remove, so the
- * cleaned text is valid whichever way the lenient parse succeeded.
+ * Strict JSON text of a text that the lenient parse accepts, or null (as the
+ * lenient parse gives null for the JSON text null too). Text that strict JSON
+ * accepts has nothing for the cleaner to remove, so parsing the cleaned text
+ * once decides it; the text is cleaned only once.
  */
 function cleanedWhenValid(text: string): string | null {
-  return parseJsonLenient(text) === null ? null : cleanJsonc(text.trim());
+  const cleaned = cleanJsonc(text.trim());
+  try {
+    return JSON.parse(cleaned) === null ? null : cleaned;
+  } catch {
+    return null;
+  }
 }
 
 /** JSON text indented by two spaces (comments are lost), or null when it does not parse. */

@@ -1,4 +1,4 @@
-import { useCallback, useRef, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { SplitDivider } from './SplitDivider';
 import { clampSize } from './usePanelSize';
 import { useDividerDrag, type SplitDirection } from './useDividerDrag';
@@ -16,12 +16,8 @@ export interface EditorResponseSplitProps {
 
 /** The editor (taking the rest of the space), the divider, then the response pane. */
 export function EditorResponseSplit({ direction, size, minSize, maxSize, onSizeChange, editor, response }: EditorResponseSplitProps) {
-  const sizeRef = useRef(size);
-  sizeRef.current = size;
-
-  const getStartSize = useCallback(() => sizeRef.current, []);
   // The response pane lies after the divider: dragging toward the end shrinks it.
-  const onPointerDown = useDividerDrag(direction, getStartSize, (startSize, delta) =>
+  const onPointerDown = useDividerDrag(direction, size, (startSize, delta) =>
     onSizeChange(clampSize(startSize - delta, minSize, maxSize)),
   );
 

@@ -1,4 +1,4 @@
-import { useCallback, useRef, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { SplitDivider } from './SplitDivider';
 import { usePanelSize } from './usePanelSize';
 import { useDividerDrag, type SplitDirection } from './useDividerDrag';
@@ -15,12 +15,8 @@ export interface ResizablePanelProps {
 /** A pane that owns its stored size, with the divider after it (the sidebar). */
 export function ResizablePanel({ children, direction, defaultSize, minSize, maxSize, storageKey }: ResizablePanelProps) {
   const [size, setSize] = usePanelSize(storageKey, defaultSize, minSize, maxSize);
-  const sizeRef = useRef(size);
-  sizeRef.current = size;
-
-  const getStartSize = useCallback(() => sizeRef.current, []);
   // Dragging away from the pane widens it; every move is clamped and stored.
-  const onPointerDown = useDividerDrag(direction, getStartSize, (startSize, delta) => setSize(startSize + delta));
+  const onPointerDown = useDividerDrag(direction, size, (startSize, delta) => setSize(startSize + delta));
 
   const sideBySide = direction === 'horizontal';
   return (

@@ -4,16 +4,20 @@ import { useCallback, useEffect, useRef, type PointerEvent as ReactPointerEvent 
 export type SplitDirection = 'horizontal' | 'vertical';
 
 /**
- * Drives a divider drag: remembers where it started, reports the pointer's
- * distance from there on every move, and holds the resize cursor on the body
- * (with text selection off) until the drag ends or the component goes away.
+ * Drives a divider drag of a pane whose size is `size`: remembers where it
+ * started, reports the pointer's distance from there on every move, and holds
+ * the resize cursor on the body (with text selection off) until the drag ends
+ * or the component goes away.
  */
 export function useDividerDrag(
   direction: SplitDirection,
-  getStartSize: () => number,
+  size: number,
   onDrag: (startSize: number, delta: number) => void,
 ): (event: ReactPointerEvent<HTMLElement>) => void {
   const endDragRef = useRef<(() => void) | null>(null);
+  // The handler reads the latest size and callback without being made again.
+  const sizeRef = useRef(size);
+  sizeRef.current = size;
   const onDragRef = useRef(onDrag);
   onDragRef.current = onDrag;
 
@@ -25,7 +29,7 @@ export function useDividerDrag(
       endDragRef.current?.();
       const coordinate = (pointer: PointerEvent | ReactPointerEvent) => (direction === 'horizontal' ? pointer.clientX : pointer.clientY);
       const start = coordinate(event);
-      const startSize = getStartSize();
+      const startSize = sizeRef.current;
       const divider = event.currentTarget;
       const body = document.body;
       const previous = { cursor: body.style.cursor, userSelect: body.style.userSelect };
@@ -49,6 +53,6 @@ export function useDividerDrag(
       document.addEventListener('pointercancel', end);
       endDragRef.current = end;
     },
-    [direction, getStartSize],
+    [direction],
   );
 }

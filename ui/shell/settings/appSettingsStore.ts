@@ -56,6 +56,11 @@ export function migrateAppSettings(persisted: unknown, version: number): AppSett
   };
 }
 
+/** Only the settings of a state, without its actions. */
+function settingsOf({ useSystemProxyForRequests, useSystemProxyForApp, logTimezone }: AppSettings): AppSettings {
+  return { useSystemProxyForRequests, useSystemProxyForApp, logTimezone };
+}
+
 // A storage that never throws: an unwritable store only loses the change on
 // reload, it must not break the settings dialog.
 const tolerantLocalStorage: StateStorage = {
@@ -89,11 +94,7 @@ export const useAppSettingsStore = create<AppSettingsState>()(
       name: APP_SETTINGS_STORAGE_KEY,
       version: APP_SETTINGS_VERSION,
       storage: createJSONStorage(() => tolerantLocalStorage),
-      partialize: ({ useSystemProxyForRequests, useSystemProxyForApp, logTimezone }) => ({
-        useSystemProxyForRequests,
-        useSystemProxyForApp,
-        logTimezone,
-      }),
+      partialize: (state) => settingsOf(state),
       migrate: migrateAppSettings,
     },
   ),
@@ -101,6 +102,5 @@ export const useAppSettingsStore = create<AppSettingsState>()(
 
 /** A fresh copy of the current settings, for code outside components. */
 export function getAppSettings(): AppSettings {
-  const { useSystemProxyForRequests, useSystemProxyForApp, logTimezone } = useAppSettingsStore.getState();
-  return { useSystemProxyForRequests, useSystemProxyForApp, logTimezone };
+  return settingsOf(useAppSettingsStore.getState());
 }
