@@ -19,8 +19,9 @@ if [[ -x scripts/fuzz-stores.sh ]]; then
   scripts/fuzz-stores.sh
 fi
 
-step "front-end type check"
+step "front-end type check and layering"
 npm run --silent typecheck
+node tools/check-ui-layers.mjs
 
 step "front-end unit tests"
 npx vitest run --config vitest.config.ts

@@ -12,3 +12,4 @@ export * as path from './path';
 export * as process from './process';
 export * as shell from './shell';
 export * from './window';
+export * from './browserHttpClient';

@@ -2,7 +2,7 @@
  * The page's side of the back end's request-log commands. Desktop only:
  * in a plain browser there is no log and these calls reject.
  */
-import { invoke } from '../platform/core';
+import { invoke } from '../platform';
 
 /** One sent request as the log keeps it. */
 export interface RequestLogEntry {

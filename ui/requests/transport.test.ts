@@ -1,9 +1,9 @@
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { useAppSettingsStore } from '../shell/settings/appSettingsStore';
-import { HttpClientError } from '../workspaces/browserHttpClient';
-import { installFakeBridge, responseInfo } from '../workspaces/__tests__/fakeBridge';
+import { useAppSettingsStore } from '../kit/settings/appSettingsStore';
+import { HttpClientError } from '../platform';
+import { installFakeBridge, responseInfo } from '../platform/testing/fakeBridge';
 import { formatRequestError, performHttpRequest, type OutgoingRequest } from './transport';
 
 const request = (overrides: Partial<OutgoingRequest> = {}): OutgoingRequest => ({

@@ -3,9 +3,9 @@
  * desktop shell the back end sends it (`send_http_request`, logged) and an
  * abort cancels it there; in a plain browser the browser client sends it.
  */
-import { invoke, isDesktopApp } from '../platform/core';
-import { getAppSettings } from '../shell/settings/appSettingsStore';
-import { HttpClientError, sendBrowserRequest } from '../workspaces/browserHttpClient';
+import { invoke, isDesktopApp } from '../platform';
+import { getAppSettings } from '../kit';
+import { HttpClientError, sendBrowserRequest } from '../platform';
 import { isSuccessStatus } from './model/status';
 import type { MultipartPartPayload, StoredResponseInfo } from './model/types';
 import { utf8Length } from './model/values';

@@ -1,22 +1,21 @@
 // Modules with start-up work of their own load first, in this order: the
 // settings store reads its state, then the query cache and the service client
 // are created.
-import './settings/appSettingsStore';
-import '../workspaces/queryClient';
-import '../workspaces/serviceClient';
+import '../kit';
+import '../workspaces';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
-import { isDesktopApp } from '../platform/core';
-import { endpoints } from '../workspaces/endpoints';
-import { queryClient } from '../workspaces/queryClient';
+import { isDesktopApp } from '../platform';
+import { endpoints } from '../workspaces';
+import { queryClient } from '../workspaces';
 import { AppProviders } from './entry/AppProviders';
 import { AppRoutes } from './entry/AppRoutes';
 import { startErrorReporting } from './entry/errorReporting';
 import { installDesktopInputGuards } from './entry/inputGuards';
 import { installRejectionFilter } from './entry/rejectionFilter';
-import { applyStoredTheme } from './theme/themePreference';
+import { applyStoredTheme } from '../kit';
 
 // The order matters: reporting first, so a failure of any later step is seen.
 startErrorReporting(endpoints.errorReportingDsn);

@@ -2,7 +2,7 @@ import { Button, Group, PinInput, Text } from '@mantine/core';
 import { useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router';
-import { showErrorToast, showSuccessToast } from '../shell/feedback/toast';
+import { showErrorToast, showSuccessToast } from '../kit';
 import { myInvitationsQueryKey } from './queryKeys';
 import { markReferralPending } from './referral';
 import { signInErrorText, verifySignInCode } from './signIn';

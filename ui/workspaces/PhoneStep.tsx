@@ -1,6 +1,6 @@
 import { Button, TextInput } from '@mantine/core';
 import { useState, type FormEvent } from 'react';
-import { showErrorToast, showSuccessToast } from '../shell/feedback/toast';
+import { showErrorToast, showSuccessToast } from '../kit';
 import { fieldErrorMessages } from './apiEnvelope';
 import { sendSignInCode, signInErrorText } from './signIn';
 

@@ -1,7 +1,7 @@
 import { fireEvent, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { renderAtRoute } from '../shell/entry/testRender';
+import { renderAtRoute } from '../kit/testing/renderAtRoute';
 import { ApiError } from './apiEnvelope';
 import { ReferralPage } from './ReferralPage';
 

@@ -1,8 +1,8 @@
 import { Button, Card, Group, Stack, Text, TextInput, Title } from '@mantine/core';
 import { useState } from 'react';
 import { useNavigate } from 'react-router';
-import { showErrorToast, showSuccessToast } from '../shell/feedback/toast';
-import { LogoMark } from '../shell/theme/BrandLogo';
+import { showErrorToast, showSuccessToast } from '../kit';
+import { LogoMark } from '../kit';
 import { useSubmitReferral } from './accountMutations';
 import { useMemberInfo } from './memberProfile';
 import { finishReferralStep } from './referral';

@@ -1,8 +1,8 @@
 import { Card, Text, Title } from '@mantine/core';
 import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
-import { LogoMark } from '../shell/theme/BrandLogo';
-import { ThemeMenu } from '../shell/theme/ThemeMenu';
+import { LogoMark } from '../kit';
+import { ThemeMenu } from '../kit';
 import { CodeStep } from './CodeStep';
 import { hasMemberSession, resetSessionExpiry } from './memberSession';
 import { PhoneStep } from './PhoneStep';

@@ -5,10 +5,10 @@
  * Statuses outside 200–299 fail the call with the reply attached, and a 401
  * first tells `onUnauthorized` so the member session can end.
  */
-import { invoke } from '../platform/core';
-import { isSuccessStatus } from '../requests/model';
-import type { ResponseInfo } from '../requests/transport';
-import { HttpClientError, sendBrowserRequest, type HttpReply } from './browserHttpClient';
+import { invoke } from '../platform';
+import { isSuccessStatus } from '../requests';
+import type { ResponseInfo } from '../requests';
+import { HttpClientError, sendBrowserRequest, type HttpReply } from '../platform';
 
 
 export interface ApiClientConfig {

@@ -3,7 +3,7 @@
  * reply into a result, and `formatApiError`, the one user-facing text of a
  * failed service call.
  */
-import { HttpClientError, type HttpReply } from './browserHttpClient';
+import { HttpClientError, type HttpReply } from '../platform';
 
 /** Field name to one message or a list of messages. */
 export type FieldErrors = Record<string, unknown>;

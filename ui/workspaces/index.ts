@@ -6,9 +6,9 @@ export { endpoints, type Endpoints } from './endpoints';
 // Service client, envelope and error text
 export { apiClient, backendFetch, type BackendFetchRequest, type BackendFetchResult } from './serviceClient';
 export type { ApiClient } from './apiClient';
-export { HttpClientError, type HttpReply } from './browserHttpClient';
+export { HttpClientError, type HttpReply } from '../platform';
 export { ApiError, envelopeCall, dataOrBodyCall, formatApiError, readEnvelope, type ApiEnvelope } from './apiEnvelope';
-export { isDesktopApp } from '../platform/core';
+export { isDesktopApp } from '../platform';
 
 // Member session and sign-in
 export {
@@ -28,6 +28,8 @@ export { sendSignInCode, verifySignInCode, type SignInResult } from './signIn';
 export { fetchMemberProfile, useMemberInfo, memberInfoQueryKey, type MemberProfile } from './memberProfile';
 export { SignInPage } from './SignInPage';
 export { SessionExpiredModal } from './SessionExpiredModal';
+export { ReferralPage } from './ReferralPage';
+export * from './referral';
 
 // Records, queries and mutations
 export { queryClient } from './queryClient';

@@ -1,6 +1,6 @@
 /** Mutations of saved requests, bound to the active workspace's cached tree. */
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import { keepCommentedJson } from '../shell/jsonc/JsoncUtils';
+import { keepCommentedJson } from '../kit';
 import { isPlainObject } from './apiEnvelope';
 import { extractEntityRecord } from './entityRecords';
 import { invalidateTree, requireWorkspace } from './mutationSupport';

@@ -2,9 +2,9 @@
  * The service client of this front end, created once while the module
  * loads; the desktop road is chosen at that moment.
  */
-import { isDesktopApp } from '../platform/core';
-import { isSuccessStatus } from '../requests/model';
-import { getAppSettings } from '../shell/settings/appSettingsStore';
+import { isDesktopApp } from '../platform';
+import { isSuccessStatus } from '../requests';
+import { getAppSettings } from '../kit';
 import { createApiClient, readReplyBody, sendThroughBackend } from './apiClient';
 import { endpoints } from './endpoints';
 import { expireSession, readMemberToken } from './memberSession';

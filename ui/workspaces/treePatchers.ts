@@ -5,7 +5,7 @@
  * cached for another workspace id, is left alone.
  */
 import type { QueryClient } from '@tanstack/react-query';
-import { keepCommentedJson } from '../shell/jsonc/JsoncUtils';
+import { keepCommentedJson } from '../kit';
 import { isPlainObject } from './apiEnvelope';
 import { mergeExample } from './exampleMerge';
 import { workspaceQueryKey, workspacesQueryKey } from './queryKeys';

@@ -4,7 +4,7 @@
  */
 import { useQueryClient } from '@tanstack/react-query';
 import { useNavigate } from 'react-router';
-import { useAppTheme } from '../shell/theme/useAppTheme';
+import { useAppTheme } from '../kit';
 import { useCreateExample, useDeleteExample, useDuplicateExample, useUpdateExample } from './exampleMutations';
 import {
   useCreateChildFolder,

@@ -1,4 +1,4 @@
-import { parseJsonLenient } from '../../shell/jsonc/JsoncUtils';
+import { parseJsonLenient } from '../../kit';
 import { readKeyValueRows } from './rows';
 import type { AuthType, EditorRequest, KeyValueRow } from './types';
 import { isBlank, isPlainObject, textMember } from './values';

@@ -1,4 +1,4 @@
-import { parseJsonLenient } from '../../shell/jsonc/JsoncUtils';
+import { parseJsonLenient } from '../../kit';
 import { newLocalId } from './localId';
 import { readBodyFields, writeBodyFields } from './rows';
 import type { BodyField, BodyType, EditorRequest } from './types';

@@ -1,6 +1,6 @@
 import { readAuth, writeAuth } from './auth';
 import { readBody, readBodyType, writeBody, writeBodyType } from './body';
-import { compactJsonKeepComments } from '../../shell/jsonc/JsoncUtils';
+import { compactJsonKeepComments } from '../../kit';
 import { newLocalId } from './localId';
 import { normalizeMethod } from './methods';
 import { readKeyValueRows, writeKeyValueRows } from './rows';

@@ -1,4 +1,4 @@
-import { compactJson, parseJsonLenient, prettyJson, prettyJsonKeepComments } from '../../shell/jsonc/JsoncUtils';
+import { compactJson, parseJsonLenient, prettyJson, prettyJsonKeepComments } from '../../kit';
 import { isSuccessStatus } from './status';
 import type { ExampleRecordInput, StoredResponseInfo, StoredResponsePayload } from './types';
 import { finiteNumber, isPlainObject, utf8Length } from './values';

@@ -1,5 +1,5 @@
 import { apiKeyHeaderName } from './auth';
-import { compactJson } from '../../shell/jsonc/JsoncUtils';
+import { compactJson } from '../../kit';
 import { bodyFieldFileName } from './rows';
 import type { BodyField, EditorRequest, MultipartPartPayload, Substitute, WireBody } from './types';
 import { isBlank } from './values';

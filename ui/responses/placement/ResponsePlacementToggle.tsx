@@ -1,6 +1,6 @@
 import { ActionIcon, Tooltip } from '@mantine/core';
 import { useEffect, useState } from 'react';
-import { PanelBottomIcon, PanelRightIcon } from '../../shell';
+import { PanelBottomIcon, PanelRightIcon } from '../../kit';
 import {
   dispatchResponseLayoutChange,
   isSidePlacement,

@@ -1,7 +1,7 @@
 import { screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { renderWithKit } from '../../shell/testing/renderWithKit';
+import { renderWithKit } from '../../kit/testing/renderWithKit';
 import { readResponsePlacement, responseLayoutChangeEvent, responsePanelConfig } from './responsePlacement';
 import { ResponsePlacementToggle } from './ResponsePlacementToggle';
 

@@ -2,7 +2,7 @@
  * Where the response panel sits (below the editor or to its right), kept on
  * the device, with the size rules of each placement.
  */
-import type { SplitDirection } from '../../shell';
+import type { SplitDirection } from '../../kit';
 
 export type ResponsePlacement = 'bottom' | 'right';
 

@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
-import { SessionExpiredModal } from '../../workspaces/SessionExpiredModal';
-import { AppContextMenuProvider } from '../contextMenu/AppContextMenuProvider';
-import { ThemeProvider } from '../theme/ThemeProvider';
+import { SessionExpiredModal } from '../../workspaces';
+import { AppContextMenuProvider } from '../../kit';
+import { ThemeProvider } from '../../kit';
 import { InvitationPoller } from './InvitationPoller';
 import { RequestLogUserSync } from './RequestLogUserSync';
 

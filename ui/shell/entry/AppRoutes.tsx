@@ -1,6 +1,6 @@
 import { Route, Routes } from 'react-router';
-import { ReferralPage } from '../../workspaces/ReferralPage';
-import { SignInPage } from '../../workspaces/SignInPage';
+import { ReferralPage } from '../../workspaces';
+import { SignInPage } from '../../workspaces';
 import { HomeGate } from './HomeGate';
 
 /** The route table. Any other path renders no page content. */

@@ -1,12 +1,12 @@
 import { act, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ApiError } from '../../workspaces/apiEnvelope';
-import { MEMBER_SESSION_KEY } from '../../workspaces/memberSession';
-import { useSessionExpiredStore } from '../../workspaces/sessionExpiredStore';
+import { ApiError } from '../../workspaces';
+import { MEMBER_SESSION_KEY } from '../../workspaces';
+import { useSessionExpiredStore } from '../../workspaces';
 import { HomeGate } from './HomeGate';
 import type { ListState } from './homeGateState';
-import { renderAtRoute } from './testRender';
+import { renderAtRoute } from '../../kit/testing/renderAtRoute';
 
 const list = vi.hoisted(() => ({ state: {} as Record<string, unknown>, refetch: vi.fn() }));
 vi.mock('../../workspaces/queries', () => ({ useWorkspaces: () => ({ ...list.state, refetch: list.refetch }) }));

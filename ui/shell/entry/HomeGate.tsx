@@ -1,9 +1,9 @@
 import { useEffect } from 'react';
 import { useNavigate } from 'react-router';
-import { formatApiError } from '../../workspaces/apiEnvelope';
-import { hasMemberSession } from '../../workspaces/memberSession';
-import { useWorkspaces } from '../../workspaces/queries';
-import { useSessionExpiredStore } from '../../workspaces/sessionExpiredStore';
+import { formatApiError } from '../../workspaces';
+import { hasMemberSession } from '../../workspaces';
+import { useWorkspaces } from '../../workspaces';
+import { useSessionExpiredStore } from '../../workspaces';
 import { EMPTY_LIST_REFETCH_MS, homeGateView } from './homeGateState';
 import { LoadErrorPage } from './LoadErrorPage';
 import { WorkspaceListPreview } from './WorkspaceListPreview';

@@ -1,9 +1,9 @@
 import { QueryClient } from '@tanstack/react-query';
 import { act } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { MEMBER_SESSION_KEY } from '../../workspaces/memberSession';
+import { MEMBER_SESSION_KEY } from '../../workspaces';
 import { INVITATION_POLL_MS, InvitationPoller } from './InvitationPoller';
-import { renderAtRoute } from './testRender';
+import { renderAtRoute } from '../../kit/testing/renderAtRoute';
 
 beforeEach(() => {
   vi.useFakeTimers();

@@ -1,7 +1,7 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
-import { hasMemberSession } from '../../workspaces/memberSession';
-import { myInvitationsQueryKey } from '../../workspaces/queryKeys';
+import { hasMemberSession } from '../../workspaces';
+import { myInvitationsQueryKey } from '../../workspaces';
 
 export const INVITATION_POLL_MS = 5 * 60 * 1000;
 

@@ -1,7 +1,7 @@
 import { Button, Group, Stack, Text, Title } from '@mantine/core';
 import { useState } from 'react';
-import { endpoints } from '../../workspaces/endpoints';
-import { expireSession } from '../../workspaces/memberSession';
+import { endpoints } from '../../workspaces';
+import { expireSession } from '../../workspaces';
 import { isServerReachable } from './connectionTest';
 
 type ConnectionState = 'idle' | 'checking' | 'connected' | 'failed';

@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
-import { isDesktopApp } from '../../platform/core';
+import { isDesktopApp } from '../../platform';
 import { setRequestLogUser } from '../../request_log';
-import { useMemberInfo } from '../../workspaces/memberProfile';
+import { useMemberInfo } from '../../workspaces';
 import { requestLogUserFor } from './requestLogUser';
 
 /** Keeps the request log's current user in step with the signed-in member (desktop only). */

@@ -1,5 +1,5 @@
 import { Loader, Stack, Text, Title } from '@mantine/core';
-import type { WorkspaceList } from '../../workspaces/records';
+import type { WorkspaceList } from '../../workspaces';
 
 export interface WorkspaceListPreviewProps {
   isBootstrapping: boolean;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { ApiError } from '../../workspaces/apiEnvelope';
-import { HttpClientError } from '../../workspaces/browserHttpClient';
+import { ApiError } from '../../workspaces';
+import { HttpClientError } from '../../platform';
 import { homeGateView, type ListState } from './homeGateState';
 
 const loading: ListState = { data: undefined, error: null, isPending: true, isFetched: false, isError: false };

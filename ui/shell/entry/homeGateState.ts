@@ -1,6 +1,6 @@
-import { ApiError } from '../../workspaces/apiEnvelope';
-import { HttpClientError } from '../../workspaces/browserHttpClient';
-import type { WorkspaceList } from '../../workspaces/records';
+import { ApiError } from '../../workspaces';
+import { HttpClientError } from '../../platform';
+import type { WorkspaceList } from '../../workspaces';
 
 /** How often an empty workspace list is fetched again while signed in. */
 export const EMPTY_LIST_REFETCH_MS = 5000;

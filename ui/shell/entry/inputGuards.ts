@@ -11,7 +11,7 @@ import {
   isEnterKey,
   isPasteShortcut,
   isPrimaryModifier,
-} from '../shortcuts/shortcuts';
+} from '../../kit';
 
 type Uninstall = () => void;
 

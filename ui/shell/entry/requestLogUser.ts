@@ -1,4 +1,4 @@
-import type { MemberProfile } from '../../workspaces/memberProfile';
+import type { MemberProfile } from '../../workspaces';
 
 export interface RequestLogUser {
   userId: string | null;

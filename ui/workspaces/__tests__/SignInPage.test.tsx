@@ -4,8 +4,8 @@ import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startVorqService, type VorqService } from '../../../tests/vorq-service/server.mjs';
-import { renderWithKit } from '../../shell/testing/renderWithKit';
-import { ThemeProvider } from '../../shell/theme/ThemeProvider';
+import { renderWithKit } from '../../kit/testing/renderWithKit';
+import { ThemeProvider } from '../../kit/theme/ThemeProvider';
 
 let service: VorqService;
 let SignInPage: typeof import('../SignInPage').SignInPage;

@@ -1,9 +1,9 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { startVorqService, type VorqService } from '../../../tests/vorq-service/server.mjs';
-import { useAppSettingsStore } from '../../shell/settings/appSettingsStore';
+import { useAppSettingsStore } from '../../kit/settings/appSettingsStore';
 import { createApiClient, type ApiClientConfig } from '../apiClient';
-import { HttpClientError } from '../browserHttpClient';
-import { installFakeBridge, responseInfo } from './fakeBridge';
+import { HttpClientError } from '../../platform';
+import { installFakeBridge, responseInfo } from '../../platform/testing/fakeBridge';
 
 function config(overrides: Partial<ApiClientConfig> = {}): ApiClientConfig {
   return {

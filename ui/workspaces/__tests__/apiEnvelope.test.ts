@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError, dataOrBodyCall, envelopeCall, formatApiError, readEnvelope } from '../apiEnvelope';
-import { HttpClientError, type HttpReply } from '../browserHttpClient';
+import { HttpClientError, type HttpReply } from '../../platform';
 
 const reply = (data: unknown, status = 200): HttpReply => ({ status, statusText: '', headers: {}, data });
 const answer = (data: unknown, status = 200) => () => Promise.resolve(reply(data, status));

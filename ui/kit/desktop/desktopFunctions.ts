@@ -1,4 +1,4 @@
-import { isDesktopApp } from '../../platform/core';
+import { isDesktopApp } from '../../platform';
 import { showErrorToast } from '../feedback/toast';
 import { desktopServices } from './desktopServices';
 

@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { render } from '@testing-library/react';
 import type { ReactElement } from 'react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
-import { KitProvider } from '../testing/renderWithKit';
+import { KitProvider } from './renderWithKit';
 
 function CurrentPath() {
   return <output data-testid="path">{useLocation().pathname}</output>;

@@ -1,5 +1,5 @@
 import { Button, Group, List, Modal, Text } from '@mantine/core';
-import { isDesktopApp } from '../../platform/core';
+import { isDesktopApp } from '../../platform';
 import { CheckCircleIcon } from '../theme/icons';
 import { revealInFolder } from './desktopFunctions';
 
