@@ -6,7 +6,7 @@
 import { invoke, isDesktopApp } from '../platform';
 import { getAppSettings } from '../kit';
 import { HttpClientError, sendBrowserRequest } from '../platform';
-import { isSuccessStatus } from './model/status';
+import { isSuccessStatus } from '../responses';
 import type { MultipartPartPayload, StoredResponseInfo } from './model/types';
 import { utf8Length } from './model/values';
 

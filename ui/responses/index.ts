@@ -1,3 +1,6 @@
+// What other subsystems may use of response display.
+export type { StoredResponseInfo } from './types';
+export { isSuccessStatus, statusKind, defaultStatusText, statusPresets, parseStatusCode, type StatusKind } from './status';
 export {
   dispatchResponseLayoutChange,
   isSidePlacement,

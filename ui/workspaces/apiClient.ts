@@ -6,7 +6,7 @@
  * first tells `onUnauthorized` so the member session can end.
  */
 import { invoke } from '../platform';
-import { isSuccessStatus } from '../requests';
+import { isSuccessStatus } from '../responses';
 import type { ResponseInfo } from '../requests';
 import { HttpClientError, sendBrowserRequest, type HttpReply } from '../platform';
 

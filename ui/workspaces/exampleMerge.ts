@@ -3,7 +3,8 @@
  * fetched detail) and an incoming one (reply or realtime event), keeping the
  * stored response that still says something and a status that matches it.
  */
-import { defaultStatusText, exampleStatus, fromStoredResponse, isSuccessStatus, toStoredResponse } from '../requests';
+import { exampleStatus, fromStoredResponse, toStoredResponse } from '../requests';
+import { defaultStatusText, isSuccessStatus } from '../responses';
 import { keepCommentedJson } from '../kit';
 import { isPlainObject } from './apiEnvelope';
 import { hasContent, normalizeExample, sameId, toNumber, type ExampleRecord } from './records';

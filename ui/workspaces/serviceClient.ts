@@ -3,7 +3,7 @@
  * loads; the desktop road is chosen at that moment.
  */
 import { isDesktopApp } from '../platform';
-import { isSuccessStatus } from '../requests';
+import { isSuccessStatus } from '../responses';
 import { getAppSettings } from '../kit';
 import { createApiClient, readReplyBody, sendThroughBackend } from './apiClient';
 import { endpoints } from './endpoints';

@@ -36,5 +36,4 @@ export {
   exampleStatus,
   readExampleResponseInfo,
 } from './storedResponse';
-export { isSuccessStatus, statusKind, defaultStatusText, statusPresets, parseStatusCode, type StatusKind } from './status';
 export { substituteVariables, unresolvedVariableNames, formatReference } from './variables';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { parseStatusCode, statusKind } from './status';
+import { parseStatusCode, statusKind } from '../../responses';
 import { exampleStatus, fromStoredResponse, storedResponseJson, toStoredResponse } from './storedResponse';
 import type { StoredResponseInfo } from './types';
 

@@ -1,5 +1,5 @@
 import { compactJson, parseJsonLenient, prettyJson, prettyJsonKeepComments } from '../../kit';
-import { isSuccessStatus } from './status';
+import { isSuccessStatus } from '../../responses';
 import type { ExampleRecordInput, StoredResponseInfo, StoredResponsePayload } from './types';
 import { finiteNumber, isPlainObject, utf8Length } from './values';
 

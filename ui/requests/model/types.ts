@@ -1,3 +1,6 @@
+import type { StoredResponseInfo } from '../../responses';
+
+export type { StoredResponseInfo };
 /** One row of the parameter or header table. `id` is local and never sent to the service. */
 export interface KeyValueRow {
   id: string;
@@ -75,17 +78,6 @@ export interface WireBody {
   multipartParts?: MultipartPartPayload[];
 }
 
-/** The one response shape the front end holds and the response-display store keeps. */
-export interface StoredResponseInfo {
-  status: number;
-  statusText: string;
-  ok: boolean;
-  timeMs: number;
-  sizeBytes: number;
-  headers: Record<string, string>;
-  body: string;
-  contentType: string;
-}
 
 /** Stored as JSON text in an example's `response_info`. */
 export interface ExampleResponseInfo {
