@@ -10,25 +10,32 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "shell/asset_table.h"
+#include "perfect_hash.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Above this size quality 9 is about ten times faster than 11 for about a
+// tenth more bytes; the large bundles (editor workers) would otherwise take
+// seconds each.
+constexpr std::size_t kLargeAsset = 128 * 1024;
+
 struct Asset {
   std::string key;
-  std::size_t offset = 0;
-  std::size_t compressed_size = 0;
+  std::size_t body = 0;  // index into the unique bodies
   std::size_t size = 0;
 };
 
@@ -40,9 +47,10 @@ std::string read_file(const fs::path& path) {
 }
 
 std::string compress(const std::string& input) {
+  const int quality = input.size() > kLargeAsset ? 9 : BROTLI_MAX_QUALITY;
   std::size_t size = BrotliEncoderMaxCompressedSize(input.size());
   std::string output(size, '\0');
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
+  if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
                              reinterpret_cast<const std::uint8_t*>(input.data()), &size,
                              reinterpret_cast<std::uint8_t*>(output.data()))) {
     throw std::runtime_error("brotli compression failed");
@@ -51,12 +59,29 @@ std::string compress(const std::string& input) {
   return output;
 }
 
+// Compresses every body on all cores; the results keep the input order, so
+// the blob is the same from one build to the next.
+std::vector<std::string> compress_all(const std::vector<const std::string*>& bodies) {
+  std::vector<std::string> packed(bodies.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < bodies.size();) packed[i] = compress(*bodies[i]);
+  };
+  std::vector<std::jthread> workers;
+  const unsigned count = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), bodies.size()));
+  for (unsigned i = 1; i < count; ++i) workers.emplace_back(work);
+  work();
+  return packed;
+}
+
 std::string sha256_source(const std::string& bytes) {
   unsigned char digest[crypto_hash_sha256_BYTES];
   crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   char base64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
   sodium_bin2base64(base64, sizeof base64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
-  return std::string("'sha256-") + base64 + "'";
+  std::string source = "'sha256-";
+  source.append(base64).push_back('\'');
+  return source;
 }
 
 std::string cpp_string(const std::string& text) {
@@ -65,7 +90,8 @@ std::string cpp_string(const std::string& text) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 
 bool is_script(const std::string& key) {
@@ -75,6 +101,11 @@ bool is_script(const std::string& key) {
 void write_if_changed(const fs::path& path, const std::string& content) {
   if (fs::exists(path) && read_file(path) == content) return;
   std::ofstream(path, std::ios::binary) << content;
+}
+
+template <typename T>
+void write_list(std::ostream& out, const std::vector<T>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) out << (i ? ", " : "") << values[i];
 }
 
 }  // namespace
@@ -99,40 +130,38 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::string blob;
-  std::map<std::string, std::pair<std::size_t, std::size_t>> stored;  // content -> offset, size
+  std::map<std::string, std::size_t> body_index;  // content -> index into the unique bodies
+  std::vector<const std::string*> bodies;
   std::vector<Asset> assets;
+  std::vector<std::string> keys;
   std::vector<std::string> script_hashes;
   for (const auto& file : files) {
-    const std::string content = read_file(file);
+    std::string content = read_file(file);
     Asset asset;
-    asset.key = "/" + fs::relative(file, dist).generic_string();
+    asset.key = "/";
+    asset.key += fs::relative(file, dist).generic_string();
     asset.size = content.size();
-    auto it = stored.find(content);
-    if (it == stored.end()) {
-      const std::string packed = compress(content);
-      it = stored.emplace(content, std::make_pair(blob.size(), packed.size())).first;
-      blob += packed;
-    }
-    asset.offset = it->second.first;
-    asset.compressed_size = it->second.second;
-    assets.push_back(asset);
     if (is_script(asset.key)) script_hashes.push_back(sha256_source(content));
+    auto [it, added] = body_index.try_emplace(std::move(content), bodies.size());
+    if (added) bodies.push_back(&it->first);
+    asset.body = it->second;
+    keys.push_back(asset.key);
+    assets.push_back(std::move(asset));
   }
 
-  std::size_t slots = 1;
-  while (slots < assets.size() * 2) slots <<= 1;
-  std::uint64_t seed = 0;
-  std::vector<int> table;
-  for (;; ++seed) {
-    table.assign(slots, -1);
-    bool clash = false;
-    for (std::size_t i = 0; i < assets.size() && !clash; ++i) {
-      auto& slot = table[vorq::shell::embedded::hash_key(assets[i].key, seed) & (slots - 1)];
-      clash = slot != -1;
-      slot = static_cast<int>(i);
-    }
-    if (!clash) break;
+  const auto index = vorq::tools::build_perfect_hash(keys);
+  if (!index) {
+    std::cerr << "vorq_embed_assets: no perfect-hash layout found for the " << keys.size()
+              << " assets of " << dist << " within the search bound\n";
+    return 1;
+  }
+
+  const std::vector<std::string> packed = compress_all(bodies);
+  std::string blob;
+  std::vector<std::size_t> offsets;
+  for (const auto& bytes : packed) {
+    offsets.push_back(blob.size());
+    blob += bytes;
   }
 
   write_if_changed(out / "assets_blob.bin", blob);
@@ -149,16 +178,20 @@ int main(int argc, char** argv) {
       << "namespace vorq::shell::embedded {\n\n"
       << "const AssetRecord kAssets[] = {\n";
   for (const auto& asset : assets) {
-    cpp << "    {" << cpp_string(asset.key) << ", vorq_assets_blob + " << asset.offset << ", "
-        << asset.compressed_size << ", " << asset.size << "},\n";
+    cpp << "    {" << cpp_string(asset.key) << ", vorq_assets_blob + " << offsets[asset.body] << ", "
+        << packed[asset.body].size() << ", " << asset.size << "},\n";
   }
+  cpp << "};\n\nconst std::uint32_t kBucketSeeds[] = {";
+  write_list(cpp, index->bucket_seeds);
   cpp << "};\n\nconst int kSlots[] = {";
-  for (std::size_t i = 0; i < table.size(); ++i) cpp << (i ? ", " : "") << table[i];
-  cpp << "};\n\nconst AssetIndex kIndex{kAssets, " << assets.size() << ", kSlots, " << slots << ", " << seed
-      << "ull};\n\nconst char* const kScriptHashList[] = {";
+  write_list(cpp, index->slots);
+  cpp << "};\n\nconst AssetIndex kIndex{kAssets, " << assets.size() << ", kBucketSeeds, "
+      << index->bucket_seeds.size() << ", kSlots, " << index->slots.size()
+      << "};\n\nconst char* const kScriptHashList[] = {";
   for (std::size_t i = 0; i < script_hashes.size(); ++i) cpp << (i ? ", " : "") << cpp_string(script_hashes[i]);
   if (script_hashes.empty()) cpp << "nullptr";
-  cpp << "};\nconst std::size_t kScriptHashCount = " << script_hashes.size() << ";\n\n}  // namespace vorq::shell::embedded\n";
+  cpp << "};\nconst std::size_t kScriptHashCount = " << script_hashes.size()
+      << ";\n\n}  // namespace vorq::shell::embedded\n";
   write_if_changed(out / "assets_table.cpp", cpp.str());
   return 0;
 }

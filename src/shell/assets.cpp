@@ -14,7 +14,7 @@ namespace {
 
 const embedded::AssetRecord* find(std::string_view key) {
   const auto& index = embedded::kIndex;
-  const int slot = index.slots[embedded::hash_key(key, index.seed) & (index.slot_count - 1)];
+  const int slot = embedded::find_slot(index, key);
   if (slot < 0) return nullptr;
   const auto& record = index.assets[slot];
   return key == record.key ? &record : nullptr;
