@@ -1,6 +1,5 @@
 // Modules with start-up work of their own load first, in this order: the
-// settings store reads its state, then the query cache and the service client
-// are created.
+// settings store reads its state, then the query cache is created.
 import '../kit';
 import '../workspaces';
 import { QueryClientProvider } from '@tanstack/react-query';

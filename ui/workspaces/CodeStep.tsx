@@ -3,7 +3,7 @@ import { useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { showErrorToast, showSuccessToast } from '../kit';
-import { myInvitationsQueryKey } from './queryKeys';
+import { serviceQueries } from './queries';
 import { markReferralPending } from './referral';
 import { signInErrorText, verifySignInCode } from './signIn';
 
@@ -64,7 +64,7 @@ export function CodeStep({ mobile, code, onCodeChange, onBack, onSignedIn }: Cod
     }
     const message = typeof result.message === 'string' && result.message ? result.message : null;
     showSuccessToast(message ?? 'Welcome back.');
-    void queryClient.refetchQueries({ queryKey: myInvitationsQueryKey });
+    void queryClient.refetchQueries({ queryKey: serviceQueries.myInvitations().queryKey });
     if (result.data?.is_new === true) {
       markReferralPending();
       void navigate('/referral', { replace: true });

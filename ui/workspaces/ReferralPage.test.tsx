@@ -6,7 +6,7 @@ import { ApiError } from './apiEnvelope';
 import { ReferralPage } from './ReferralPage';
 
 const fakes = vi.hoisted(() => ({ profile: undefined as { mobile?: string } | undefined, submit: vi.fn() }));
-vi.mock('./memberProfile', () => ({ useMemberInfo: () => ({ data: fakes.profile }) }));
+vi.mock('./queries', () => ({ useMemberInfo: () => ({ data: fakes.profile }) }));
 vi.mock('./workspaceApi', () => ({ submitReferral: fakes.submit }));
 
 beforeEach(() => {

@@ -4,7 +4,7 @@ import { useNavigate } from 'react-router';
 import { showErrorToast, showSuccessToast } from '../kit';
 import { LogoMark } from '../kit';
 import { useSubmitReferral } from './accountMutations';
-import { useMemberInfo } from './memberProfile';
+import { useMemberInfo } from './queries';
 import { finishReferralStep } from './referral';
 
 function TicketIcon() {

@@ -1,7 +1,7 @@
 /** Mutations of project variables, invitations and referrals. */
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { invalidateTree, requireProject, requireWorkspace } from './mutationSupport';
-import { myInvitationsQueryKey, workspaceInvitationsQueryKey, workspacesQueryKey } from './queryKeys';
+import { serviceQueries } from './queries';
 import type { EntityId } from './records';
 import * as api from './workspaceApi';
 
@@ -37,7 +37,7 @@ export function useInviteMember(wsId: OptionalId) {
   const cache = useQueryClient();
   return useMutation({
     mutationFn: async ({ mobile }: { mobile: string }) => api.inviteMember(requireWorkspace(wsId), { mobile }),
-    onSuccess: () => cache.invalidateQueries({ queryKey: workspaceInvitationsQueryKey(wsId) }),
+    onSuccess: () => cache.invalidateQueries({ queryKey: serviceQueries.workspaceInvitations(wsId).queryKey }),
   });
 }
 
@@ -45,7 +45,7 @@ export function useDeleteInvitation(wsId: OptionalId) {
   const cache = useQueryClient();
   return useMutation({
     mutationFn: async (invitationId: EntityId) => api.deleteInvitation(requireWorkspace(wsId), invitationId),
-    onSuccess: () => cache.invalidateQueries({ queryKey: workspaceInvitationsQueryKey(wsId) }),
+    onSuccess: () => cache.invalidateQueries({ queryKey: serviceQueries.workspaceInvitations(wsId).queryKey }),
   });
 }
 
@@ -56,8 +56,8 @@ export function useAnswerInvitation() {
       api.answerInvitation(invitationId, status),
     onSuccess: () =>
       Promise.all([
-        cache.invalidateQueries({ queryKey: myInvitationsQueryKey }),
-        cache.invalidateQueries({ queryKey: workspacesQueryKey }),
+        cache.invalidateQueries({ queryKey: serviceQueries.myInvitations().queryKey }),
+        cache.invalidateQueries({ queryKey: serviceQueries.workspaces().queryKey }),
       ]),
   });
 }

@@ -2,7 +2,7 @@
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { extractEntityRecord } from './entityRecords';
 import { invalidateTree, requireWorkspace } from './mutationSupport';
-import { exampleQueryKey } from './queryKeys';
+import { serviceQueries } from './queries';
 import { normalizeExample, sameId, toNumber, type EntityId } from './records';
 import { moveCachedExample, removeCachedExample, upsertCachedExample } from './treePatchers';
 import * as api from './workspaceApi';
@@ -12,13 +12,12 @@ type WorkspaceId = EntityId | null | undefined;
 export function useCreateExample(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ requestId, payload }: { requestId: EntityId; payload: api.Fields }) => {
-      requireWorkspace(wsId);
-      return api.createExample(requestId, payload);
-    },
-    onSuccess: (reply, { requestId }) => {
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ requestId, payload }: { requestId: EntityId; payload: api.Fields }) =>
+      api.createExample(requestId, payload),
+    onSuccess: (reply, { requestId }, workspaceId) => {
       const record = extractEntityRecord(reply);
-      if (record) upsertCachedExample(cache, wsId, requestId, record);
+      if (record) upsertCachedExample(cache, workspaceId, requestId, record);
     },
   });
 }
@@ -26,15 +25,14 @@ export function useCreateExample(wsId: WorkspaceId) {
 export function useUpdateExample(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ requestId, exampleId, fields }: { requestId: EntityId; exampleId: EntityId; fields: api.Fields }) => {
-      requireWorkspace(wsId);
-      return api.updateExample(requestId, exampleId, fields);
-    },
-    onSuccess: async (reply, { requestId, exampleId, fields }) => {
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ requestId, exampleId, fields }: { requestId: EntityId; exampleId: EntityId; fields: api.Fields }) =>
+      api.updateExample(requestId, exampleId, fields),
+    onSuccess: async (reply, { requestId, exampleId, fields }, workspaceId) => {
       const movedTo = toNumber(fields.request_id);
       if (movedTo !== undefined && !sameId(movedTo, requestId)) {
-        moveCachedExample(cache, wsId, exampleId, requestId, movedTo);
-        await cache.invalidateQueries({ queryKey: exampleQueryKey(movedTo, exampleId) });
+        moveCachedExample(cache, workspaceId, exampleId, requestId, movedTo);
+        await cache.invalidateQueries({ queryKey: serviceQueries.example(movedTo, exampleId).queryKey });
         return;
       }
       const record = extractEntityRecord(reply);
@@ -46,8 +44,8 @@ export function useUpdateExample(wsId: WorkspaceId) {
         response: 'response' in fields ? fields.response : record.response,
         response_info: 'response_info' in fields ? fields.response_info : record.response_info,
       });
-      upsertCachedExample(cache, wsId, requestId, example);
-      cache.setQueryData(exampleQueryKey(requestId, exampleId), example);
+      upsertCachedExample(cache, workspaceId, requestId, example);
+      cache.setQueryData(serviceQueries.example(requestId, exampleId).queryKey, example);
     },
   });
 }
@@ -55,13 +53,12 @@ export function useUpdateExample(wsId: WorkspaceId) {
 export function useDeleteExample(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ requestId, exampleId }: { requestId: EntityId; exampleId: EntityId }) => {
-      requireWorkspace(wsId);
-      return api.deleteExample(requestId, exampleId);
-    },
-    onSuccess: (_reply, { requestId, exampleId }) => {
-      removeCachedExample(cache, wsId, requestId, exampleId);
-      cache.removeQueries({ queryKey: exampleQueryKey(requestId, exampleId), exact: true });
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ requestId, exampleId }: { requestId: EntityId; exampleId: EntityId }) =>
+      api.deleteExample(requestId, exampleId),
+    onSuccess: (_reply, { requestId, exampleId }, workspaceId) => {
+      removeCachedExample(cache, workspaceId, requestId, exampleId);
+      cache.removeQueries({ queryKey: serviceQueries.example(requestId, exampleId).queryKey, exact: true });
     },
   });
 }
@@ -69,15 +66,14 @@ export function useDeleteExample(wsId: WorkspaceId) {
 export function useDuplicateExample(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ requestId, exampleId, fields }: { requestId: EntityId; exampleId: EntityId; fields: api.Fields }) => {
-      requireWorkspace(wsId);
-      return api.duplicateExample(requestId, exampleId, fields);
-    },
-    onSuccess: (reply, { requestId, fields }) => {
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ requestId, exampleId, fields }: { requestId: EntityId; exampleId: EntityId; fields: api.Fields }) =>
+      api.duplicateExample(requestId, exampleId, fields),
+    onSuccess: (reply, { requestId, fields }, workspaceId) => {
       const record = extractEntityRecord(reply);
-      if (!record) return invalidateTree(cache, wsId);
+      if (!record) return invalidateTree(cache, workspaceId);
       const holder = toNumber(record.request_id) ?? toNumber(fields.request_id) ?? requestId;
-      upsertCachedExample(cache, wsId, holder, record);
+      upsertCachedExample(cache, workspaceId, holder, record);
     },
   });
 }

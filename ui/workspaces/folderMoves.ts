@@ -4,8 +4,8 @@
  */
 import type { QueryClient } from '@tanstack/react-query';
 import { isPlainObject } from './apiEnvelope';
-import { workspaceQueryKey } from './queryKeys';
-import { sameId, toNumber, type Workspace } from './records';
+import { serviceQueries } from './queries';
+import { sameId, toNumber, type EntityId } from './records';
 import { findFolderParent, findProjectIdOfFolder, type FolderParent } from './treeLookups';
 import { moveCachedFolder, renameCachedFolder } from './treePatchers';
 
@@ -70,9 +70,10 @@ function sameLocation(a: FolderParent, b: FolderParent): boolean {
 }
 
 /** Moves a folder where its entry says it now sits; true when it moved. */
-export function applyFolderMove(cache: QueryClient, wsId: unknown, entry: FolderEntry): boolean {
+export function applyFolderMove(cache: QueryClient, wsId: EntityId, entry: FolderEntry): boolean {
   if (entry.parentId === undefined) return false;
-  const tree = cache.getQueryData<Workspace | null>(workspaceQueryKey(wsId));
+  const treeKey = serviceQueries.workspace(wsId).queryKey;
+  const tree = cache.getQueryData(treeKey);
   if (!tree || !sameId(tree.id, wsId)) return false;
   const current = findFolderParent(tree, entry.folderId);
   const currentProject = findProjectIdOfFolder(tree, entry.folderId);
@@ -88,7 +89,7 @@ export function applyFolderMove(cache: QueryClient, wsId: unknown, entry: Folder
   }
   if (sameLocation(current, destination)) return false;
   moveCachedFolder(cache, wsId, entry.folderId, destination);
-  const after = findFolderParent(cache.getQueryData<Workspace | null>(workspaceQueryKey(wsId)), entry.folderId);
+  const after = findFolderParent(cache.getQueryData(treeKey), entry.folderId);
   // The move is refused when its destination is missing or inside the folder.
   if (!after || !sameLocation(after, destination)) return false;
   if (entry.name !== undefined) renameCachedFolder(cache, wsId, entry.folderId, entry.name);

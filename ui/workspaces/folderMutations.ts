@@ -14,44 +14,39 @@ type WorkspaceId = EntityId | null | undefined;
 export function useCreateRootFolder(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ projectId, name }: { projectId: EntityId; name: string }) => {
-      requireWorkspace(wsId);
-      return api.createRootFolder(projectId, { name });
-    },
-    onSuccess: (reply, { projectId }) => {
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ projectId, name }: { projectId: EntityId; name: string }) => api.createRootFolder(projectId, { name }),
+    onSuccess: (reply, { projectId }, workspaceId) => {
       const record = extractEntityRecord(reply);
-      if (record) upsertRootFolder(cache, wsId, projectId, record);
+      if (record) upsertRootFolder(cache, workspaceId, projectId, record);
     },
   });
 }
 
 export function useUpdateRootFolder(wsId: WorkspaceId) {
   return useMutation({
-    mutationFn: async ({ projectId, folderId, fields }: { projectId: EntityId; folderId: EntityId; fields: api.Fields }) => {
-      requireWorkspace(wsId);
-      return api.updateRootFolder(projectId, folderId, fields);
-    },
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ projectId, folderId, fields }: { projectId: EntityId; folderId: EntityId; fields: api.Fields }) =>
+      api.updateRootFolder(projectId, folderId, fields),
   });
 }
 
 export function useDeleteRootFolder(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ projectId, folderId }: { projectId: EntityId; folderId: EntityId }) => {
-      requireWorkspace(wsId);
-      return api.deleteRootFolder(projectId, folderId);
-    },
-    onSuccess: (_reply, { folderId }) => removeCachedFolder(cache, wsId, folderId),
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ projectId, folderId }: { projectId: EntityId; folderId: EntityId }) =>
+      api.deleteRootFolder(projectId, folderId),
+    onSuccess: (_reply, { folderId }, workspaceId) => removeCachedFolder(cache, workspaceId, folderId),
   });
 }
 
 export function useDuplicateRootFolder(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ projectId, folderId, fields }: { projectId: EntityId; folderId: EntityId; fields: api.Fields }) => {
-      requireWorkspace(wsId);
-      return api.duplicateRootFolder(projectId, folderId, fields);
-    },
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ projectId, folderId, fields }: { projectId: EntityId; folderId: EntityId; fields: api.Fields }) =>
+      api.duplicateRootFolder(projectId, folderId, fields),
     onSuccess: () => invalidateTree(cache, wsId),
   });
 }
@@ -59,44 +54,38 @@ export function useDuplicateRootFolder(wsId: WorkspaceId) {
 export function useCreateChildFolder(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ folderId, name }: { folderId: EntityId; name: string }) => {
-      requireWorkspace(wsId);
-      return api.createChildFolder(folderId, { name });
-    },
-    onSuccess: (reply, { folderId }) => {
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ folderId, name }: { folderId: EntityId; name: string }) => api.createChildFolder(folderId, { name }),
+    onSuccess: (reply, { folderId }, workspaceId) => {
       const record = extractEntityRecord(reply);
-      if (record) upsertChildFolder(cache, wsId, folderId, record);
+      if (record) upsertChildFolder(cache, workspaceId, folderId, record);
     },
   });
 }
 
 export function useUpdateChildFolder(wsId: WorkspaceId) {
   return useMutation({
-    mutationFn: async ({ folderId, childId, fields }: { folderId: EntityId; childId: EntityId; fields: api.Fields }) => {
-      requireWorkspace(wsId);
-      return api.updateChildFolder(folderId, childId, fields);
-    },
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ folderId, childId, fields }: { folderId: EntityId; childId: EntityId; fields: api.Fields }) =>
+      api.updateChildFolder(folderId, childId, fields),
   });
 }
 
 export function useDeleteChildFolder(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ folderId, childId }: { folderId: EntityId; childId: EntityId }) => {
-      requireWorkspace(wsId);
-      return api.deleteChildFolder(folderId, childId);
-    },
-    onSuccess: (_reply, { childId }) => removeCachedFolder(cache, wsId, childId),
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ folderId, childId }: { folderId: EntityId; childId: EntityId }) => api.deleteChildFolder(folderId, childId),
+    onSuccess: (_reply, { childId }, workspaceId) => removeCachedFolder(cache, workspaceId, childId),
   });
 }
 
 export function useDuplicateChildFolder(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ folderId, childId, fields }: { folderId: EntityId; childId: EntityId; fields: api.Fields }) => {
-      requireWorkspace(wsId);
-      return api.duplicateChildFolder(folderId, childId, fields);
-    },
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ folderId, childId, fields }: { folderId: EntityId; childId: EntityId; fields: api.Fields }) =>
+      api.duplicateChildFolder(folderId, childId, fields),
     onSuccess: () => invalidateTree(cache, wsId),
   });
 }

@@ -4,7 +4,14 @@
 export { endpoints, type Endpoints } from './endpoints';
 
 // Service client, envelope and error text
-export { apiClient, backendFetch, type BackendFetchRequest, type BackendFetchResult } from './serviceClient';
+export {
+  serviceClient,
+  setServiceClient,
+  createServiceClient,
+  backendFetch,
+  type BackendFetchRequest,
+  type BackendFetchResult,
+} from './serviceClient';
 export type { ApiClient } from './apiClient';
 export { HttpClientError, type HttpReply } from '../platform';
 export { ApiError, envelopeCall, dataOrBodyCall, formatApiError, readEnvelope, type ApiEnvelope } from './apiEnvelope';
@@ -25,7 +32,7 @@ export {
 } from './memberSession';
 export { useSessionExpiredStore, isSessionExpiredOpen } from './sessionExpiredStore';
 export { sendSignInCode, verifySignInCode, type SignInResult } from './signIn';
-export { fetchMemberProfile, useMemberInfo, memberInfoQueryKey, type MemberProfile } from './memberProfile';
+export { fetchMemberProfile, type MemberProfile } from './memberProfile';
 export { SignInPage } from './SignInPage';
 export { SessionExpiredModal } from './SessionExpiredModal';
 export { ReferralPage } from './ReferralPage';
@@ -33,7 +40,6 @@ export * from './referral';
 
 // Records, queries and mutations
 export { queryClient } from './queryClient';
-export * from './queryKeys';
 export {
   normalizeWorkspace,
   normalizeProject,

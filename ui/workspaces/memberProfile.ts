@@ -1,8 +1,6 @@
-/** The signed-in member's profile (GET /userInfo) and its query. */
-import { queryOptions, useQuery } from '@tanstack/react-query';
+/** The signed-in member's profile (GET /userInfo). */
 import { isPlainObject } from './apiEnvelope';
-import { hasMemberSession } from './memberSession';
-import { apiClient } from './serviceClient';
+import { serviceClient } from './serviceClient';
 import { signInFailure } from './signIn';
 
 export interface MemberProfile {
@@ -53,31 +51,10 @@ export function readMemberProfileResult(reply: unknown): MemberProfileResult {
 
 export async function fetchMemberProfile(): Promise<MemberProfileResult> {
   try {
-    const reply = await apiClient.get('/userInfo');
+    const reply = await serviceClient().get('/userInfo');
     return readMemberProfileResult(reply.data);
   } catch (error) {
     const failed = signInFailure(error);
     return { status: failed.status, message: typeof failed.message === 'string' ? failed.message : undefined };
   }
-}
-
-export const memberInfoQueryKey = ['memberInfo'] as const;
-
-export function memberInfoQueryOptions(enabled = true) {
-  return queryOptions({
-    queryKey: memberInfoQueryKey,
-    queryFn: async (): Promise<MemberProfile> => {
-      const result = await fetchMemberProfile();
-      if (!result.status || !result.data) throw new Error(result.message || 'Failed to load profile');
-      return result.data;
-    },
-    enabled: () => enabled && hasMemberSession(),
-    staleTime: 60_000,
-    retry: 1,
-  });
-}
-
-/** The member's profile while signed in. */
-export function useMemberInfo(enabled = true) {
-  return useQuery(memberInfoQueryOptions(enabled));
 }

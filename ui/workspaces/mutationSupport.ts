@@ -1,5 +1,5 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { workspaceQueryKey } from './queryKeys';
+import { serviceQueries } from './queries';
 import type { EntityId } from './records';
 
 /** The active workspace id, or a failure before anything is sent. */
@@ -15,5 +15,5 @@ export function requireProject(projectId: EntityId | null | undefined): EntityId
 
 /** Fetches the workspace's tree again. */
 export function invalidateTree(cache: QueryClient, wsId: EntityId | null | undefined): Promise<void> {
-  return cache.invalidateQueries({ queryKey: workspaceQueryKey(wsId), exact: true });
+  return cache.invalidateQueries({ queryKey: serviceQueries.workspace(wsId).queryKey, exact: true });
 }

@@ -4,7 +4,7 @@ import { keepCommentedJson } from '../kit';
 import { isPlainObject } from './apiEnvelope';
 import { extractEntityRecord } from './entityRecords';
 import { invalidateTree, requireWorkspace } from './mutationSupport';
-import { requestExamplesQueryKey } from './queryKeys';
+import { serviceQueries } from './queries';
 import { sameId, toNumber, type EntityId } from './records';
 import { hasAuthContent } from './treeLookups';
 import { applyRequestUpdate, removeCachedRequest, upsertCachedRequest } from './treePatchers';
@@ -29,14 +29,14 @@ const REQUEST_FIELDS = ['name', 'method', 'url', 'params', 'body_type', 'body', 
 export function useCreateRequest(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ folderId, record }: { folderId: EntityId; record: api.Fields }) => {
-      requireWorkspace(wsId);
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ folderId, record }: { folderId: EntityId; record: api.Fields }) => {
       const body = Object.fromEntries(REQUEST_FIELDS.map((field) => [field, record[field]]));
       return api.createRequest(folderId, body);
     },
-    onSuccess: (reply, { folderId }) => {
+    onSuccess: (reply, { folderId }, workspaceId) => {
       const record = extractEntityRecord(reply);
-      if (record) upsertCachedRequest(cache, wsId, folderId, record);
+      if (record) upsertCachedRequest(cache, workspaceId, folderId, record);
     },
   });
 }
@@ -58,16 +58,16 @@ export function updatedRequestRecord(reply: unknown, sent: api.Fields): Record<s
 export function useUpdateRequest(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
+    onMutate: () => requireWorkspace(wsId),
     mutationFn: async ({ folderId, requestId, fields }: { folderId: EntityId; requestId: EntityId; fields: api.Fields }) => {
-      requireWorkspace(wsId);
       requireRequestId(requestId);
       return api.updateRequest(folderId, requestId, fields);
     },
-    onSuccess: async (reply, { folderId, requestId, fields }) => {
+    onSuccess: async (reply, { folderId, requestId, fields }, workspaceId) => {
       const sentFolder = isPlainObject(fields) ? toNumber(fields.folder_id) : undefined;
-      applyRequestUpdate(cache, wsId, requestId, updatedRequestRecord(reply, fields), sentFolder);
+      applyRequestUpdate(cache, workspaceId, requestId, updatedRequestRecord(reply, fields), sentFolder);
       if (sentFolder !== undefined && !sameId(sentFolder, folderId)) {
-        await cache.invalidateQueries({ queryKey: requestExamplesQueryKey(requestId) });
+        await cache.invalidateQueries({ queryKey: serviceQueries.requestExamplesKey(requestId) });
       }
     },
   });
@@ -76,26 +76,25 @@ export function useUpdateRequest(wsId: WorkspaceId) {
 export function useDeleteRequest(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
+    onMutate: () => requireWorkspace(wsId),
     mutationFn: async ({ folderId, requestId }: { folderId: EntityId; requestId: EntityId }) => {
-      requireWorkspace(wsId);
       requireRequestId(requestId);
       return api.deleteRequest(folderId, requestId);
     },
-    onSuccess: (_reply, { folderId, requestId }) => removeCachedRequest(cache, wsId, folderId, requestId),
+    onSuccess: (_reply, { folderId, requestId }, workspaceId) => removeCachedRequest(cache, workspaceId, folderId, requestId),
   });
 }
 
 export function useDuplicateRequest(wsId: WorkspaceId) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async ({ folderId, requestId, fields }: { folderId: EntityId; requestId: EntityId; fields: api.Fields }) => {
-      requireWorkspace(wsId);
-      return api.duplicateRequest(folderId, requestId, fields);
-    },
-    onSuccess: (reply, { folderId }) => {
+    onMutate: () => requireWorkspace(wsId),
+    mutationFn: ({ folderId, requestId, fields }: { folderId: EntityId; requestId: EntityId; fields: api.Fields }) =>
+      api.duplicateRequest(folderId, requestId, fields),
+    onSuccess: (reply, { folderId }, workspaceId) => {
       const record = extractEntityRecord(reply);
-      if (!record) return invalidateTree(cache, wsId);
-      upsertCachedRequest(cache, wsId, toNumber(record.folder_id) ?? toNumber(record.folderId) ?? folderId, record);
+      if (!record) return invalidateTree(cache, workspaceId);
+      upsertCachedRequest(cache, workspaceId, toNumber(record.folder_id) ?? toNumber(record.folderId) ?? folderId, record);
     },
   });
 }

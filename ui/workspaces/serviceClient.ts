@@ -1,22 +1,39 @@
 /**
- * The service client of this front end, created once while the module
- * loads; the desktop road is chosen at that moment.
+ * The service client of this front end. It is made on first use, so the
+ * desktop road and the base URL are read then, not while modules load; a
+ * caller (a test, another embedding) may put its own in place instead.
  */
 import { isDesktopApp } from '../platform';
 import { isSuccessStatus } from '../responses';
 import { getAppSettings } from '../kit';
-import { createApiClient, readReplyBody, sendThroughBackend } from './apiClient';
+import { createApiClient, readReplyBody, sendThroughBackend, type ApiClient } from './apiClient';
 import { endpoints } from './endpoints';
 import { expireSession, readMemberToken } from './memberSession';
 
-export const apiClient = createApiClient({
-  desktop: isDesktopApp(),
-  baseUrl: endpoints.apiBaseUrl,
-  readToken: readMemberToken,
-  useSystemProxy: () => getAppSettings().useSystemProxyForApp,
-  // A 401 to a sign-in step ends nothing visible: the step shows its text.
-  onUnauthorized: (path) => expireSession({ reason: 'unauthorized', skipRedirect: path.includes('/login') }),
-});
+/** A client of the service at `baseUrl`, bound to the member session and the app's settings. */
+export function createServiceClient(baseUrl: string = endpoints.apiBaseUrl): ApiClient {
+  return createApiClient({
+    desktop: isDesktopApp(),
+    baseUrl,
+    readToken: readMemberToken,
+    useSystemProxy: () => getAppSettings().useSystemProxyForApp,
+    // A 401 to a sign-in step ends nothing visible: the step shows its text.
+    onUnauthorized: (path) => expireSession({ reason: 'unauthorized', skipRedirect: path.includes('/login') }),
+  });
+}
+
+let current: ApiClient | null = null;
+
+/** The client every service call goes through. */
+export function serviceClient(): ApiClient {
+  current ??= createServiceClient();
+  return current;
+}
+
+/** Puts `client` in place for later calls; null makes a fresh one on next use. */
+export function setServiceClient(client: ApiClient | null): void {
+  current = client;
+}
 
 export interface BackendFetchRequest {
   method: string;

@@ -4,7 +4,7 @@
  */
 import { failedReply, fieldErrorMessages, hasBody, isPlainObject } from './apiEnvelope';
 import { saveMemberToken } from './memberSession';
-import { apiClient } from './serviceClient';
+import { serviceClient } from './serviceClient';
 
 export interface SignInFieldErrors {
   mobile?: string;
@@ -83,7 +83,7 @@ export function signInErrorText(result: SignInResult, fallback: string): string 
 
 async function postLogin(body: Record<string, unknown>): Promise<{ result: SignInResult; raw: unknown }> {
   try {
-    const reply = await apiClient.post('/login', body);
+    const reply = await serviceClient().post('/login', body);
     return { result: readSignInResult(reply.data), raw: reply.data };
   } catch (error) {
     return { result: signInFailure(error), raw: undefined };

@@ -8,7 +8,7 @@ import type { QueryClient } from '@tanstack/react-query';
 import { keepCommentedJson } from '../kit';
 import { isPlainObject } from './apiEnvelope';
 import { mergeExample } from './exampleMerge';
-import { workspaceQueryKey, workspacesQueryKey } from './queryKeys';
+import { serviceQueries } from './queries';
 import {
   normalizeExample,
   normalizeFolder,
@@ -31,10 +31,10 @@ type RawRecord = Record<string, unknown>;
 
 export function patchWorkspaceTree(
   cache: QueryClient,
-  wsId: unknown,
+  wsId: EntityId,
   change: (tree: Workspace) => Workspace,
 ): void {
-  cache.setQueryData<Workspace | null>(workspaceQueryKey(wsId), (tree) => {
+  cache.setQueryData(serviceQueries.workspace(wsId).queryKey, (tree) => {
     if (!tree || !sameId(tree.id, wsId)) return tree;
     return normalizeWorkspace(change(tree)) ?? tree;
   });
@@ -158,27 +158,27 @@ function moveRequestIn(tree: Workspace, requestId: unknown, toFolderId: unknown)
 
 // Cache patchers -------------------------------------------------------
 
-export function upsertCachedRequest(cache: QueryClient, wsId: unknown, folderId: unknown, record: unknown): void {
+export function upsertCachedRequest(cache: QueryClient, wsId: EntityId, folderId: EntityId, record: unknown): void {
   patchWorkspaceTree(cache, wsId, (tree) => upsertRequestIn(tree, folderId, record));
 }
 
-export function upsertRootFolder(cache: QueryClient, wsId: unknown, projectId: unknown, record: unknown): void {
+export function upsertRootFolder(cache: QueryClient, wsId: EntityId, projectId: EntityId, record: unknown): void {
   patchWorkspaceTree(cache, wsId, (tree) => upsertRootFolderIn(tree, projectId, record));
 }
 
-export function upsertChildFolder(cache: QueryClient, wsId: unknown, parentFolderId: unknown, record: unknown): void {
+export function upsertChildFolder(cache: QueryClient, wsId: EntityId, parentFolderId: EntityId, record: unknown): void {
   patchWorkspaceTree(cache, wsId, (tree) => upsertChildFolderIn(tree, parentFolderId, record));
 }
 
-export function removeCachedFolder(cache: QueryClient, wsId: unknown, folderId: unknown): void {
+export function removeCachedFolder(cache: QueryClient, wsId: EntityId, folderId: EntityId): void {
   patchWorkspaceTree(cache, wsId, (tree) => removeFolderFrom(tree, folderId));
 }
 
-export function removeCachedRequest(cache: QueryClient, wsId: unknown, folderId: unknown, requestId: unknown): void {
+export function removeCachedRequest(cache: QueryClient, wsId: EntityId, folderId: EntityId, requestId: EntityId): void {
   patchWorkspaceTree(cache, wsId, (tree) => removeRequestFrom(tree, folderId, requestId));
 }
 
-export function removeCachedExample(cache: QueryClient, wsId: unknown, requestId: unknown, exampleId: unknown): void {
+export function removeCachedExample(cache: QueryClient, wsId: EntityId, requestId: EntityId, exampleId: EntityId): void {
   patchWorkspaceTree(cache, wsId, (tree) =>
     mapRequest(tree, requestId, (request) => ({
       ...request,
@@ -187,7 +187,7 @@ export function removeCachedExample(cache: QueryClient, wsId: unknown, requestId
   );
 }
 
-export function upsertCachedExample(cache: QueryClient, wsId: unknown, requestId: unknown, record: unknown): void {
+export function upsertCachedExample(cache: QueryClient, wsId: EntityId, requestId: EntityId, record: unknown): void {
   const example = normalizeExample(record);
   patchWorkspaceTree(cache, wsId, (tree) =>
     mapRequest(tree, requestId, (request) => ({
@@ -197,20 +197,20 @@ export function upsertCachedExample(cache: QueryClient, wsId: unknown, requestId
   );
 }
 
-export function moveCachedFolder(cache: QueryClient, wsId: unknown, folderId: unknown, destination: FolderParent): void {
+export function moveCachedFolder(cache: QueryClient, wsId: EntityId, folderId: EntityId, destination: FolderParent): void {
   patchWorkspaceTree(cache, wsId, (tree) => moveFolderIn(tree, folderId, destination));
 }
 
-export function moveCachedRequest(cache: QueryClient, wsId: unknown, requestId: unknown, toFolderId: unknown): void {
+export function moveCachedRequest(cache: QueryClient, wsId: EntityId, requestId: EntityId, toFolderId: EntityId): void {
   patchWorkspaceTree(cache, wsId, (tree) => moveRequestIn(tree, requestId, toFolderId));
 }
 
 export function moveCachedExample(
   cache: QueryClient,
-  wsId: unknown,
-  exampleId: unknown,
-  fromRequestId: unknown,
-  toRequestId: unknown,
+  wsId: EntityId,
+  exampleId: EntityId,
+  fromRequestId: EntityId,
+  toRequestId: EntityId,
 ): void {
   patchWorkspaceTree(cache, wsId, (tree) => {
     const example = findRequestWithFolder(tree, fromRequestId)?.request.examples.find((candidate) =>
@@ -232,9 +232,9 @@ export function moveCachedExample(
  */
 export function applyRequestOrder(
   cache: QueryClient,
-  wsId: unknown,
-  folderId: unknown,
-  orderedIds: readonly unknown[],
+  wsId: EntityId,
+  folderId: EntityId,
+  orderedIds: readonly EntityId[],
 ): number[] | undefined {
   let previous: number[] | undefined;
   patchWorkspaceTree(cache, wsId, (tree) => {
@@ -282,10 +282,10 @@ function mergeRequestUpdate(old: RequestRecord, raw: RawRecord): RequestRecord {
  */
 export function applyRequestUpdate(
   cache: QueryClient,
-  wsId: unknown,
-  requestId: unknown,
+  wsId: EntityId,
+  requestId: EntityId,
   record: unknown,
-  destination?: unknown,
+  destination?: EntityId,
 ): void {
   const raw = asRecord(record);
   const destinationId = toNumber(destination) ?? toNumber(raw.folder_id) ?? toNumber(raw.folderId);
@@ -299,14 +299,14 @@ export function applyRequestUpdate(
   });
 }
 
-export function renameCachedFolder(cache: QueryClient, wsId: unknown, folderId: unknown, name: string): void {
+export function renameCachedFolder(cache: QueryClient, wsId: EntityId, folderId: EntityId, name: string): void {
   patchWorkspaceTree(cache, wsId, (tree) => mapFolderInTree(tree, folderId, (folder) => ({ ...folder, name })));
 }
 
 export function patchProjectVariables(
   cache: QueryClient,
-  wsId: unknown,
-  projectId: unknown,
+  wsId: EntityId,
+  projectId: EntityId,
   change: (variables: EnvironmentVariable[]) => EnvironmentVariable[],
 ): void {
   patchWorkspaceTree(cache, wsId, (tree) => ({
@@ -321,5 +321,5 @@ export function setWorkspaceList(
   cache: QueryClient,
   change: (list: WorkspaceList | undefined) => WorkspaceList | undefined,
 ): void {
-  cache.setQueryData<WorkspaceList>(workspacesQueryKey, change);
+  cache.setQueryData(serviceQueries.workspaces().queryKey, change);
 }

@@ -5,7 +5,7 @@
  */
 import { dataOrBodyCall, envelopeCall } from './apiEnvelope';
 import { normalizeWorkspace, readWorkspaceList, type EntityId, type Workspace, type WorkspaceList } from './records';
-import { apiClient } from './serviceClient';
+import { serviceClient } from './serviceClient';
 
 export interface SentInvitation {
   id: EntityId;
@@ -42,10 +42,10 @@ export interface AppVersionEntry {
 
 export type Fields = Record<string, unknown>;
 
-const get = (path: string) => () => apiClient.get(path);
-const post = (path: string, body?: unknown) => () => apiClient.post(path, body);
-const patch = (path: string, body?: unknown) => () => apiClient.patch(path, body);
-const del = (path: string) => () => apiClient.delete(path);
+const get = (path: string) => () => serviceClient().get(path);
+const post = (path: string, body?: unknown) => () => serviceClient().post(path, body);
+const patch = (path: string, body?: unknown) => () => serviceClient().patch(path, body);
+const del = (path: string) => () => serviceClient().delete(path);
 
 function listOrEmpty<T>(data: unknown): T[] {
   return data === null || data === undefined ? [] : (data as T[]);

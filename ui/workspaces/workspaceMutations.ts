@@ -1,7 +1,7 @@
 /** Mutations of workspaces and projects, including import and export. */
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { invalidateTree, requireWorkspace } from './mutationSupport';
-import { workspacesQueryKey } from './queryKeys';
+import { serviceQueries } from './queries';
 import type { EntityId } from './records';
 import * as api from './workspaceApi';
 
@@ -9,7 +9,7 @@ export function useCreateWorkspace() {
   const cache = useQueryClient();
   return useMutation({
     mutationFn: ({ name }: { name: string }) => api.createWorkspace({ name }),
-    onSuccess: () => cache.invalidateQueries({ queryKey: workspacesQueryKey }),
+    onSuccess: () => cache.invalidateQueries({ queryKey: serviceQueries.workspaces().queryKey }),
   });
 }
 
@@ -17,7 +17,7 @@ export function useUpdateWorkspace() {
   const cache = useQueryClient();
   return useMutation({
     mutationFn: ({ id, fields }: { id: EntityId; fields: api.Fields }) => api.updateWorkspace(id, fields),
-    onSuccess: () => cache.invalidateQueries({ queryKey: workspacesQueryKey }),
+    onSuccess: () => cache.invalidateQueries({ queryKey: serviceQueries.workspaces().queryKey }),
   });
 }
 
@@ -25,7 +25,7 @@ export function useDeleteWorkspace() {
   const cache = useQueryClient();
   return useMutation({
     mutationFn: (id: EntityId) => api.deleteWorkspace(id),
-    onSuccess: () => cache.invalidateQueries({ queryKey: workspacesQueryKey }),
+    onSuccess: () => cache.invalidateQueries({ queryKey: serviceQueries.workspaces().queryKey }),
   });
 }
 

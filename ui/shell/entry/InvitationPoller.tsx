@@ -1,7 +1,6 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
-import { hasMemberSession } from '../../workspaces';
-import { myInvitationsQueryKey } from '../../workspaces';
+import { hasMemberSession, serviceQueries } from '../../workspaces';
 
 export const INVITATION_POLL_MS = 5 * 60 * 1000;
 
@@ -15,7 +14,7 @@ export function InvitationPoller() {
 
   useEffect(() => {
     if (!hasMemberSession()) return;
-    const refetch = () => void queryClient.refetchQueries({ queryKey: myInvitationsQueryKey });
+    const refetch = () => void queryClient.refetchQueries({ queryKey: serviceQueries.myInvitations().queryKey });
     refetch();
     const timer = window.setInterval(refetch, INVITATION_POLL_MS);
     return () => window.clearInterval(timer);

@@ -2,27 +2,24 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes } from 'react-router';
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { startVorqService, type VorqService } from '../../../tests/vorq-service/server.mjs';
 import { renderWithKit } from '../../kit/testing/renderWithKit';
 import { ThemeProvider } from '../../kit/theme/ThemeProvider';
+import { formatCountdown } from '../CodeStep';
+import * as session from '../memberSession';
+import { createServiceClient, setServiceClient } from '../serviceClient';
+import { SessionExpiredModal } from '../SessionExpiredModal';
+import { SignInPage } from '../SignInPage';
 
 let service: VorqService;
-let SignInPage: typeof import('../SignInPage').SignInPage;
-let SessionExpiredModal: typeof import('../SessionExpiredModal').SessionExpiredModal;
-let session: typeof import('../memberSession');
-let formatCountdown: typeof import('../CodeStep').formatCountdown;
 
 beforeAll(async () => {
   service = await startVorqService({ log: () => {}, signInCode: '135790' });
-  vi.stubEnv('VITE_API_BASE_URL', service.apiBaseUrl);
-  ({ SignInPage } = await import('../SignInPage'));
-  ({ SessionExpiredModal } = await import('../SessionExpiredModal'));
-  ({ formatCountdown } = await import('../CodeStep'));
-  session = await import('../memberSession');
+  setServiceClient(createServiceClient(service.apiBaseUrl));
 });
 afterAll(async () => {
-  vi.unstubAllEnvs();
+  setServiceClient(null);
   await service.close();
 });
 beforeEach(() => {

@@ -1,6 +1,6 @@
 import { QueryClient } from '@tanstack/react-query';
-import { workspaceQueryKey } from '../queryKeys';
-import { normalizeWorkspace, type Workspace } from '../records';
+import { serviceQueries } from '../queries';
+import { normalizeWorkspace, type EntityId, type Workspace } from '../records';
 
 /**
  * Workspace 1: project 1 holds folder 10 (requests 100, 101; child 11 with
@@ -48,10 +48,10 @@ export function sampleTree(): Workspace {
 
 export function cacheWithTree(tree: Workspace = sampleTree()): QueryClient {
   const cache = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  cache.setQueryData(workspaceQueryKey(tree.id), tree);
+  cache.setQueryData(serviceQueries.workspace(tree.id).queryKey, tree);
   return cache;
 }
 
-export function cachedTree(cache: QueryClient, id: unknown = 1): Workspace {
-  return cache.getQueryData<Workspace>(workspaceQueryKey(id))!;
+export function cachedTree(cache: QueryClient, id: EntityId = 1): Workspace {
+  return cache.getQueryData(serviceQueries.workspace(id).queryKey)!;
 }

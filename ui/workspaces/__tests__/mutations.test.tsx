@@ -1,34 +1,24 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { startVorqService, type VorqService } from '../../../tests/vorq-service/server.mjs';
-import type { Workspace } from '../records';
+import * as examples from '../exampleMutations';
+import * as folders from '../folderMutations';
+import * as session from '../memberSession';
+import { serviceQueries } from '../queries';
+import * as requests from '../requestMutations';
+import { createServiceClient, setServiceClient } from '../serviceClient';
+import * as lookups from '../treeLookups';
+import * as api from '../workspaceApi';
 
-// Everything that reaches the client is loaded after the base URL is set.
 let service: VorqService;
 let workspaceId: number;
 let token: string;
-let requests: typeof import('../requestMutations');
-let folders: typeof import('../folderMutations');
-let examples: typeof import('../exampleMutations');
-let api: typeof import('../workspaceApi');
-let lookups: typeof import('../treeLookups');
-let session: typeof import('../memberSession');
-let keys: typeof import('../queryKeys');
 
 beforeAll(async () => {
   service = await startVorqService({ log: () => {} });
-  vi.stubEnv('VITE_API_BASE_URL', service.apiBaseUrl);
-  [requests, folders, examples, api, lookups, session, keys] = await Promise.all([
-    import('../requestMutations'),
-    import('../folderMutations'),
-    import('../exampleMutations'),
-    import('../workspaceApi'),
-    import('../treeLookups'),
-    import('../memberSession'),
-    import('../queryKeys'),
-  ]);
+  setServiceClient(createServiceClient(service.apiBaseUrl));
   ({ token } = service.createSession('09120000030'));
   workspaceId = [...service.store.workspaces.values()].at(-1)!.id;
   const project = service.store.createProject(workspaceId, { name: 'API' });
@@ -38,7 +28,7 @@ beforeAll(async () => {
   service.store.createExample(request.id, { name: 'OK' });
 });
 afterAll(async () => {
-  vi.unstubAllEnvs();
+  setServiceClient(null);
   await service.close();
 });
 
@@ -47,7 +37,7 @@ beforeEach(async () => {
   localStorage.setItem('memberSession', JSON.stringify({ member_token: token }));
   session.resetSessionExpiry();
   cache = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  cache.setQueryData(keys.workspaceQueryKey(workspaceId), await api.fetchWorkspaceDetail(workspaceId));
+  cache.setQueryData(serviceQueries.workspace(workspaceId).queryKey, await api.fetchWorkspaceDetail(workspaceId));
 });
 
 function render<T>(hook: () => T) {
@@ -55,7 +45,7 @@ function render<T>(hook: () => T) {
   return renderHook(hook, { wrapper }).result;
 }
 
-const tree = () => cache.getQueryData<Workspace>(keys.workspaceQueryKey(workspaceId))!;
+const tree = () => cache.getQueryData(serviceQueries.workspace(workspaceId).queryKey)!;
 const folderNamed = (name: string) => tree().projects[0]!.folders.find((folder) => folder.name === name)!;
 
 describe('request mutations', () => {
@@ -91,11 +81,11 @@ describe('request mutations', () => {
     const users = folderNamed('Users');
     const orders = folderNamed('Orders');
     const saved = users.requests[0]!;
-    cache.setQueryData(keys.exampleQueryKey(saved.id, 1), { id: 1 });
+    cache.setQueryData(serviceQueries.example(saved.id, 1).queryKey, { id: 1, url: '' });
     const update = render(() => requests.useUpdateRequest(workspaceId));
     await update.current.mutateAsync({ folderId: users.id, requestId: saved.id, fields: { folder_id: orders.id } });
     expect(lookups.findRequestWithFolder(tree(), saved.id)!.folderId).toBe(orders.id);
-    expect(cache.getQueryState(keys.exampleQueryKey(saved.id, 1))?.isInvalidated).toBe(true);
+    expect(cache.getQueryState(serviceQueries.example(saved.id, 1).queryKey)?.isInvalidated).toBe(true);
   });
 
   it('fails without a workspace before any call', async () => {
@@ -118,7 +108,7 @@ it('updates an example in the tree and in its detail entry', async () => {
   const update = render(() => examples.useUpdateExample(workspaceId));
   await update.current.mutateAsync({ requestId: request.id, exampleId: example.id, fields: { name: 'Renamed' } });
   expect(lookups.findRequestWithFolder(tree(), request.id)!.request.examples[0]!.name).toBe('Renamed');
-  expect(cache.getQueryData(keys.exampleQueryKey(request.id, example.id))).toMatchObject({ name: 'Renamed' });
+  expect(cache.getQueryData(serviceQueries.example(request.id, example.id).queryKey)).toMatchObject({ name: 'Renamed' });
 });
 
 it('ends the session with the notice when the service answers 401', async () => {

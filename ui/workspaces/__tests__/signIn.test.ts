@@ -1,5 +1,9 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { startVorqService, type VorqService } from '../../../tests/vorq-service/server.mjs';
+import * as session from '../memberSession';
+import { createServiceClient, setServiceClient } from '../serviceClient';
+import { useSessionExpiredStore } from '../sessionExpiredStore';
+import * as signIn from '../signIn';
 import { readSignInResult, signInErrorText } from '../signIn';
 
 describe('readSignInResult', () => {
@@ -46,19 +50,13 @@ describe('readSignInResult', () => {
 
 describe('sign-in calls against the stand-in service', () => {
   let service: VorqService;
-  let signIn: typeof import('../signIn');
-  let session: typeof import('../memberSession');
 
   beforeAll(async () => {
     service = await startVorqService({ log: () => {}, signInCode: '246810' });
-    vi.stubEnv('VITE_API_BASE_URL', service.apiBaseUrl);
-    // The client reads its base URL when its module loads: load it afresh.
-    vi.resetModules();
-    signIn = await import('../signIn');
-    session = await import('../memberSession');
+    setServiceClient(createServiceClient(service.apiBaseUrl));
   });
   afterAll(async () => {
-    vi.unstubAllEnvs();
+    setServiceClient(null);
     await service.close();
   });
   beforeEach(() => {
@@ -90,7 +88,6 @@ describe('sign-in calls against the stand-in service', () => {
   });
 
   it('reads a 401 answer to a step without opening the session-expired notice', async () => {
-    const { useSessionExpiredStore } = await import('../sessionExpiredStore');
     service.addRule({ path: '^/login$', status: 401, body: { status: false, message: 'Blocked number' }, times: 1 });
     const result = await signIn.sendSignInCode('09120000023');
     expect(signIn.signInErrorText(result, 'x')).toBe('Blocked number');

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { mergeExample, resolveActiveExample } from '../exampleMerge';
 import { applyFolderMove, readFolderEntries } from '../folderMoves';
-import { workspaceQueryKey } from '../queryKeys';
+import { serviceQueries } from '../queries';
 import { findFolder, findFolderParent, findRequestWithFolder } from '../treeLookups';
 import {
   applyRequestOrder,
@@ -43,9 +43,9 @@ describe('cache guard', () => {
   it('leaves a tree cached under another workspace id alone', () => {
     const cache = cacheWithTree();
     const stranger = { ...sampleTree(), id: 9 };
-    cache.setQueryData(workspaceQueryKey(2), stranger);
+    cache.setQueryData(serviceQueries.workspace(2).queryKey, stranger);
     removeCachedFolder(cache, 2, 10);
-    expect(cache.getQueryData(workspaceQueryKey(2))).toBe(stranger);
+    expect(cache.getQueryData(serviceQueries.workspace(2).queryKey)).toBe(stranger);
   });
 });
 

@@ -4,7 +4,7 @@ import type { ReactNode } from 'react';
 import { MemoryRouter, useLocation } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { MEMBER_SESSION_KEY } from '../memberSession';
-import { workspacesQueryKey } from '../queryKeys';
+import { serviceQueries } from '../queries';
 import type { WorkspaceList } from '../records';
 import { mergeWorkspaceLists, readWorkspaceParam, useActiveWorkspace } from '../useActiveWorkspace';
 
@@ -21,7 +21,7 @@ const list: WorkspaceList = {
 
 function renderActive(url: string, data: WorkspaceList | null = list) {
   const cache = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
-  if (data) cache.setQueryData(workspacesQueryKey, data);
+  if (data) cache.setQueryData(serviceQueries.workspaces().queryKey, data);
   const wrapper = ({ children }: { children: ReactNode }) => (
     <QueryClientProvider client={cache}>
       <MemoryRouter initialEntries={[url]}>{children}</MemoryRouter>
