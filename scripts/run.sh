@@ -4,6 +4,11 @@
 # Xvfb, which nobody sees; the README says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The page talks to the stand-in service below: REST and the realtime
+# endpoint share its port, and loopback needs no TLS.
+export VITE_API_BASE_URL=http://127.0.0.1:8787/api/users
+export VITE_REALTIME_HOST=127.0.0.1 VITE_REALTIME_PORT=8787 VITE_REALTIME_USE_TLS=false
+export VITE_REALTIME_APP_KEY=vorqlocalstandinkey0
 scripts/build.sh release
 
 node tests/vorq-service/main.mjs --port 8787 &

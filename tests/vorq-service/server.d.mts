@@ -43,6 +43,21 @@ export interface StandInStore {
   workspaceTree(workspaceId: number): Rec;
 }
 
+/** The realtime endpoint's test switches. */
+export interface RealtimeSwitches {
+  dropConnections(options?: { abrupt?: boolean }): void;
+  refuseUpgrades(on: boolean): void;
+  ignorePings(on: boolean): void;
+  rejectSubscriptions(on: boolean): void;
+  holdBroadcasts(): void;
+  releaseBroadcasts(): void;
+  delayBroadcasts(ms: number): void;
+  /** A text goes out unchanged, anything else as JSON. */
+  inject(frame: unknown, target?: { channel?: string }): void;
+  sockets(): Array<{ socketId: string; channels: string[] }>;
+  reset(): void;
+}
+
 export interface VorqService {
   port: number;
   origin: string;
@@ -52,6 +67,7 @@ export interface VorqService {
   server: Server;
   store: StandInStore;
   events: EventEmitter;
+  realtime: RealtimeSwitches;
   addRule(rule: Rule): number;
   clearRules(): void;
   codeFor(mobile: string): string | undefined;

@@ -2,15 +2,16 @@
 /**
  * A stand-in for the Vorq service on loopback: the REST API under
  * "/api/users" with bearer tokens and envelope replies, the two-step
- * sign-in, the realtime channel authorisation, and test switches that make
- * calls fail, answer 401 or answer slowly.
+ * sign-in, the realtime endpoint with its channel authorisation, and test
+ * switches that make calls fail, answer 401 or answer slowly.
  *
  * Switches are set in-process (`addRule`) or over HTTP under "/__control"
  * by a test that runs the service as a separate process.
  */
-import { createHmac, randomInt } from 'node:crypto';
+import { randomInt } from 'node:crypto';
 import { EventEmitter } from 'node:events';
 import { createServer } from 'node:http';
+import { attachRealtime, channelSignature, SOCKET_ID_PATTERN } from './realtime.mjs';
 import { failureReply, fail, ok, routes } from './routes.mjs';
 import { StandInStore } from './store.mjs';
 
@@ -112,12 +113,11 @@ export async function startVorqService(options = {}) {
   function authorizeChannel(member, body) {
     const channel = String(body.channel_name ?? '');
     const match = /^private-workspace\.(\d+)$/.exec(channel);
-    if (!match || typeof body.socket_id !== 'string' || !store.canAccess(member.id, Number(match[1]))) {
-      return fail(403, 'Channel refused.');
-    }
-    const signature = createHmac('sha256', appSecret).update(`${body.socket_id}:${channel}`).digest('hex');
+    const socketId = body.socket_id;
+    if (typeof socketId !== 'string' || !SOCKET_ID_PATTERN.test(socketId)) return fail(422, 'The socket id is not valid.');
+    if (!match || !store.canAccess(member.id, Number(match[1]))) return fail(403, 'Channel refused.');
     // The protocol client takes this reply as it is: no envelope.
-    return { status: 200, body: { auth: `${appKey}:${signature}` } };
+    return { status: 200, body: { auth: channelSignature(appKey, appSecret, socketId, channel) } };
   }
 
   /** @param {string} method @param {string} path @param {Rec | null} member @param {Rec} body @returns {Reply} */
@@ -151,6 +151,10 @@ export async function startVorqService(options = {}) {
     if (method === 'POST' && path === '/sessions') {
       const { member, token } = newSession(String(body.mobile ?? ''));
       return { status: 200, body: { token, member } };
+    }
+    if (path.startsWith('/realtime/')) {
+      const reply = realtime.control(method, path.slice('/realtime'.length), body);
+      if (reply) return reply;
     }
     if (method === 'POST' && path === '/revoke-tokens') {
       store.tokens.clear();
@@ -213,6 +217,8 @@ export async function startVorqService(options = {}) {
     send(route(method, path, store.memberForToken(token) ?? null, body));
   });
 
+  const realtime = attachRealtime({ server, appKey, appSecret, events });
+
   await new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(options.port ?? 0, '127.0.0.1', () => resolve(undefined));
@@ -232,6 +238,8 @@ export async function startVorqService(options = {}) {
     store,
     /** Emits "broadcast" {channel, event, data} for every change. */
     events,
+    /** The realtime endpoint's test switches. */
+    realtime,
     addRule,
     clearRules: () => {
       rules = [];
@@ -242,6 +250,7 @@ export async function startVorqService(options = {}) {
     createSession: (mobile) => newSession(mobile),
     close: () =>
       new Promise((resolve) => {
+        realtime.close();
         server.closeAllConnections();
         server.close(() => resolve(undefined));
       }),

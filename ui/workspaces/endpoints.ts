@@ -10,6 +10,7 @@ export interface Endpoints {
   realtimeHost: string;
   /** One port for both the plain and the TLS WebSocket transport. */
   realtimePort: number;
+  /** On unless set off; a loopback host (the stand-in service) defaults to off. */
   realtimeUseTls: boolean;
   realtimeAppKey: string;
   /** Empty turns error reporting off. */
@@ -37,13 +38,17 @@ function flagSetting(value: EnvValue, fallback: boolean): boolean {
   return fallback;
 }
 
+const LOOPBACK_HOSTS = new Set(['127.0.0.1', 'localhost', '::1', '[::1]']);
+
 /** Reads the settings from an environment record (Vite's `import.meta.env`). */
 export function readEndpoints(env: Record<string, EnvValue>): Endpoints {
+  const realtimeHost = textSetting(env.VITE_REALTIME_HOST, '127.0.0.1');
   return {
     apiBaseUrl: textSetting(env.VITE_API_BASE_URL, 'http://127.0.0.1:8787/api/users'),
-    realtimeHost: textSetting(env.VITE_REALTIME_HOST, '127.0.0.1'),
+    realtimeHost,
     realtimePort: portSetting(env.VITE_REALTIME_PORT, 8787),
-    realtimeUseTls: flagSetting(env.VITE_REALTIME_USE_TLS, true),
+    // The stand-in service on this machine speaks plain WebSocket only.
+    realtimeUseTls: flagSetting(env.VITE_REALTIME_USE_TLS, !LOOPBACK_HOSTS.has(realtimeHost.toLowerCase())),
     realtimeAppKey: textSetting(env.VITE_REALTIME_APP_KEY, 'vorqlocalstandinkey0'),
     errorReportingDsn: textSetting(env.VITE_ERROR_REPORTING_DSN, ''),
     codeEditorBaseUrl: textSetting(env.VITE_CODE_EDITOR_BASE_URL, './'),
