@@ -14,7 +14,7 @@ export {
   isFormBodyType,
 } from './body';
 export { readAuth, writeAuth, apiKeyHeaderName, defaultApiKeyHeader } from './auth';
-export { applyParamsToUrl, paramsFromUrl, buildRequestUrl } from './url';
+export { applyParamsToUrl, paramsFromUrl, paramsFromTypedUrl, buildRequestUrl } from './url';
 export { buildRequestBody, buildMultipartParts, buildRequestHeaders } from './wire';
 export {
   newRequestTab,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { KeyValueRow } from './types';
-import { applyParamsToUrl, buildRequestUrl, paramsFromUrl } from './url';
+import { applyParamsToUrl, buildRequestUrl, paramsFromTypedUrl, paramsFromUrl } from './url';
 import { substituteVariables } from './variables';
 
 function row(key: string, value: string, enabled = true, extra: Partial<KeyValueRow> = {}): KeyValueRow {
@@ -53,6 +53,75 @@ describe('paramsFromUrl', () => {
     const rows = [row('q', 'a b&c'), row('{{k}}', '{{ v }}'), row('e', '')];
     const url = applyParamsToUrl('{{base}}/search', rows);
     expect(paramsFromUrl(url, rows)).toEqual(rows);
+  });
+});
+
+describe('paramsFromTypedUrl', () => {
+  const view = (rows: KeyValueRow[]) => rows.map(({ id, key, value, enabled, comment }) => `${id}|${key}=${value}|${enabled ? 'on' : 'off'}|${comment ?? ''}`);
+  const fresh = (rows: KeyValueRow[]) => rows.map((r) => (r.id.startsWith('id-') || r.id.startsWith('x-') ? r : { ...r, id: 'new' }));
+
+  it.each([
+    [
+      'a typed query keeps a disabled row that is not in it, after the URL rows',
+      'h?a=1',
+      [row('b', '2', false, { comment: 'why b' })],
+      ['new|a=1|on|', 'id-b|b=2|off|why b'],
+    ],
+    [
+      'rows of the typed URL are enabled, in URL order, lending id and comment by key',
+      'h?b=5&a=9',
+      [row('a', '1', true, { comment: 'ca' }), row('b', '2', true, { comment: 'cb' })],
+      ['id-b|b=5|on|cb', 'id-a|a=9|on|ca'],
+    ],
+    [
+      'an enabled row removed from the URL goes',
+      'h?a=1',
+      [row('a', '1'), row('c', '3')],
+      ['id-a|a=1|on|'],
+    ],
+    [
+      'a repeated key borrows each row once, never sharing an id',
+      'h?a=1&a=2&a=3',
+      [row('a', '1', true, { comment: 'one' }), row('a', '2', true, { id: 'x-a2', comment: 'two' })],
+      ['id-a|a=1|on|one', 'x-a2|a=2|on|two', 'new|a=3|on|'],
+    ],
+    [
+      'a disabled row of a typed key stays disabled beside the new enabled row',
+      'h?b=7',
+      [row('b', '2', false, { comment: 'off' })],
+      ['new|b=7|on|', 'id-b|b=2|off|off'],
+    ],
+    [
+      'a row without a key, which the URL cannot show, stays',
+      'h?a=1',
+      [row('a', '1'), row(' ', 'draft', true, { id: 'x-blank', comment: 'note' })],
+      ['id-a|a=1|on|', 'x-blank| =draft|on|note'],
+    ],
+    [
+      'references and encoded text are decoded into the row',
+      '{{base}}/s?q=x+y&{{k}}={{ v }}',
+      [row('q', 'old', true, { comment: 'query' })],
+      ['id-q|q=x y|on|query', 'new|{{k}}={{ v }}|on|'],
+    ],
+  ] as const)('%s', (_case, url, rows, expected) => {
+    const result = paramsFromTypedUrl(url, rows);
+    expect(view(fresh(result))).toEqual(expected);
+    expect(new Set(result.map((r) => r.id)).size).toBe(result.length);
+  });
+
+  it.each([
+    ['a blank URL', ' '],
+    ['a URL without a query', 'https://h/p'],
+    ['a query without entries', 'https://h/p?&'],
+    ['a URL that is no URL', 'http://exa mple.com/?x=1'],
+  ])('%s leaves the rows as they are', (_case, url) => {
+    expect(paramsFromTypedUrl(url, aOnBOff)).toEqual(aOnBOff);
+  });
+
+  it('typing a new pair key by key never loses the disabled row', () => {
+    let rows: KeyValueRow[] = [row('a', '1'), row('b', '2', false, { comment: 'kept' })];
+    for (const url of ['h?a=1&', 'h?a=1&b', 'h?a=1&bx', 'h?a=1&bx=', 'h?a=1&bx=3', 'h?a=1']) rows = paramsFromTypedUrl(url, rows);
+    expect(view(fresh(rows))).toEqual(['id-a|a=1|on|', 'id-b|b=2|off|kept']);
   });
 });
 

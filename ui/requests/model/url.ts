@@ -114,15 +114,42 @@ export function applyParamsToUrl(url: string, rows: readonly KeyValueRow[]): str
   return base + (query === '' ? '' : `?${query}`) + fragment;
 }
 
+/** The decoded query entries of a URL, in order; none for a blank or unparsable URL. */
+function urlQueryEntries(url: string): Array<[string, string]> {
+  const trimmed = url.trim();
+  if (trimmed === '' || !isSplittableUrl(trimmed)) return [];
+  return queryEntries(splitUrl(trimmed).query ?? '');
+}
+
+/**
+ * The parameter rows after the member typed `url` into the URL bar. Every
+ * query entry becomes an enabled row, in order; each enabled row with a key
+ * (the rows the URL showed) lends its id and comment to the first entry of
+ * its key that has none yet, so no two rows share an id. Rows the URL could
+ * not show (disabled, or without a key) stay after the URL's rows, so typing
+ * never loses them. Without query entries the rows stay as they are.
+ */
+export function paramsFromTypedUrl(url: string, rows: readonly KeyValueRow[]): KeyValueRow[] {
+  const entries = urlQueryEntries(url);
+  if (entries.length === 0) return [...rows];
+  const shown = rows.filter((row) => row.enabled && !isBlank(row.key));
+  const lenders = new Set(shown);
+  const fromUrl = entries.map(([key, value]): KeyValueRow => {
+    const lender = shown.find((row) => lenders.has(row) && row.key === key);
+    if (!lender) return { id: newLocalId(), key, value, enabled: true, comment: '' };
+    lenders.delete(lender);
+    return { id: lender.id, key, value, enabled: true, comment: lender.comment ?? '' };
+  });
+  return [...fromUrl, ...rows.filter((row) => !row.enabled || isBlank(row.key))];
+}
+
 /**
  * The parameter rows for a URL's query: one row per query entry, in order.
  * A row of the same key (the last one) keeps its id, enabled state and
  * comment. Without query entries the rows stay as they are.
  */
 export function paramsFromUrl(url: string, rows: readonly KeyValueRow[]): KeyValueRow[] {
-  const trimmed = url.trim();
-  if (trimmed === '' || !isSplittableUrl(trimmed)) return [...rows];
-  const entries = queryEntries(splitUrl(trimmed).query ?? '');
+  const entries = urlQueryEntries(url);
   if (entries.length === 0) return [...rows];
   const previous = new Map(rows.map((row) => [row.key, row]));
   return entries.map(([key, value]) => {
