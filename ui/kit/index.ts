@@ -76,3 +76,4 @@ export type { EditorResponseSplitProps } from './panes/EditorResponseSplit';
 export { SplitDivider } from './panes/SplitDivider';
 export type { SplitDividerProps } from './panes/SplitDivider';
 export type { SplitDirection } from './panes/useDividerDrag';
+export { prettyJsonStrict, isStrictJson } from './jsonc/prettyJsonStrict';

@@ -13,3 +13,36 @@ export {
 export type { ResponseLayoutChangeDetail, ResponsePanelConfig, ResponsePlacement } from './placement/responsePlacement';
 export { ResponsePlacementToggle } from './placement/ResponsePlacementToggle';
 export type { ResponsePlacementToggleProps } from './placement/ResponsePlacementToggle';
+export type {
+  ResponseDisplayEntry,
+  ResponseDisplayKey,
+  ResponseDisplaySnapshot,
+  StoredFailedRequest,
+} from './types';
+export {
+  CUT_MARKER,
+  MAX_DISPLAY_KEYS,
+  STORED_BODY_LIMIT,
+  capResponseDisplay,
+  cutBodyForStorage,
+  emptyDisplayEntry,
+  hasDisplayContent,
+  prepareEntryForStorage,
+  promoteResponseKey,
+} from './cache/displayEntries';
+export { responseCacheKey } from './cache/responseCacheKey';
+export type { ResponseCacheTab } from './cache/responseCacheKey';
+export {
+  loadResponseDisplayStore,
+  saveResponseDisplayEntry,
+  touchResponseDisplayEntry,
+  clearResponseDisplayEntry,
+} from './cache/responseDisplayCommands';
+export type { ResponseDisplayCommands } from './cache/responseDisplayCommands';
+export {
+  useResponseDisplayCacheStore,
+  createDesktopResponseCacheStore,
+  createBrowserResponseCacheStore,
+  BROWSER_RESPONSE_CACHE_KEY,
+} from './cache/responseDisplayCacheStore';
+export type { ResponseDisplayCacheState, ResponseDisplayCacheStore } from './cache/responseDisplayCacheStore';

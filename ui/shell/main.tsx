@@ -1,7 +1,9 @@
 // Modules with start-up work of their own load first, in this order: the
-// settings store reads its state, then the query cache is created.
+// settings store reads its state, then the query cache is created, then the
+// response cache asks the back end for its snapshot.
 import '../kit';
 import '../workspaces';
+import '../responses';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
