@@ -42,6 +42,7 @@ export function useWorkspacePageData() {
     dataUpdatedAt: detail.dataUpdatedAt,
     isWorkspaceDetailLoading: activeId !== null && detail.isPending && !workspaceIdMatches,
     isError: detail.isError,
+    error: detail.error,
     isFetching: detail.isFetching,
     refetch: detail.refetch,
     canReorderTree: true,
