@@ -123,8 +123,10 @@ function updateFolder(ctx, folder) {
 /** @param {Context} ctx @param {Rec} folder */
 function duplicateFolder(ctx, folder) {
   const workspaceId = /** @type {number} */ (ctx.store.workspaceOf('folder', folder.id));
-  const parentId = ctx.body.parent_id === null || ctx.body.parent_id === undefined ? folder.parent_id ?? null : Number(ctx.body.parent_id);
+  // No parent_id: beside the source; null: the root of the source's project.
+  const parentId = !('parent_id' in ctx.body) ? folder.parent_id ?? null : ctx.body.parent_id === null ? null : Number(ctx.body.parent_id);
   const projectId = parentId === null ? folder.project_id : reach(ctx, 'folder', parentId).record.project_id;
+  if (parentId !== null && ctx.store.workspaceOf('folder', parentId) !== workspaceId) stop(fail(422, 'Folders copy within one workspace.'));
   const copy = ctx.store.copyFolder(folder.id, projectId, parentId, `${folder.name} Copy`);
   const tree = ctx.store.folderTree(copy);
   ctx.broadcast(workspaceId, 'folder.created', { folder: tree });

@@ -88,6 +88,32 @@ describe('records', () => {
     expect(events.every((event) => event.channel === `private-workspace.${workspaceId}`)).toBe(true);
   });
 
+  it('duplicates a folder into its own sub-folder once, and reads parent_id null as the project root', async () => {
+    const { token } = service.createSession('09123334444');
+    const workspaceId = (await call('GET', '/workspaces', token)).body.data.workspaces[0].id;
+    const project = (await call('POST', `/workspace/${workspaceId}/projects`, token, { name: 'API' })).body.data;
+    const parent = (await call('POST', `/project/${project.id}/folders`, token, { name: 'Parent' })).body.data;
+    const child = (await call('POST', `/folder/${parent.id}/children`, token, { name: 'Child' })).body.data;
+    await call('POST', `/folder/${child.id}/requests`, token, { name: 'r', method: 'GET', url: '' });
+
+    const intoChild = await call('POST', `/project/${project.id}/folders/${parent.id}/duplicate`, token, { parent_id: child.id });
+    expect(intoChild.status).toBe(200);
+    const toRoot = await call('POST', `/folder/${parent.id}/children/${child.id}/duplicate`, token, { parent_id: null });
+    expect(toRoot.status).toBe(200);
+    const beside = await call('POST', `/folder/${parent.id}/children/${child.id}/duplicate`, token, {});
+
+    type Node = { name: string; children: Node[]; requests: unknown[] };
+    const shape = (folder: Node): unknown => ({ [folder.name]: [folder.requests.length, ...folder.children.map(shape)] });
+    const tree = (await call('GET', `/workspaces/${workspaceId}`, token)).body.data;
+    const folders: Node[] = tree.projects[0].folders;
+    // The copy of Parent sits in Child and holds Child's content as it was before the copy.
+    expect(folders.map(shape)).toEqual([
+      { Parent: [0, { Child: [1, { 'Parent Copy': [0, { Child: [1] }] }] }, { 'Child Copy': [1, { 'Parent Copy': [0, { Child: [1] }] }] }] },
+      { 'Child Copy': [1, { 'Parent Copy': [0, { Child: [1] }] }] },
+    ]);
+    expect(beside.body.data.parent_id).toBe(parent.id);
+  });
+
   it('imports a collection as a project and exports it again', async () => {
     const { token } = service.createSession('09124444444');
     const workspaceId = (await call('GET', '/workspaces', token)).body.data.workspaces[0].id;

@@ -248,12 +248,31 @@ export class StandInStore {
     for (const child of this.foldersIn(oldProject, folderId)) this.setProjectDeep(child.id, projectId);
   }
 
-  /** @param {number} folderId @param {number} projectId @param {number | null} parentId @param {string} name @returns {Rec} */
+  /** A folder with its requests and sub-folders as they are now. @param {number} folderId @returns {{ folder: Rec, requestIds: number[], children: any[] }} */
+  folderSnapshot(folderId) {
+    const folder = /** @type {Rec} */ (this.folders.get(folderId));
+    return {
+      folder,
+      requestIds: this.requestsIn(folderId).map((request) => request.id),
+      children: this.foldersIn(folder.project_id, folderId).map((child) => this.folderSnapshot(child.id)),
+    };
+  }
+
+  /**
+   * Copies a folder with everything inside it. The source is read in full
+   * before the first copy is made, so a copy placed inside the source (a
+   * paste into its own sub-folder) is not copied again.
+   * @param {number} folderId @param {number} projectId @param {number | null} parentId @param {string} name @returns {Rec}
+   */
   copyFolder(folderId, projectId, parentId, name) {
-    const source = /** @type {Rec} */ (this.folders.get(folderId));
+    return this.copySnapshot(this.folderSnapshot(folderId), projectId, parentId, name);
+  }
+
+  /** @param {{ folder: Rec, requestIds: number[], children: any[] }} snapshot @param {number} projectId @param {number | null} parentId @param {string} name @returns {Rec} */
+  copySnapshot(snapshot, projectId, parentId, name) {
     const copy = this.createFolder(projectId, parentId, name);
-    for (const request of this.requestsIn(folderId)) this.copyRequest(request.id, copy.id, request.name);
-    for (const child of this.foldersIn(source.project_id, folderId)) this.copyFolder(child.id, projectId, copy.id, child.name);
+    for (const requestId of snapshot.requestIds) this.copyRequest(requestId, copy.id, /** @type {Rec} */ (this.requests.get(requestId)).name);
+    for (const child of snapshot.children) this.copySnapshot(child, projectId, copy.id, child.folder.name);
     return copy;
   }
 

@@ -86,3 +86,22 @@ export { readFolderEntries, applyFolderMove, type FolderEntry, type PayloadMeta 
 // Active workspace and page data
 export { useActiveWorkspace, type MergedWorkspace } from './useActiveWorkspace';
 export { useWorkspacePageData, type WorkspacePageData } from './useWorkspacePageData';
+
+// Tree: reorder controller and its registry, clipboard, search, colours
+export { registerReorderControl, cancelPendingReorder, isReorderPending, type ReorderControl } from './tree/reorderRegistry';
+export { useRequestReorder } from './tree/useRequestReorder';
+export {
+  getTreeClipboard,
+  hasTreeClipboard,
+  setTreeClipboard,
+  subscribeTreeClipboard,
+  clipboardEntryForRequest,
+  clipboardEntryForFolder,
+  pasteTreeClipboard,
+  defaultProjectColor,
+  type TreeClipboardEntry,
+  type PasteTarget,
+  type PasteOperations,
+} from './tree/treeClipboard';
+export { filterTree } from './tree/filterTree';
+export { safeProjectColor, projectAccentColor } from './tree/projectColor';

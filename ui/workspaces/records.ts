@@ -88,6 +88,23 @@ export interface WorkspaceList {
 
 type RawRecord = Record<string, unknown>;
 
+/**
+ * Nodes the readers below produced. The cache treats them as immutable, so
+ * reading one again gives it back as it is: a patch that rebuilds one branch
+ * reads only that branch again, and every other branch keeps its identity
+ * (which is what lets the tree skip drawing its rows).
+ */
+const readNodes = new WeakSet<object>();
+
+function alreadyRead(value: unknown): boolean {
+  return typeof value === 'object' && value !== null && readNodes.has(value);
+}
+
+function remember<T extends object>(node: T): T {
+  readNodes.add(node);
+  return node;
+}
+
 /** A number that is not NaN, or a non-blank text that converts to one. */
 export function toNumber(value: unknown): number | undefined {
   if (typeof value === 'number') return Number.isNaN(value) ? undefined : value;
@@ -144,12 +161,13 @@ export function restoreBraces(url: string): string {
 }
 
 function readEnvironmentVariable(raw: unknown): EnvironmentVariable {
+  if (alreadyRead(raw)) return raw as EnvironmentVariable;
   const record = isPlainObject(raw) ? raw : {};
-  return {
+  return remember({
     id: readId(record.id),
     name: typeof record.name === 'string' ? record.name : '',
     value: typeof record.value === 'string' ? record.value : '',
-  };
+  });
 }
 
 function readOrder(value: unknown): number {
@@ -159,11 +177,12 @@ function readOrder(value: unknown): number {
 }
 
 export function normalizeExample(raw: unknown): ExampleRecord {
+  if (alreadyRead(raw)) return raw as ExampleRecord;
   const record: RawRecord = isPlainObject(raw) ? { ...raw } : {};
   record.id = readId(record.id);
   record.url = typeof record.url === 'string' ? restoreBraces(record.url) : present(record.url) ? record.url : '';
   if (record.status === null || record.status === '' || record.status === undefined) delete record.status;
-  return record as ExampleRecord;
+  return remember(record as ExampleRecord);
 }
 
 function nonZero(value: unknown): number | undefined {
@@ -172,6 +191,7 @@ function nonZero(value: unknown): number | undefined {
 }
 
 export function normalizeRequest(raw: unknown): RequestRecord {
+  if (alreadyRead(raw)) return raw as RequestRecord;
   const record: RawRecord = isPlainObject(raw) ? { ...raw } : {};
   record.id = readId(record.id);
   const folderId = nonZero(record.folder_id) ?? nonZero(record.folderId);
@@ -179,7 +199,7 @@ export function normalizeRequest(raw: unknown): RequestRecord {
   record.order = readOrder(record.order);
   if (typeof record.url === 'string') record.url = restoreBraces(record.url);
   record.examples = listOf(record.examples).map(normalizeExample);
-  return record as RequestRecord;
+  return remember(record as RequestRecord);
 }
 
 function orderKey(request: { order?: unknown; id?: unknown }): [number, number] {
@@ -216,6 +236,7 @@ export function moveIdInOrder(
 }
 
 export function normalizeFolder(raw: unknown): Folder {
+  if (alreadyRead(raw)) return raw as Folder;
   const record: RawRecord = isPlainObject(raw) ? { ...raw } : {};
   record.id = readId(record.id);
   record.name = nameText(record.name);
@@ -223,17 +244,18 @@ export function normalizeFolder(raw: unknown): Folder {
   record.requests = sortRequests(
     listOf(firstPresent(record, ['requests', 'folder_requests', 'items'])).map(normalizeRequest),
   );
-  return record as Folder;
+  return remember(record as Folder);
 }
 
 export function normalizeProject(raw: unknown): Project {
+  if (alreadyRead(raw)) return raw as Project;
   const record: RawRecord = isPlainObject(raw) ? { ...raw } : {};
   record.id = readId(record.id);
   record.name = nameText(record.name);
   record.color = present(record.color) ? record.color : '';
   record.environments = listOf(firstPresent(record, ['environments', 'environment'])).map(readEnvironmentVariable);
   record.folders = listOf(firstPresent(record, ['folders', 'folder', 'collections'])).map(normalizeFolder);
-  return record as Project;
+  return remember(record as Project);
 }
 
 function findTreeRoot(value: unknown): RawRecord | null {
@@ -249,6 +271,7 @@ function findTreeRoot(value: unknown): RawRecord | null {
 
 /** Reads a workspace tree out of a reply's data; null when there is none. */
 export function normalizeWorkspace(raw: unknown): Workspace | null {
+  if (alreadyRead(raw)) return raw as Workspace;
   const root = findTreeRoot(raw);
   if (!root) return null;
   const record: RawRecord = { ...root };
@@ -257,7 +280,7 @@ export function normalizeWorkspace(raw: unknown): Workspace | null {
   record.name = typeof record.name === 'string' ? record.name : '';
   record.environments = listOf(record.environments).map(readEnvironmentVariable);
   record.projects = listOf(firstPresent(record, ['projects', 'collections'])).map(normalizeProject);
-  return record as Workspace;
+  return remember(record as Workspace);
 }
 
 /** The workspace list as sent; null or absent data gives two empty lists. */

@@ -40,27 +40,44 @@ export function patchWorkspaceTree(
   });
 }
 
-// Immutable rewrites of folder lists -----------------------------------
+// Immutable rewrites of folder lists. Each gives back the very list (and
+// node) it was handed when nothing in it changed, so unchanged branches keep
+// their identity through a patch.
+
+/** The list mapped, or the list itself when every item came back unchanged. */
+function mapKeeping<T>(list: readonly T[], update: (item: T) => T): T[] {
+  let changed = false;
+  const next = list.map((item) => {
+    const updated = update(item);
+    if (updated !== item) changed = true;
+    return updated;
+  });
+  return changed ? next : (list as T[]);
+}
 
 function mapFolder(folders: readonly Folder[], folderId: unknown, update: (folder: Folder) => Folder): Folder[] {
-  return folders.map((folder) =>
-    sameId(folder.id, folderId)
-      ? update(folder)
-      : { ...folder, children: mapFolder(folder.children, folderId, update) },
-  );
+  return mapKeeping(folders, (folder) => {
+    if (sameId(folder.id, folderId)) return update(folder);
+    const children = mapFolder(folder.children, folderId, update);
+    return children === folder.children ? folder : { ...folder, children };
+  });
 }
 
 function mapFolderInTree(tree: Workspace, folderId: unknown, update: (folder: Folder) => Folder): Workspace {
-  return {
-    ...tree,
-    projects: tree.projects.map((project) => ({ ...project, folders: mapFolder(project.folders, folderId, update) })),
-  };
+  const projects = mapKeeping(tree.projects, (project) => {
+    const folders = mapFolder(project.folders, folderId, update);
+    return folders === project.folders ? project : { ...project, folders };
+  });
+  return projects === tree.projects ? tree : { ...tree, projects };
 }
 
 function withoutFolder(folders: readonly Folder[], folderId: unknown): Folder[] {
-  return folders
-    .filter((folder) => !sameId(folder.id, folderId))
-    .map((folder) => ({ ...folder, children: withoutFolder(folder.children, folderId) }));
+  const kept = folders.filter((folder) => !sameId(folder.id, folderId));
+  const list = kept.length === folders.length ? folders : kept;
+  return mapKeeping(list, (folder) => {
+    const children = withoutFolder(folder.children, folderId);
+    return children === folder.children ? folder : { ...folder, children };
+  });
 }
 
 function mapRequest(tree: Workspace, requestId: unknown, update: (request: RequestRecord) => RequestRecord): Workspace {
@@ -119,10 +136,11 @@ function upsertChildFolderIn(tree: Workspace, parentFolderId: unknown, record: u
 }
 
 function removeFolderFrom(tree: Workspace, folderId: unknown): Workspace {
-  return {
-    ...tree,
-    projects: tree.projects.map((project) => ({ ...project, folders: withoutFolder(project.folders, folderId) })),
-  };
+  const projects = mapKeeping(tree.projects, (project) => {
+    const folders = withoutFolder(project.folders, folderId);
+    return folders === project.folders ? project : { ...project, folders };
+  });
+  return projects === tree.projects ? tree : { ...tree, projects };
 }
 
 function removeRequestFrom(tree: Workspace, folderId: unknown, requestId: unknown): Workspace {

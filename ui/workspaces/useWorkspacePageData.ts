@@ -1,6 +1,6 @@
 /**
  * Everything the workspace page needs about the active workspace: its tree
- * and every tree mutation bound to it.
+ * the request reorder controller and every tree mutation bound to it.
  */
 import { useQueryClient } from '@tanstack/react-query';
 import { useNavigate } from 'react-router';
@@ -19,6 +19,7 @@ import {
 import { useExampleDetail, useWorkspaceDetail } from './queries';
 import { sameId } from './records';
 import { useCreateRequest, useDeleteRequest, useDuplicateRequest, useUpdateRequest } from './requestMutations';
+import { useRequestReorder } from './tree/useRequestReorder';
 import { useActiveWorkspace } from './useActiveWorkspace';
 import { useCreateProject, useDeleteProject, useExportProject, useUpdateProject } from './workspaceMutations';
 
@@ -31,6 +32,7 @@ export function useWorkspacePageData() {
   const tree = detail.data ?? null;
   const workspaceIdMatches = tree !== null && activeId !== null && sameId(tree.id, activeId);
   const workspace = workspaceIdMatches ? tree : null;
+  const { reorderRequests, isSavingFolder } = useRequestReorder(activeId);
 
   return {
     navigate,
@@ -45,6 +47,8 @@ export function useWorkspacePageData() {
     error: detail.error,
     isFetching: detail.isFetching,
     refetch: detail.refetch,
+    reorderRequests,
+    isSavingFolder,
     canReorderTree: true,
     queryClient,
     createProject: useCreateProject(activeId),

@@ -203,3 +203,29 @@ describe('folder moves from realtime payloads', () => {
     expect(applyFolderMove(cache, 1, { folderId: 11, parentId: 12 })).toBe(false);
   });
 });
+
+describe('patched trees keep unchanged branches', () => {
+  it('rebuilds only the path to the changed folder; everything else stays the same object', () => {
+    const cache = cacheWithTree();
+    const before = cachedTree(cache);
+    upsertCachedRequest(cache, 1, 12, { id: 121, name: 'Added' });
+    const after = cachedTree(cache);
+    const [apiBefore, otherBefore] = before.projects;
+    const [apiAfter, otherAfter] = after.projects;
+    expect(otherAfter).toBe(otherBefore);
+    expect(apiAfter).not.toBe(apiBefore);
+    expect(apiAfter!.folders[1]).toBe(apiBefore!.folders[1]);
+    const users = apiAfter!.folders[0]!;
+    expect(users).not.toBe(apiBefore!.folders[0]);
+    expect(users.requests).toEqual(apiBefore!.folders[0]!.requests);
+    expect(users.requests[0]).toBe(apiBefore!.folders[0]!.requests[0]);
+    expect(findFolder(after, 12)!.requests.map((request) => request.name)).toEqual(['Nested', 'Added']);
+  });
+
+  it('leaves the cached tree itself in place when a patch changes nothing', () => {
+    const cache = cacheWithTree();
+    const before = cachedTree(cache);
+    removeCachedFolder(cache, 1, 999);
+    expect(cachedTree(cache)).toBe(before);
+  });
+});
