@@ -27,6 +27,7 @@ export { BrandLogo, LogoMark } from './theme/BrandLogo';
 export type { BrandLogoProps } from './theme/BrandLogo';
 export { CheckCircleIcon, MonitorIcon, MoonIcon, PanelBottomIcon, PanelRightIcon, SunIcon } from './theme/icons';
 export { showErrorToast, showSuccessToast } from './feedback/toast';
+export { clearSelectionAndBlur } from './focus/clearSelectionAndBlur';
 
 export {
   deleteKeyLabel,

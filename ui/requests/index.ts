@@ -42,5 +42,4 @@ export {
 export type { RequestChangeNotice, ExampleChangeNotice } from './sync/changeNotices';
 export { RequestUrlBar, type RequestUrlBarProps } from './editors/RequestUrlBar';
 export { RequestEditorTabs, type RequestEditorTabsProps } from './editors/RequestEditorTabs';
-export { clearSelectionAndBlur } from './editors/clearSelectionAndBlur';
 export { editorSubTabs, isEditorSubTab, subTabBadgeCount, type EditorSubTab } from './editors/editorSubTabs';

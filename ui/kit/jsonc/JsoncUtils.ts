@@ -8,6 +8,8 @@
  * repeated keys survive: these functions shape every body that is sent.
  */
 
+import { jsonStringEnd, layoutJsonCompact, layoutJsonPretty } from './jsonLayout';
+
 /**
  * Copies the text, passing every string literal through whole and letting
  * `step` decide, for each character outside strings, what to write and where
@@ -18,7 +20,7 @@ function rewriteOutsideStrings(text: string, step: (index: number) => [written: 
   let i = 0;
   while (i < text.length) {
     if (text[i] === '"') {
-      const end = stringEnd(text, i);
+      const end = jsonStringEnd(text, i);
       out += text.slice(i, end);
       i = end;
       continue;
@@ -28,18 +30,6 @@ function rewriteOutsideStrings(text: string, step: (index: number) => [written: 
     i = next;
   }
   return out;
-}
-
-/** Index just past the string that opens at `start` (or the text's end). */
-function stringEnd(text: string, start: number): number {
-  let i = start + 1;
-  while (i < text.length) {
-    const ch = text[i];
-    if (ch === '\\') i += 2;
-    else if (ch === '"') return i + 1;
-    else i += 1;
-  }
-  return text.length;
 }
 
 /** The text without its line and block comments; strings are left whole. */
@@ -101,67 +91,6 @@ export function parseJsonLenient(text: string): unknown {
   }
 }
 
-/** The tokens of JSON text that is known to be valid: strings, punctuation and bare literals. */
-function tokenize(json: string): string[] {
-  const tokens: string[] = [];
-  let i = 0;
-  while (i < json.length) {
-    const ch = json[i]!;
-    if (WHITESPACE.test(ch)) {
-      i += 1;
-    } else if (ch === '"') {
-      const end = stringEnd(json, i);
-      tokens.push(json.slice(i, end));
-      i = end;
-    } else if ('{}[]:,'.includes(ch)) {
-      tokens.push(ch);
-      i += 1;
-    } else {
-      let end = i + 1;
-      while (end < json.length && !WHITESPACE.test(json[end]!) && !'{}[]:,"'.includes(json[end]!)) end += 1;
-      tokens.push(json.slice(i, end));
-      i = end;
-    }
-  }
-  return tokens;
-}
-
-function writeCompact(tokens: string[]): string {
-  return tokens.join('');
-}
-
-/** Lays tokens out the way two-space-indented JSON is conventionally written. */
-function writePretty(tokens: string[]): string {
-  let out = '';
-  let depth = 0;
-  const newline = () => '\n' + '  '.repeat(depth);
-  tokens.forEach((token, index) => {
-    const next = tokens[index + 1];
-    if (token === '{' || token === '[') {
-      const closer = token === '{' ? '}' : ']';
-      out += token;
-      if (next !== closer) {
-        depth += 1;
-        out += newline();
-      }
-    } else if (token === '}' || token === ']') {
-      const previous = tokens[index - 1];
-      if (previous !== '{' && previous !== '[') {
-        depth -= 1;
-        out += newline();
-      }
-      out += token;
-    } else if (token === ',') {
-      out += ',' + newline();
-    } else if (token === ':') {
-      out += ': ';
-    } else {
-      out += token;
-    }
-  });
-  return out;
-}
-
 /**
  * Strict JSON text of a text that the lenient parse accepts, or null (as the
  * lenient parse gives null for the JSON text null too). Text that strict JSON
@@ -180,7 +109,7 @@ function cleanedWhenValid(text: string): string | null {
 /** JSON text indented by two spaces (comments are lost), or null when it does not parse. */
 export function prettyJson(text: string): string | null {
   const cleaned = cleanedWhenValid(text);
-  return cleaned === null ? null : writePretty(tokenize(cleaned));
+  return cleaned === null ? null : layoutJsonPretty(cleaned);
 }
 
 /** Whether the text holds at least one comment outside strings. */
@@ -238,13 +167,13 @@ export function compactJsonKeepComments(text: string): string {
   const trimmed = text.trim();
   if (trimmed === '' || hasJsonComments(trimmed)) return trimmed;
   const cleaned = cleanedWhenValid(trimmed);
-  return cleaned === null ? trimmed : writeCompact(tokenize(cleaned));
+  return cleaned === null ? trimmed : layoutJsonCompact(cleaned);
 }
 
 /** Compact JSON text (comments dropped), or the text unchanged when it does not parse. */
 export function compactJson(text: string): string {
   const cleaned = cleanedWhenValid(text);
-  return cleaned === null ? text : writeCompact(tokenize(cleaned));
+  return cleaned === null ? text : layoutJsonCompact(cleaned);
 }
 
 /** The lenient JSON rules as one object, for callers that prefer a namespace. */

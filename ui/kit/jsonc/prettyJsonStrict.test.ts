@@ -1,6 +1,27 @@
 import { describe, expect, it } from 'vitest';
 import { prettyJson } from './JsoncUtils';
+import { layoutJsonCompact } from './jsonLayout';
 import { prettyJsonStrict } from './prettyJsonStrict';
+
+/** A deterministic pseudo-random JSON value: nesting, empty containers, awkward strings. */
+function randomValue(seed: number): unknown {
+  let state = seed;
+  const next = () => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state / 2147483648;
+  };
+  const build = (level: number): unknown => {
+    const pick = next();
+    if (level > 3 || pick < 0.3) {
+      const scalars = [0, -1.5, 1e21, true, false, null, '', 'a "quoted" \\ back', 'line\nfeed\t', 'ü €', '{[,:]}', '\u0001'];
+      return scalars[Math.floor(next() * scalars.length)];
+    }
+    const size = Math.floor(next() * 4);
+    if (pick < 0.65) return Array.from({ length: size }, () => build(level + 1));
+    return Object.fromEntries(Array.from({ length: size }, (_, index) => [`k${index}${next() < 0.2 ? ' "x"' : ''}`, build(level + 1)]));
+  };
+  return build(0);
+}
 
 describe('prettyJsonStrict', () => {
   it.each([
@@ -14,10 +35,27 @@ describe('prettyJsonStrict', () => {
     expect(prettyJsonStrict(text)).toBe(prettyJson(text));
   });
 
+  it.each(Array.from({ length: 40 }, (_, seed) => [seed + 1]))('lays out random value %i exactly as JSON.stringify indents it', (seed) => {
+    const value = randomValue(seed);
+    const compact = JSON.stringify(value);
+    const spaced = JSON.stringify(value, null, 3).replace(/\n/g, '\r\n\t');
+    expect(prettyJsonStrict(compact)).toBe(JSON.stringify(value, null, 2));
+    expect(prettyJsonStrict(spaced)).toBe(JSON.stringify(value, null, 2));
+    expect(layoutJsonCompact(spaced)).toBe(compact);
+  });
+
   it('keeps number literals and escapes as sent', () => {
-    expect(prettyJsonStrict('{"n":12345678901234567890,"f":1.50e+3,"s":"\\u00e9"}')).toBe(
-      '{\n  "n": 12345678901234567890,\n  "f": 1.50e+3,\n  "s": "\\u00e9"\n}',
+    expect(prettyJsonStrict('{"n":12345678901234567890,"f":1.50e+3,"s":"\\u00e9","n":2}')).toBe(
+      '{\n  "n": 12345678901234567890,\n  "f": 1.50e+3,\n  "s": "\\u00e9",\n  "n": 2\n}',
     );
+  });
+
+  it.each([
+    ['a lone number', ' 42 ', '42'],
+    ['the text null', 'null', 'null'],
+    ['a lone surrogate inside a string', '["\ud800x"]', '[\n  "\ud800x"\n]'],
+  ])('lays out %s', (_name, body, expected) => {
+    expect(prettyJsonStrict(body)).toBe(expected);
   });
 
   it.each([
@@ -25,6 +63,7 @@ describe('prettyJsonStrict', () => {
     ['a comment', '{"a":1} // c'],
     ['single quotes', "{'a':1}"],
     ['plain text', 'hello'],
+    ['HTML', '<!DOCTYPE html><p>x</p>'],
     ['empty text', ''],
   ])('refuses %s, which only a lenient reader would repair', (_name, text) => {
     expect(prettyJsonStrict(text)).toBeNull();

@@ -1,6 +1,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import type { EditorRequest } from '../model/types';
-import { clearSelectionAndBlur } from './clearSelectionAndBlur';
+import { clearSelectionAndBlur } from '../../kit';
 import { editorSubTabs, isEditorSubTab, subTabBadgeCount, type EditorSubTab } from './editorSubTabs';
 import './requestEditor.css';
 
