@@ -30,8 +30,8 @@ export interface BrowserHttpRequest {
   method: string;
   url: string;
   headers: Record<string, string>;
-  /** Sent only when not null. */
-  body: string | null;
+  /** Sent only when not null; form data goes out as multipart with the browser's boundary. */
+  body: string | FormData | null;
   signal?: AbortSignal;
 }
 

@@ -43,3 +43,35 @@ export type { RequestChangeNotice, ExampleChangeNotice } from './sync/changeNoti
 export { RequestUrlBar, type RequestUrlBarProps } from './editors/RequestUrlBar';
 export { RequestEditorTabs, type RequestEditorTabsProps } from './editors/RequestEditorTabs';
 export { editorSubTabs, isEditorSubTab, subTabBadgeCount, type EditorSubTab } from './editors/editorSubTabs';
+export type {
+  RequestTab,
+  PersistedTab,
+  PersistedTabs,
+  TreeSelection as TabTreeSelection,
+  TabTree,
+  TabTreeExample,
+  TabTreeFolder,
+  TabTreeProject,
+  TabTreeRequest,
+  TabTreeLookups,
+  TreeId,
+} from './tabs/tabTypes';
+export { isExampleTab, isDraftTab } from './tabs/tabTypes';
+export { useRequestTabsStore, createRequestTabsStore, randomTabId } from './tabs/requestTabsStore';
+export type { RequestTabsState, RequestTabsStore, NewTab, TabSavedOptions } from './tabs/requestTabsStore';
+export {
+  OPEN_TABS_KEY,
+  OPEN_TABS_KEY_V1,
+  readOpenTabs,
+  saveProjectTabs,
+  saveAllProjectTabs,
+  restoreProjectTabs,
+  projectOfTab,
+} from './tabs/tabPersistence';
+export { planTabSync } from './tabs/syncTabsWithTree';
+export type { SyncOptions } from './tabs/syncTabsWithTree';
+export { useTabServerSync, syncTabsWithTree, TAB_SYNC_DEBOUNCE_MS } from './tabs/useTabServerSync';
+export type { TabSyncServices } from './tabs/useTabServerSync';
+export { useTabsController, OPEN_AUTO_REQUEST_EVENT } from './tabs/useTabsController';
+export type { TabsController, TabsControllerOptions, TabsControllerServices, ExampleDetailQuery } from './tabs/useTabsController';
+export { BROWSER_FILE_PART_MESSAGE } from './transport';

@@ -1,10 +1,10 @@
-import { createServer, type Server } from 'node:http';
+import { createServer, type Server, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { useAppSettingsStore } from '../kit/settings/appSettingsStore';
 import { HttpClientError } from '../platform';
 import { installFakeBridge, responseInfo } from '../platform/testing/fakeBridge';
-import { formatRequestError, performHttpRequest, type OutgoingRequest } from './transport';
+import { BROWSER_FILE_PART_MESSAGE, formatRequestError, performHttpRequest, type OutgoingRequest } from './transport';
 
 const request = (overrides: Partial<OutgoingRequest> = {}): OutgoingRequest => ({
   method: 'POST',
@@ -27,6 +27,8 @@ describe('inside the desktop shell', () => {
     useAppSettingsStore.getState().setUseSystemProxyForRequests(true);
     const answer = await performHttpRequest(request());
     await performHttpRequest(request({ useSystemProxy: false }));
+    await performHttpRequest(request({ useSystemProxy: null }));
+    expect(bridge.calls[2]!.args.useSystemProxy).toBe(true);
     expect(bridge.calls[0]!.args).toMatchObject({ body: null, multipartParts: null, useSystemProxy: true, logRequest: true });
     expect(bridge.calls[1]!.args.useSystemProxy).toBe(false);
     expect(answer).toEqual({
@@ -83,14 +85,19 @@ describe('inside the desktop shell', () => {
 describe('in a plain browser', () => {
   let server: Server;
   let origin = '';
-  const seen: Array<{ body: string; method: string }> = [];
+  const seen: Array<{ body: string; method: string; contentType?: string }> = [];
+  const held: ServerResponse[] = [];
 
   beforeAll(async () => {
     server = createServer((req, res) => {
+      if (req.url === '/hold') {
+        held.push(res);
+        return;
+      }
       let body = '';
       req.on('data', (chunk) => (body += chunk));
       req.on('end', () => {
-        seen.push({ body, method: req.method ?? '' });
+        seen.push({ body, method: req.method ?? '', contentType: req.headers['content-type'] ?? '' });
         if (req.url === '/plain') {
           res.removeHeader('Content-Type');
           res.writeHead(418);
@@ -104,17 +111,55 @@ describe('in a plain browser', () => {
     await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
     origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
   });
-  afterAll(() => new Promise<void>((resolve) => server.close(() => resolve())));
+  afterAll(() => {
+    for (const response of held) response.destroy();
+    return new Promise<void>((resolve) => server.close(() => resolve()));
+  });
+
+  it('rejects with the abort error when aborted during the exchange', async () => {
+    const controller = new AbortController();
+    const sending = performHttpRequest(request({ url: `${origin}/hold`, method: 'GET' }), controller.signal);
+    await vi.waitFor(() => expect(held).toHaveLength(1));
+    controller.abort();
+    await expect(sending).rejects.toSatisfy(isAbortError);
+  });
+
+  it('sends the text parts of a multipart body as form data with the browser\'s boundary', async () => {
+    await performHttpRequest(
+      request({
+        url: `${origin}/form`,
+        headers: { 'content-type': 'multipart/form-data' },
+        multipartParts: [
+          { kind: 'text', fieldName: 'a', value: '1' },
+          { kind: 'text', fieldName: 'b', value: 'two' },
+        ],
+      }),
+    );
+    const sent = seen.at(-1)!;
+    expect(sent.contentType).toMatch(/^multipart\/form-data; boundary=/);
+    expect(sent.body).toContain('name="a"\r\n\r\n1');
+    expect(sent.body).toContain('name="b"\r\n\r\ntwo');
+  });
+
+  it('stops a multipart send that holds a file part instead of sending an empty body', async () => {
+    const before = seen.length;
+    await expect(
+      performHttpRequest(
+        request({ url: `${origin}/form`, multipartParts: [{ kind: 'file', fieldName: 'f', filePath: '/tmp/x', fileName: 'x' }] }),
+      ),
+    ).rejects.toThrow(BROWSER_FILE_PART_MESSAGE);
+    expect(seen).toHaveLength(before);
+  });
 
   it('accepts every status, measures UTF-8 size and defaults the content type', async () => {
     const answer = await performHttpRequest(request({ url: `${origin}/plain`, method: 'GET' }));
     expect(answer).toMatchObject({ status: 418, ok: false, body: 'héllo', sizeBytes: 6, contentType: 'text/plain' });
-    expect(seen.at(-1)).toEqual({ method: 'GET', body: '' });
+    expect(seen.at(-1)).toMatchObject({ method: 'GET', body: '' });
   });
 
   it('sends the body and joins repeated headers', async () => {
     const answer = await performHttpRequest(request({ url: `${origin}/json`, body: '{"a":1}' }));
-    expect(seen.at(-1)).toEqual({ method: 'POST', body: '{"a":1}' });
+    expect(seen.at(-1)).toMatchObject({ method: 'POST', body: '{"a":1}' });
     expect(answer.headers['set-thing']).toBe('a, b');
     expect(answer.contentType).toBe('application/json');
   });
@@ -128,6 +173,9 @@ describe('formatRequestError', () => {
     ['an object with a message', { message: 'm' }, 'm'],
     ['an object with a blank message', { message: '  ' }, '[object Object]'],
     ['a number', 5, '5'],
+    ['an abort', new DOMException('The operation was aborted.', 'AbortError'), 'The operation was aborted.'],
+    ['a bare client error', new HttpClientError('Network Error', { code: 'ERR_NETWORK' }), 'Code: ERR_NETWORK\nNetwork Error'],
+    ['a client error without code or message', new HttpClientError(''), 'Request failed'],
   ])('%s', (_name, error, text) => {
     expect(formatRequestError(error)).toBe(text);
   });

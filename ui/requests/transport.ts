@@ -113,15 +113,42 @@ export function makeStoredResponseInfo(
   };
 }
 
+/** Shown when a multipart body names a local file, which a page cannot read by path. */
+export const BROWSER_FILE_PART_MESSAGE =
+  'Files cannot be sent from the browser: use the desktop app to send this request with its file fields.';
+
+/**
+ * The multipart parts as form data of their text parts. A page cannot read a
+ * local file by its path, so a file part stops the send instead of an empty
+ * body going out as if it were the request.
+ */
+function browserFormData(parts: readonly MultipartPartPayload[]): FormData {
+  if (parts.some((part) => part.kind === 'file')) throw new Error(BROWSER_FILE_PART_MESSAGE);
+  const form = new FormData();
+  for (const part of parts) if (part.kind !== 'file') form.append(part.fieldName, part.value);
+  return form;
+}
+
+/** Without the member's own multipart type, whose boundary could not match the browser's. */
+function withoutMultipartType(headers: Record<string, string>): Record<string, string> {
+  return Object.fromEntries(
+    Object.entries(headers).filter(
+      ([name, value]) => !(name.toLowerCase() === 'content-type' && /^\s*multipart\/form-data/i.test(value)),
+    ),
+  );
+}
+
 export async function sendViaBrowser(request: OutgoingRequest, signal?: AbortSignal): Promise<StoredResponseInfo> {
   if (signal?.aborted) throw abortError();
+  const multipart = request.multipartParts?.length ? request.multipartParts : null;
+  const body = multipart ? browserFormData(multipart) : request.body === '' ? null : request.body;
   const started = performance.now();
   try {
     const reply = await sendBrowserRequest({
       method: request.method,
       url: request.url,
-      headers: request.headers,
-      body: request.body === '' ? null : request.body,
+      headers: multipart ? withoutMultipartType(request.headers) : request.headers,
+      body,
       signal,
     });
     const timeMs = performance.now() - started;
