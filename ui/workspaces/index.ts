@@ -105,3 +105,16 @@ export {
 } from './tree/treeClipboard';
 export { filterTree } from './tree/filterTree';
 export { safeProjectColor, projectAccentColor } from './tree/projectColor';
+export { useTreeActions, type TreeActions } from './tree/useTreeActions';
+export { selectionOfTab } from './tree/treeActions';
+export type {
+  TreeActionsInput,
+  TreeTabsPort,
+  TreeTabRef,
+  TreeTabPlace,
+  NamePromptTarget,
+  NamePromptConfig,
+} from './tree/treeActionTypes';
+export { CollectionTree, type CollectionTreeProps } from './tree/CollectionTree';
+export { TREE_RENAME_EVENT, dispatchTreeRename } from './tree/treeRenameEvent';
+export { treeActionItems, type TreeActionKey } from './tree/treeActionItems';

@@ -1,0 +1,43 @@
+/** The tree's keys on the window: F2 renames, Mod+C copies, Mod+V pastes, Delete asks to delete. */
+import { useEffect } from 'react';
+import { isCopyShortcut, isDeleteShortcut, isEditableOrDialogTarget, isPasteShortcut } from '../../kit';
+import type { Workspace } from '../records';
+import { deleteTargetFromSelection, treeItemKeyOf, type TreeSelection } from '../treeLookups';
+import { dispatchTreeRename } from './treeRenameEvent';
+import type { CollectionTreeCallbacks } from './treeContext';
+
+export interface TreeKeyContext {
+  workspace: Workspace | null;
+  selection: TreeSelection | null;
+  canPaste: boolean;
+  callbacks: CollectionTreeCallbacks;
+}
+
+export function handleTreeKey(event: KeyboardEvent, context: TreeKeyContext): void {
+  if (isEditableOrDialogTarget(event.target)) return;
+  const { workspace, selection, callbacks } = context;
+  if (event.key === 'F2') {
+    const key = treeItemKeyOf(selection);
+    if (!key) return;
+    event.preventDefault();
+    dispatchTreeRename(key);
+  } else if (isCopyShortcut(event)) {
+    if (callbacks.onCopySelection?.()) event.preventDefault();
+  } else if (isPasteShortcut(event)) {
+    if (context.canPaste && callbacks.onPasteSelection?.()) event.preventDefault();
+  } else if (isDeleteShortcut(event)) {
+    if (!workspace || !selection) return;
+    const target = deleteTargetFromSelection(workspace, selection);
+    if (!target) return;
+    event.preventDefault();
+    callbacks.onQueueDelete?.(target);
+  }
+}
+
+export function useTreeKeyboard(context: { readonly current: TreeKeyContext }): void {
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => handleTreeKey(event, context.current);
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, [context]);
+}
