@@ -1,6 +1,6 @@
 // What other subsystems may use of response display.
 export type { StoredResponseInfo } from './types';
-export { isSuccessStatus, statusKind, defaultStatusText, statusPresets, parseStatusCode, type StatusKind } from './status';
+export { isSuccessStatus, statusKind, defaultStatusText, statusPresets, parseStatusCode, type StatusKind } from './status/statusRules';
 export {
   dispatchResponseLayoutChange,
   isSidePlacement,
@@ -46,3 +46,14 @@ export {
   BROWSER_RESPONSE_CACHE_KEY,
 } from './cache/responseDisplayCacheStore';
 export type { ResponseDisplayCacheState, ResponseDisplayCacheStore } from './cache/responseDisplayCacheStore';
+export { HttpStatusBadge } from './status/HttpStatusBadge';
+export type { HttpStatusBadgeProps, HttpStatusBadgeVariant } from './status/HttpStatusBadge';
+export { ExampleStatusBar } from './status/ExampleStatusBar';
+export type { ExampleStatusBarProps, ExampleStatusChange } from './status/ExampleStatusBar';
+export { formatResponseSize } from './panel/formatResponseSize';
+export { buildPreviewDocument, PREVIEW_CONTENT_SECURITY_POLICY } from './panel/buildPreviewDocument';
+export { ResponseMeta } from './panel/ResponseMeta';
+export type { ResponseMetaProps } from './panel/ResponseMeta';
+export { ResponseErrorCard } from './panel/ResponseErrorCard';
+export type { ResponseErrorCardProps } from './panel/ResponseErrorCard';
+export { requestErrorKind, type RequestErrorKind } from './panel/requestErrorKind';
