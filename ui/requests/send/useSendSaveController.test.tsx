@@ -1,0 +1,172 @@
+import { act, renderHook } from '@testing-library/react';
+import { createServer, type Server, type ServerResponse } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createBrowserResponseCacheStore, type ResponseDisplayCacheStore } from '../../responses';
+import { newRequestTab } from '../model/records';
+import { createRequestTabsStore, type RequestTabsStore } from '../tabs/requestTabsStore';
+import type { RequestTab } from '../tabs/tabTypes';
+import type { SaveServices } from './saveTab';
+import { useSendSaveController } from './useSendSaveController';
+
+let server: Server;
+let origin = '';
+const held: ServerResponse[] = [];
+
+beforeAll(async () => {
+  server = createServer((req, res) => {
+    if (req.url === '/hold') {
+      held.push(res);
+      return;
+    }
+    res.setHeader('Content-Type', 'application/json');
+    res.end(JSON.stringify({ path: req.url }));
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+});
+afterAll(async () => {
+  for (const response of held) response.destroy();
+  await new Promise((resolve) => server.close(resolve));
+});
+
+let tabs: RequestTabsStore;
+let cache: ResponseDisplayCacheStore;
+
+const services: SaveServices = {
+  updateRequest: vi.fn(async () => ({})),
+  createRequest: vi.fn(async () => ({})),
+  updateExample: vi.fn(async () => ({})),
+  extractRecordId: () => null,
+  folderRequests: async () => [],
+  formatApiError: String,
+};
+
+function renderController() {
+  return renderHook(() => {
+    const activeTabId = tabs((state) => state.activeTabId);
+    const all = tabs((state) => state.tabs);
+    const active: RequestTab | null = all.find((tab) => tab.id === activeTabId) ?? null;
+    return useSendSaveController({
+      envs: [],
+      activeTabForCurrentProject: active,
+      selectionKindRef: { current: null },
+      setSelection: () => {},
+      services,
+      tabsStore: tabs,
+      cacheStore: cache,
+    });
+  });
+}
+
+function openTab(id: string, path: string, requestId?: number) {
+  act(() => {
+    tabs.getState().addTab({ id, title: id, request: { ...newRequestTab(id), url: `${origin}${path}` }, requestId });
+  });
+}
+
+beforeEach(() => {
+  tabs = createRequestTabsStore();
+  cache = createBrowserResponseCacheStore(undefined);
+});
+
+describe('useSendSaveController', () => {
+  it('gives each tab its own answer across tab switches', async () => {
+    const { result } = renderController();
+    openTab('a', '/a', 1);
+    await act(() => result.current.handleSend());
+    expect(result.current.response?.body).toBe('{"path":"/a"}');
+    openTab('b', '/b', 2);
+    expect(result.current.response).toBeNull();
+    await act(() => result.current.handleSend());
+    act(() => tabs.getState().setActiveTab('a'));
+    expect(result.current.response?.body).toContain('/a');
+    expect(result.current.failedRequest).toEqual({ method: 'GET', url: `${origin}/a` });
+    act(() => tabs.getState().setActiveTab('b'));
+    expect(result.current.response?.body).toContain('/b');
+  });
+
+  it('writes nothing to the cache for request edits', async () => {
+    const { result } = renderController();
+    openTab('a', '/a', 1);
+    await act(() => result.current.handleSend());
+    const setEntry = vi.spyOn(cache.getState(), 'setEntry');
+    cache.setState({ setEntry });
+    for (const url of ['x', 'xy', 'xyz']) act(() => result.current.handleEditorChange({ url }));
+    expect(setEntry).not.toHaveBeenCalled();
+    expect(result.current.response?.body).toContain('/a');
+  });
+
+  it('cancels the tab that sends, not the active one, and keeps its attempted request', async () => {
+    const { result } = renderController();
+    openTab('slow', '/hold', 1);
+    let sending!: Promise<void>;
+    act(() => {
+      sending = result.current.handleSend();
+    });
+    await vi.waitFor(() => expect(held.length).toBeGreaterThan(0));
+    expect(result.current.isCurrentTabSending).toBe(true);
+    openTab('other', '/b', 2);
+    expect(result.current.isCurrentTabSending).toBe(false);
+    act(() => result.current.handleCancelSend());
+    await act(() => sending);
+    expect(result.current.cancelled).toBe(false);
+    expect(cache.getState().getEntry('request:1')).toEqual({
+      response: null,
+      errorMessage: null,
+      failedRequest: { method: 'GET', url: `${origin}/hold` },
+      cancelled: true,
+    });
+    expect(result.current.isSending).toBe(false);
+  });
+
+  it('a send on another tab cancels the running one', async () => {
+    const { result } = renderController();
+    openTab('a', '/hold', 1);
+    let first!: Promise<void>;
+    act(() => {
+      first = result.current.handleSend();
+    });
+    openTab('b', '/b', 2);
+    await act(async () => {
+      await Promise.all([first, result.current.handleSend()]);
+    });
+    expect(cache.getState().getEntry('request:1')?.cancelled).toBe(true);
+    expect(result.current.response?.body).toContain('/b');
+    expect(result.current.isSending).toBe(false);
+  });
+
+  it('keeps a failed send\'s error and attempted request for its tab while another is shown', async () => {
+    const { result } = renderController();
+    openTab('a', '', 1);
+    act(() => tabs.getState().updateTabRequest('a', { url: 'http://127.0.0.1:1/refused' }));
+    let sending!: Promise<void>;
+    act(() => {
+      sending = result.current.handleSend();
+    });
+    openTab('b', '/b', 2);
+    await act(() => sending);
+    const entry = cache.getState().getEntry('request:1')!;
+    expect(entry.errorMessage).toBeTruthy();
+    expect(entry.failedRequest).toEqual({ method: 'GET', url: 'http://127.0.0.1:1/refused' });
+    act(() => tabs.getState().setActiveTab('a'));
+    expect(result.current.errorMessage).toBe(entry.errorMessage);
+  });
+
+  it('shows a check failure as a panel error and leaves no sending state', async () => {
+    const { result } = renderController();
+    openTab('a', '', 1);
+    act(() => tabs.getState().updateTabRequest('a', { url: '' }));
+    await act(() => result.current.handleSend());
+    expect(result.current).toMatchObject({ errorMessage: 'Please enter a URL', isSending: false, response: null });
+  });
+
+  it('sends on Mod+Enter outside dialogs', async () => {
+    const { result } = renderController();
+    openTab('a', '/key', 1);
+    act(() => {
+      window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Enter', key: 'Enter', ctrlKey: true }));
+    });
+    await vi.waitFor(() => expect(result.current.response?.body).toContain('/key'));
+  });
+});
