@@ -3,8 +3,10 @@
  * the request reorder controller and every tree mutation bound to it.
  */
 import { useQueryClient } from '@tanstack/react-query';
+import { useMemo } from 'react';
 import { useNavigate } from 'react-router';
 import { useAppTheme } from '../kit';
+import { useTabServerSync } from '../requests';
 import { useCreateExample, useDeleteExample, useDuplicateExample, useUpdateExample } from './exampleMutations';
 import {
   useCreateChildFolder,
@@ -18,6 +20,7 @@ import {
 } from './folderMutations';
 import { useExampleDetail, useWorkspaceDetail } from './queries';
 import { sameId } from './records';
+import { createTabServices } from './tabServices';
 import { useCreateRequest, useDeleteRequest, useDuplicateRequest, useUpdateRequest } from './requestMutations';
 import { useRequestReorder } from './tree/useRequestReorder';
 import { useActiveWorkspace } from './useActiveWorkspace';
@@ -32,6 +35,8 @@ export function useWorkspacePageData() {
   const tree = detail.data ?? null;
   const workspaceIdMatches = tree !== null && activeId !== null && sameId(tree.id, activeId);
   const workspace = workspaceIdMatches ? tree : null;
+  const tabServices = useMemo(() => createTabServices(queryClient), [queryClient]);
+  useTabServerSync(activeId, workspace, detail.dataUpdatedAt, tabServices);
   const { reorderRequests, isSavingFolder } = useRequestReorder(activeId);
 
   return {
@@ -72,6 +77,7 @@ export function useWorkspacePageData() {
     duplicateExampleM: useDuplicateExample(activeId),
     exportProjectM: useExportProject(activeId),
     useExampleDetail,
+    tabServices,
   };
 }
 
