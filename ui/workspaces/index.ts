@@ -118,3 +118,6 @@ export type {
 export { CollectionTree, type CollectionTreeProps } from './tree/CollectionTree';
 export { TREE_RENAME_EVENT, dispatchTreeRename } from './tree/treeRenameEvent';
 export { treeActionItems, type TreeActionKey } from './tree/treeActionItems';
+
+// Realtime connection, keeper and workspace channel
+export * from './realtime';

@@ -22,6 +22,7 @@ import { useExampleDetail, useWorkspaceDetail } from './queries';
 import { sameId } from './records';
 import { createTabServices } from './tabServices';
 import { useCreateRequest, useDeleteRequest, useDuplicateRequest, useUpdateRequest } from './requestMutations';
+import { useWorkspaceChannelSync } from './realtime';
 import { useRequestReorder } from './tree/useRequestReorder';
 import { useActiveWorkspace } from './useActiveWorkspace';
 import { useCreateProject, useDeleteProject, useExportProject, useUpdateProject } from './workspaceMutations';
@@ -35,6 +36,7 @@ export function useWorkspacePageData() {
   const tree = detail.data ?? null;
   const workspaceIdMatches = tree !== null && activeId !== null && sameId(tree.id, activeId);
   const workspace = workspaceIdMatches ? tree : null;
+  useWorkspaceChannelSync(activeId, { enabled: workspaceIdMatches });
   const tabServices = useMemo(() => createTabServices(queryClient), [queryClient]);
   useTabServerSync(activeId, workspace, detail.dataUpdatedAt, tabServices);
   const { reorderRequests, isSavingFolder } = useRequestReorder(activeId);

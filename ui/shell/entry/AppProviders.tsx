@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { SessionExpiredModal } from '../../workspaces';
+import { RealtimeConnectionKeeper, SessionExpiredModal } from '../../workspaces';
 import { AppContextMenuProvider } from '../../kit';
 import { ThemeProvider } from '../../kit';
 import { InvitationPoller } from './InvitationPoller';
@@ -8,7 +8,7 @@ import { RequestLogUserSync } from './RequestLogUserSync';
 /**
  * Everything every screen renders inside: the theme with the component kit
  * and the toasts, the app's context menu, the background duties and the
- * session-expiry notice.
+ * session-expiry notice, and the realtime connection's keeper.
  */
 export function AppProviders({ children }: { children?: ReactNode }) {
   return (
@@ -18,6 +18,7 @@ export function AppProviders({ children }: { children?: ReactNode }) {
         <RequestLogUserSync />
         {children}
         <SessionExpiredModal />
+        <RealtimeConnectionKeeper />
       </AppContextMenuProvider>
     </ThemeProvider>
   );

@@ -1,0 +1,9 @@
+import { useActiveWorkspace } from '../useActiveWorkspace';
+import { useRealtimeConnectionKeeper } from './useRealtimeConnectionKeeper';
+
+/** Mounted once for the whole app; keeps the realtime connection and renders nothing. */
+export function RealtimeConnectionKeeper() {
+  const { activeId } = useActiveWorkspace();
+  useRealtimeConnectionKeeper(activeId);
+  return null;
+}
