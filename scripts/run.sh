@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
 # Builds Vorq and runs it against a stand-in Vorq service on this machine.
+# The service keeps its accounts, workspaces and requests in a file under
+# the user's data directory, so they are there again on the next run; it
+# prints each sign-in code as "Sign-in code for <number>: <code>".
 # Without a display (no $DISPLAY or $WAYLAND_DISPLAY) the window opens under
 # Xvfb, which nobody sees; the README says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
 # The page talks to the stand-in service below: REST and the realtime
 # endpoint share its port, and loopback needs no TLS.
-export VITE_API_BASE_URL=http://127.0.0.1:8787/api/users
-export VITE_REALTIME_HOST=127.0.0.1 VITE_REALTIME_PORT=8787 VITE_REALTIME_USE_TLS=false
+service_port=8787
+export VITE_API_BASE_URL=http://127.0.0.1:$service_port/api/users
+export VITE_REALTIME_HOST=127.0.0.1 VITE_REALTIME_PORT=$service_port VITE_REALTIME_USE_TLS=false
 export VITE_REALTIME_APP_KEY=vorqlocalstandinkey0
-scripts/build.sh release
 
-node tests/vorq-service/main.mjs --port 8787 &
+data_home="${XDG_DATA_HOME:-}"
+[[ "$data_home" == /* ]] || data_home="$HOME/.local/share"
+data_file="$data_home/vorq-stand-in-service/records.json"
+
+# Started first, so a busy port stops the run before the build.
+exec {service_out}< <(exec node tests/vorq-service/main.mjs --port "$service_port" --data-file "$data_file")
 service=$!
-trap 'kill $service 2>/dev/null || true' EXIT
+trap 'kill "$service" 2>/dev/null || true' EXIT
+# Its first line says it listens; without one it has said why on stderr.
+if ! IFS= read -r _ <&"$service_out"; then
+  echo "Vorq was not started: the stand-in service could not start (see above)." >&2
+  exit 1
+fi
+echo "Stand-in Vorq service on port $service_port; its records are kept in $data_file." >&2
+# The sign-in codes and anything else it prints, as it comes.
+cat <&"$service_out" &
+
+scripts/build.sh release
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   build/release/vorq

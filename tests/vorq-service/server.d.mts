@@ -19,6 +19,8 @@ export interface ServiceOptions {
   realtimeAppKey?: string;
   realtimeAppSecret?: string;
   log?: (line: string) => void;
+  /** Keep the records in this file across runs; in memory only without it. */
+  dataFile?: string;
 }
 
 type Rec = Record<string, any>;

@@ -11,6 +11,7 @@
 import { randomInt } from 'node:crypto';
 import { EventEmitter } from 'node:events';
 import { createServer } from 'node:http';
+import { readDataFile, writeDataFile } from './dataFile.mjs';
 import { attachRealtime, channelSignature, SOCKET_ID_PATTERN } from './realtime.mjs';
 import { failureReply, fail, ok, routes } from './routes.mjs';
 import { StandInStore } from './store.mjs';
@@ -40,11 +41,15 @@ const CONTROL_PATH = '/__control';
  * @property {string} [realtimeAppKey]
  * @property {string} [realtimeAppSecret]
  * @property {(line: string) => void} [log] where the sign-in codes are printed
+ * @property {string} [dataFile] keep the records in this file across runs; in memory only without it
  */
 
 /** @param {ServiceOptions} [options] */
 export async function startVorqService(options = {}) {
   const store = new StandInStore();
+  const dataFile = options.dataFile;
+  const kept = dataFile ? readDataFile(dataFile) : null;
+  if (kept) store.restore(kept);
   const events = new EventEmitter();
   const appKey = options.realtimeAppKey ?? 'vorqlocalstandinkey0';
   const appSecret = options.realtimeAppSecret ?? 'vorq-local-stand-in-secret';
@@ -96,6 +101,7 @@ export async function startVorqService(options = {}) {
       const code = options.signInCode ?? String(randomInt(0, 1_000_000)).padStart(6, '0');
       pendingCodes.set(mobile, code);
       log(JSON.stringify({ signInCode: code, mobile }));
+      log(`Sign-in code for ${mobile}: ${code}`);
       return ok(null, 'Verification code sent.');
     }
     if (Number(body.step) === 2) {
@@ -107,6 +113,16 @@ export async function startVorqService(options = {}) {
       return ok({ token, is_new: isNew, user: { id: member.id, name: member.name, mobile } }, isNew ? 'Welcome to Vorq.' : 'Welcome back.');
     }
     return fail(422, 'Unknown sign-in step.', { step: ['The step must be 1 or 2.'] });
+  }
+
+  /** Writes every record to the data file, when there is one; a failure is told, not fatal. */
+  function keepRecords() {
+    if (!dataFile) return;
+    try {
+      writeDataFile(dataFile, store.snapshot());
+    } catch (error) {
+      console.error(`Could not save the records to ${dataFile}: ${/** @type {Error} */ (error).message}`);
+    }
   }
 
   /** @param {Rec} member @param {Rec} body @returns {Reply} */
@@ -150,6 +166,7 @@ export async function startVorqService(options = {}) {
     if (method === 'GET' && path === '/codes') return { status: 200, body: Object.fromEntries(pendingCodes) };
     if (method === 'POST' && path === '/sessions') {
       const { member, token } = newSession(String(body.mobile ?? ''));
+      keepRecords();
       return { status: 200, body: { token, member } };
     }
     if (path.startsWith('/realtime/')) {
@@ -158,6 +175,7 @@ export async function startVorqService(options = {}) {
     }
     if (method === 'POST' && path === '/revoke-tokens') {
       store.tokens.clear();
+      keepRecords();
       return { status: 200, body: {} };
     }
     return { status: 404, body: { message: 'Unknown control.' } };
@@ -214,7 +232,10 @@ export async function startVorqService(options = {}) {
       return;
     }
     const token = /^Bearer\s+(.+)$/i.exec(req.headers.authorization ?? '')?.[1]?.trim() ?? '';
-    send(route(method, path, store.memberForToken(token) ?? null, body));
+    const reply = route(method, path, store.memberForToken(token) ?? null, body);
+    // Saved before the answer, so an answered change is never lost.
+    if (method !== 'GET') keepRecords();
+    send(reply);
   });
 
   const realtime = attachRealtime({ server, appKey, appSecret, events });
@@ -247,7 +268,11 @@ export async function startVorqService(options = {}) {
     /** The code waiting for a mobile number, if any. @param {string} mobile */
     codeFor: (mobile) => pendingCodes.get(mobile),
     /** Signs a member in without the code steps. @param {string} mobile */
-    createSession: (mobile) => newSession(mobile),
+    createSession: (mobile) => {
+      const session = newSession(mobile);
+      keepRecords();
+      return session;
+    },
     close: () =>
       new Promise((resolve) => {
         realtime.close();

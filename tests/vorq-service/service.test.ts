@@ -1,6 +1,9 @@
 // @vitest-environment node
 import { createHmac } from 'node:crypto';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { startVorqService, type VorqService } from './server.mjs';
 
 let service: VorqService;
@@ -12,8 +15,8 @@ beforeAll(async () => {
 afterAll(() => service.close());
 beforeEach(() => service.clearRules());
 
-async function call(method: string, path: string, token?: string, body?: unknown) {
-  const response = await fetch(`${service.apiBaseUrl}${path}`, {
+async function call(method: string, path: string, token?: string, body?: unknown, base = service.apiBaseUrl) {
+  const response = await fetch(`${base}${path}`, {
     method,
     headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
     body: body === undefined ? undefined : JSON.stringify(body),
@@ -23,7 +26,11 @@ async function call(method: string, path: string, token?: string, body?: unknown
 
 async function signIn(mobile: string) {
   await call('POST', '/login', undefined, { mobile, step: 1 });
-  const printed = lines.map((line) => JSON.parse(line)).filter((entry) => entry.mobile === mobile).pop();
+  const printed = lines
+    .filter((line) => line.startsWith('{'))
+    .map((line) => JSON.parse(line))
+    .filter((entry) => entry.mobile === mobile)
+    .pop();
   return call('POST', '/login', undefined, { mobile, step: 2, code: printed.signInCode });
 }
 
@@ -39,6 +46,15 @@ describe('sign-in', () => {
     const wrong = await call('POST', '/login', undefined, { mobile: '09120000002', step: 2, code: 'nope' });
     expect(wrong.status).toBe(422);
     expect(wrong.body.errors.code).toHaveLength(1);
+  });
+
+  it('prints each code for programs and for a person', async () => {
+    await call('POST', '/login', undefined, { mobile: '09120000003', step: 1 });
+    const code = service.codeFor('09120000003');
+    expect(lines.slice(-2)).toEqual([
+      JSON.stringify({ signInCode: code, mobile: '09120000003' }),
+      `Sign-in code for 09120000003: ${code}`,
+    ]);
   });
 
   it('refuses a short number with a mobile field error', async () => {
@@ -168,4 +184,40 @@ it('signs a private channel of a reachable workspace', async () => {
   const signature = createHmac('sha256', service.realtimeAppSecret).update(`1.2:${channel}`).digest('hex');
   expect(reply.body).toEqual({ auth: `${service.realtimeAppKey}:${signature}` });
   expect((await call('POST', '/broadcasting/auth', token, { socket_id: '1.2', channel_name: 'private-workspace.999' })).status).toBe(403);
+});
+
+describe('data file', () => {
+  let directory: string;
+  beforeEach(() => {
+    directory = mkdtempSync(join(tmpdir(), 'vorq-stand-in-'));
+  });
+  afterEach(() => rmSync(directory, { recursive: true, force: true }));
+
+  it('keeps members, sessions and records across restarts, in a file only its owner reads', async () => {
+    const dataFile = join(directory, 'kept', 'records.json');
+    const first = await startVorqService({ log: () => {}, dataFile });
+    const { token } = first.createSession('09128888888');
+    const workspaceId = (await call('GET', '/workspaces', token, undefined, first.apiBaseUrl)).body.data.workspaces[0].id;
+    const project = (await call('POST', `/workspace/${workspaceId}/projects`, token, { name: 'Kept' }, first.apiBaseUrl)).body.data;
+    await first.close();
+
+    const second = await startVorqService({ log: () => {}, dataFile });
+    try {
+      const tree = await call('GET', `/workspaces/${workspaceId}`, token, undefined, second.apiBaseUrl);
+      expect(tree.body.data.projects.map((entry: { name: string }) => entry.name)).toEqual(['Kept']);
+      // New records take ids after the kept ones.
+      const next = (await call('POST', `/workspace/${workspaceId}/projects`, token, { name: 'New' }, second.apiBaseUrl)).body.data;
+      expect(next.id).toBeGreaterThan(project.id);
+    } finally {
+      await second.close();
+    }
+    expect(statSync(dataFile).mode & 0o777).toBe(0o600);
+    expect(readdirSync(join(directory, 'kept'))).toEqual(['records.json']);
+  });
+
+  it('refuses to start over a file that is not its own', async () => {
+    const dataFile = join(directory, 'records.json');
+    writeFileSync(dataFile, '{"notes": "mine"}');
+    await expect(startVorqService({ log: () => {}, dataFile })).rejects.toThrow('is not a data file of the stand-in service');
+  });
 });

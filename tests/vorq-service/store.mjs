@@ -7,6 +7,18 @@
 
 /** @typedef {Record<string, any>} Rec */
 
+/** The maps of records keyed by their id. */
+const RECORD_MAPS = /** @type {const} */ ([
+  'members',
+  'workspaces',
+  'projects',
+  'folders',
+  'requests',
+  'examples',
+  'environments',
+  'invitations',
+]);
+
 export class StandInStore {
   constructor() {
     /** @type {Map<string, number>} */
@@ -25,6 +37,24 @@ export class StandInStore {
     this.appVersions = [
       { version: '1.0.3', status: 'latest', description: 'Current release', linux_url: '', windows_url: '', mac_url: '' },
     ];
+  }
+
+  /** Every record as plain JSON data, for the data file. */
+  snapshot() {
+    return {
+      counters: Object.fromEntries(this.counters),
+      tokens: Object.fromEntries(this.tokens),
+      referrals: this.referrals,
+      ...Object.fromEntries(RECORD_MAPS.map((name) => [name, [...this[name].values()]])),
+    };
+  }
+
+  /** Takes over the records of a snapshot. @param {Rec} snapshot */
+  restore(snapshot) {
+    this.counters = new Map(Object.entries(snapshot.counters ?? {}));
+    this.tokens = new Map(Object.entries(snapshot.tokens ?? {}));
+    this.referrals = [...(snapshot.referrals ?? [])];
+    for (const name of RECORD_MAPS) this[name] = new Map((snapshot[name] ?? []).map((/** @type {Rec} */ record) => [record.id, record]));
   }
 
   /** @param {string} kind */
