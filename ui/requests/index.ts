@@ -81,3 +81,6 @@ export { saveTab, SAVE_MESSAGES } from './send/saveTab';
 export type { SaveServices, SaveContext } from './send/saveTab';
 export { useSendSaveController } from './send/useSendSaveController';
 export type { SendSaveController, SendSaveControllerOptions, SaveAsExampleTarget } from './send/useSendSaveController';
+export { RequestTabBar, visibleTabs, tabMenuItems, TAB_DRAG_TYPE } from './tabs/RequestTabBar';
+export type { RequestTabBarProps, ExtraTab } from './tabs/RequestTabBar';
+export { hasUnsavedTabs, unsavedTabs } from './tabs/unsavedTabs';
