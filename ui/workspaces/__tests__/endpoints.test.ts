@@ -1,0 +1,14 @@
+import { describe, expect, it } from 'vitest';
+import { readEndpoints } from '../endpoints';
+
+describe('realtime TLS setting', () => {
+  it.each([
+    [{}, false],
+    [{ VITE_REALTIME_HOST: 'localhost' }, false],
+    [{ VITE_REALTIME_HOST: 'realtime.example.org' }, true],
+    [{ VITE_REALTIME_HOST: 'realtime.example.org', VITE_REALTIME_USE_TLS: 'false' }, false],
+    [{ VITE_REALTIME_HOST: '127.0.0.1', VITE_REALTIME_USE_TLS: 'true' }, true],
+  ])('%j uses TLS: %s', (env, useTls) => {
+    expect(readEndpoints(env).realtimeUseTls).toBe(useTls);
+  });
+});
