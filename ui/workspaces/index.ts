@@ -119,5 +119,11 @@ export { CollectionTree, type CollectionTreeProps } from './tree/CollectionTree'
 export { TREE_RENAME_EVENT, dispatchTreeRename } from './tree/treeRenameEvent';
 export { treeActionItems, type TreeActionKey } from './tree/treeActionItems';
 
+// Overview panels
+export { WorkspaceOverview, type WorkspaceOverviewProps } from './overviews/WorkspaceOverview';
+export { ProjectOverview, type ProjectOverviewProps } from './overviews/ProjectOverview';
+export { FolderOverview, type FolderOverviewProps } from './overviews/FolderOverview';
+export { flattenWorkspaceRequests, workspaceCounts, projectRequestCount } from './overviews/overviewModel';
+
 // Realtime connection, keeper and workspace channel
 export * from './realtime';

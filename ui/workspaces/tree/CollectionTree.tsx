@@ -17,7 +17,9 @@ import { TreeRowServicesContext, type CollectionTreeCallbacks, type TreeRowServi
 import { PlusIcon, SearchIcon } from './treeIcons';
 import { TREE_RENAME_EVENT, type TreeRenameDetail } from './treeRenameEvent';
 import { TreeActionsButton } from './TreeRowParts';
-import { ProjectRow } from './treeRows';
+import { flattenTree, type FlatRow } from './flattenTree';
+import { TreeRow } from './treeRows';
+import { TreeRowsWindow } from './TreeRowsWindow';
 import { TreeViewStore, TreeViewStoreContext, type TreeViewState } from './treeViewStore';
 import { useTreeDragAndDrop, type DragContext } from './useTreeDragAndDrop';
 import { useTreeKeyboard, type TreeKeyContext } from './useTreeKeyboard';
@@ -38,25 +40,25 @@ export interface CollectionTreeProps extends CollectionTreeCallbacks {
 const WORKSPACE_TARGET: TreeActionTarget = { type: 'workspace' };
 const notSaving = () => false;
 
-function viewState(props: CollectionTreeProps, search: string): TreeViewState {
-  const filtering = isFiltering(search);
-  const dragEnabled = Boolean(props.workspace) && search === '';
+function viewState(props: CollectionTreeProps): Pick<TreeViewState, 'selectionKey' | 'isSavingFolderOrder'> {
   return {
-    expanded: props.expanded,
-    filtering,
-    dragEnabled,
-    reorderEnabled: dragEnabled && props.canReorder !== false,
     selectionKey: treeItemKeyOf(props.selection),
     isSavingFolderOrder: props.isSavingFolderOrder ?? notSaving,
-  } as TreeViewState;
+  };
 }
+
+const renderRow = (row: FlatRow) => <TreeRow row={row} />;
 
 export function CollectionTree(props: CollectionTreeProps) {
   const { workspace, isLoading, isError, canPaste = false, loadingFallback } = props;
   const [search, setSearch] = useState('');
   const [store] = useState(
-    () => new TreeViewStore({ ...viewState(props, ''), renamingKey: null, dragKey: null, dropOverKey: null }),
+    () => new TreeViewStore({ ...viewState(props), renamingKey: null, dragKey: null, dropOverKey: null }),
   );
+  const scroller = useRef<HTMLDivElement>(null);
+  // Drag and drop, reordering included, only over the unfiltered tree.
+  const dragEnabled = Boolean(workspace) && search === '';
+  const reorderEnabled = dragEnabled && props.canReorder !== false;
   const menu = useAppContextMenu();
 
   const latest = useRef(props);
@@ -64,14 +66,8 @@ export function CollectionTree(props: CollectionTreeProps) {
   const keyContext = useRef<TreeKeyContext>({ workspace: null, selection: null, canPaste, callbacks: props });
   useLayoutEffect(() => {
     latest.current = props;
-    const state = viewState(props, search);
-    store.update(state);
-    dragContext.current = {
-      workspace: workspace ?? null,
-      dragEnabled: state.dragEnabled,
-      reorderEnabled: state.reorderEnabled,
-      callbacks: props,
-    };
+    store.update(viewState(props));
+    dragContext.current = { workspace: workspace ?? null, dragEnabled, reorderEnabled, callbacks: props };
     keyContext.current = { workspace: workspace ?? null, selection: props.selection ?? null, canPaste, callbacks: props };
   });
 
@@ -105,6 +101,11 @@ export function CollectionTree(props: CollectionTreeProps) {
   );
 
   const shown = useMemo(() => (workspace ? filterTree(workspace, search) : null), [workspace, search]);
+  const filtering = isFiltering(search);
+  const rows = useMemo(
+    () => (shown ? flattenTree(shown, { expanded: props.expanded, filtering }) : []),
+    [shown, props.expanded, filtering],
+  );
   const workspaceName = workspace?.name ?? '';
 
   let body: ReactNode;
@@ -127,9 +128,7 @@ export function CollectionTree(props: CollectionTreeProps) {
   } else if (shown) {
     body = (
       <div role="tree" aria-label="Collection" className="vq-tree-rows">
-        {shown.projects.map((project) => (
-          <ProjectRow key={project.id} project={project} />
-        ))}
+        <TreeRowsWindow rows={rows} scroller={scroller} renderRow={renderRow} />
       </div>
     );
   } else {
@@ -145,7 +144,7 @@ export function CollectionTree(props: CollectionTreeProps) {
   return (
     <TreeViewStoreContext.Provider value={store}>
       <TreeRowServicesContext.Provider value={services}>
-        <div className="vq-tree">
+        <div className="vq-tree" data-reorder={reorderEnabled ? undefined : 'off'}>
           <div className="vq-tree-header" onContextMenu={(event) => services.openMenu(event, WORKSPACE_TARGET)}>
             <div className="vq-tree-header-text">
               <span className="vq-tree-header-label">Workspace</span>
@@ -178,7 +177,9 @@ export function CollectionTree(props: CollectionTreeProps) {
               onChange={(event) => setSearch(event.target.value)}
             />
           </label>
-          <div className="vq-tree-body">{body}</div>
+          <div className="vq-tree-body" ref={scroller}>
+            {body}
+          </div>
           <div className="vq-tree-footer">
             <span>VORQ Team</span>
             <span>v1.0</span>

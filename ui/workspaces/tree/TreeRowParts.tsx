@@ -20,11 +20,11 @@ export function TreeGuides({ depth }: { depth: number }) {
   return <>{guides}</>;
 }
 
-export function DragHandle({ payload, title }: { payload: DragPayload; title: string }) {
+export function DragHandle({ payload, title, className }: { payload: DragPayload; title: string; className?: string }) {
   const { startDragWatch } = useTreeRowServices();
   return (
     <span
-      className="vq-tree-drag-handle"
+      className={className ? `vq-tree-drag-handle ${className}` : 'vq-tree-drag-handle'}
       title={title}
       aria-hidden="true"
       onPointerDown={(event: PointerEvent) => startDragWatch(event, payload)}
@@ -32,11 +32,6 @@ export function DragHandle({ payload, title }: { payload: DragPayload; title: st
       <GripIcon size={12} />
     </span>
   );
-}
-
-/** The space a drag handle takes, where none is offered. */
-export function DragHandleSpace() {
-  return <span className="vq-tree-drag-space" aria-hidden="true" />;
 }
 
 export function Chevron({ expanded, onToggle }: { expanded: boolean; onToggle(): void }) {

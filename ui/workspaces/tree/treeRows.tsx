@@ -1,22 +1,21 @@
 /**
  * The rows of the collection tree. Each is memoised on its record: a patch
  * of the cached tree replaces only the records on the changed branch, so
- * only those rows are drawn again; view changes (selection, expansion,
- * drag marks) reach a row through its flags.
+ * only those rows are drawn again; view changes (selection, rename, drag
+ * marks) reach a row through its flags.
  */
 import { memo, useMemo, type MouseEvent } from 'react';
 import { methodClassName } from '../../requests';
 import { nameText, type EntityId, type ExampleRecord, type Folder, type Project, type RequestRecord } from '../records';
+import type { FlatRow } from './flattenTree';
 import type { TreeActionTarget } from '../treeLookups';
 import { dropTargetKey } from './dropTargets';
-import { projectAccentColor } from './projectColor';
 import { isPassiveClick, useTreeRowServices } from './treeContext';
 import { FolderIcon, ProjectIcon } from './treeIcons';
 import {
   Chevron,
   ChevronSpace,
   DragHandle,
-  DragHandleSpace,
   RenameInput,
   RowToolbar,
   TreeGuides,
@@ -25,8 +24,6 @@ import {
 import {
   ROW_DRAGGING,
   ROW_DROP_OVER,
-  ROW_EXPANDED,
-  ROW_REORDERABLE,
   ROW_RENAMING,
   ROW_SAVING,
   ROW_SELECTED,
@@ -42,7 +39,7 @@ function methodText(method: unknown): string {
   return typeof method === 'string' && method ? method.toUpperCase() : 'GET';
 }
 
-function Placeholder({ depth, text }: { depth: number; text: string }) {
+export function PlaceholderRow({ depth, text }: { depth: number; text: string }) {
   return (
     <div className="vq-tree-row vq-tree-placeholder" style={{ paddingLeft: rowIndent(depth) + 20 }}>
       <TreeGuides depth={depth} />
@@ -56,19 +53,24 @@ function useMenuHandler(target: TreeActionTarget) {
   return (event: MouseEvent) => openMenu(event, target);
 }
 
-export const ProjectRow = memo(function ProjectRow({ project }: { project: Project }) {
+export const ProjectRow = memo(function ProjectRow({
+  project,
+  expanded,
+  accent,
+}: {
+  project: Project;
+  expanded: boolean;
+  accent: string;
+}) {
   const services = useTreeRowServices();
   const itemKey = `project:${project.id}`;
-  const flags = useRowFlags({ itemKey, expandKey: itemKey, dropKey: itemKey });
-  const expanded = Boolean(flags & ROW_EXPANDED);
-  const accent = projectAccentColor(project.color);
+  const flags = useRowFlags({ itemKey, dropKey: itemKey });
   const target = useMemo<TreeActionTarget>(() => ({ type: 'project', projectId: project.id }), [project.id]);
   const onContextMenu = useMenuHandler(target);
   const name = nameText(project.name);
 
   return (
-    <>
-      <div
+    <div
         className="vq-tree-row vq-tree-row-project"
         role="treeitem"
         aria-level={1}
@@ -98,31 +100,31 @@ export const ProjectRow = memo(function ProjectRow({ project }: { project: Proje
           <span className="vq-tree-name">{name}</span>
         )}
         <RowToolbar target={target} />
-      </div>
-      {expanded &&
-        (project.folders.length === 0 ? (
-          <Placeholder depth={1} text="no folders yet" />
-        ) : (
-          project.folders.map((folder) => <FolderRow key={folder.id} folder={folder} depth={1} accent={accent} />)
-        ))}
-    </>
+    </div>
   );
 });
 
-export const FolderRow = memo(function FolderRow({ folder, depth, accent }: { folder: Folder; depth: number; accent: string }) {
+export const FolderRow = memo(function FolderRow({
+  folder,
+  depth,
+  expanded,
+  accent,
+}: {
+  folder: Folder;
+  depth: number;
+  expanded: boolean;
+  accent: string;
+}) {
   const services = useTreeRowServices();
   const itemKey = `folder:${folder.id}`;
-  const flags = useRowFlags({ itemKey, expandKey: itemKey, dropKey: itemKey });
-  const expanded = Boolean(flags & ROW_EXPANDED);
+  const flags = useRowFlags({ itemKey, dropKey: itemKey });
   const target = useMemo<TreeActionTarget>(() => ({ type: 'folder', folderId: folder.id }), [folder.id]);
   const payload = useMemo(() => ({ kind: 'folder' as const, folderId: folder.id }), [folder.id]);
   const onContextMenu = useMenuHandler(target);
   const name = nameText(folder.name);
-  const requestCount = folder.requests.length;
 
   return (
-    <>
-      <div
+    <div
         className="vq-tree-row"
         role="treeitem"
         aria-level={depth + 1}
@@ -151,27 +153,7 @@ export const FolderRow = memo(function FolderRow({ folder, depth, accent }: { fo
           <span className="vq-tree-name">{name}</span>
         )}
         <RowToolbar target={target} />
-      </div>
-      {expanded &&
-        (folder.children.length === 0 && requestCount === 0 ? (
-          <Placeholder depth={depth + 1} text="empty folder" />
-        ) : (
-          <>
-            {folder.children.map((child) => (
-              <FolderRow key={child.id} folder={child} depth={depth + 1} accent={accent} />
-            ))}
-            {folder.requests.map((request) => (
-              <RequestRow
-                key={request.id}
-                request={request}
-                folderId={folder.id}
-                depth={depth + 1}
-                siblingCount={requestCount}
-              />
-            ))}
-          </>
-        ))}
-    </>
+    </div>
   );
 });
 
@@ -180,19 +162,20 @@ export const RequestRow = memo(function RequestRow({
   folderId,
   depth,
   siblingCount,
+  expanded,
 }: {
   request: RequestRecord;
   folderId: EntityId;
   depth: number;
   siblingCount: number;
+  expanded: boolean;
 }) {
   const services = useTreeRowServices();
   const itemKey = `request:${request.id}`;
   const expandKey = `req:${request.id}`;
   const dropKey = dropTargetKey({ kind: 'request', requestId: request.id, folderId });
-  const flags = useRowFlags({ itemKey, expandKey, dropKey, savingFolderId: folderId });
+  const flags = useRowFlags({ itemKey, dropKey, savingFolderId: folderId });
   const hasExamples = request.examples.length > 0;
-  const expanded = hasExamples && Boolean(flags & ROW_EXPANDED);
   const target = useMemo<TreeActionTarget>(
     () => ({ type: 'request', requestId: request.id, folderId }),
     [request.id, folderId],
@@ -204,8 +187,7 @@ export const RequestRow = memo(function RequestRow({
   const saving = Boolean(flags & ROW_SAVING);
 
   return (
-    <>
-      <div
+    <div
         className="vq-tree-row"
         role="treeitem"
         aria-level={depth + 1}
@@ -224,11 +206,11 @@ export const RequestRow = memo(function RequestRow({
         onContextMenu={onContextMenu}
       >
         <TreeGuides depth={depth} />
-        {flags & ROW_REORDERABLE ? (
-          <DragHandle payload={payload} title={siblingCount >= 2 ? 'Drag to reorder' : 'Drag to move'} />
-        ) : (
-          <DragHandleSpace />
-        )}
+        <DragHandle
+          payload={payload}
+          title={siblingCount >= 2 ? 'Drag to reorder' : 'Drag to move'}
+          className="vq-tree-drag-handle--request"
+        />
         {hasExamples ? (
           <Chevron expanded={expanded} onToggle={() => services.callbacks.current.onToggle?.(expandKey)} />
         ) : (
@@ -246,19 +228,7 @@ export const RequestRow = memo(function RequestRow({
         )}
         {saving && <span className="vq-tree-saving" role="status" aria-label="Saving order" />}
         <RowToolbar target={target} />
-      </div>
-      {expanded &&
-        request.examples.map((example) => (
-          <ExampleRow
-            key={example.id}
-            example={example}
-            requestId={request.id}
-            requestMethod={request.method}
-            folderId={folderId}
-            depth={depth + 1}
-          />
-        ))}
-    </>
+    </div>
   );
 });
 
@@ -325,3 +295,35 @@ export const ExampleRow = memo(function ExampleRow({
     </div>
   );
 });
+
+/** One row of the flattened tree. */
+export function TreeRow({ row }: { row: FlatRow }) {
+  switch (row.type) {
+    case 'project':
+      return <ProjectRow project={row.project} expanded={row.expanded} accent={row.accent} />;
+    case 'folder':
+      return <FolderRow folder={row.folder} depth={row.depth} expanded={row.expanded} accent={row.accent} />;
+    case 'request':
+      return (
+        <RequestRow
+          request={row.request}
+          folderId={row.folderId}
+          depth={row.depth}
+          siblingCount={row.siblingCount}
+          expanded={row.expanded}
+        />
+      );
+    case 'example':
+      return (
+        <ExampleRow
+          example={row.example}
+          requestId={row.requestId}
+          requestMethod={row.requestMethod}
+          folderId={row.folderId}
+          depth={row.depth}
+        />
+      );
+    case 'placeholder':
+      return <PlaceholderRow depth={row.depth} text={row.text} />;
+  }
+}

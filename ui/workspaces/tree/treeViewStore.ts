@@ -1,6 +1,6 @@
 /**
- * The tree's view state that many rows read: expansion, selection, rename,
- * drag marks and saving marks. Rows subscribe to the one number of flags
+ * The tree's view state that many rows read: selection, rename, drag marks
+ * and saving marks. Rows subscribe to the one number of flags
  * that concerns them, so a change redraws only the rows whose flags moved,
  * not the whole tree.
  */
@@ -8,12 +8,6 @@ import { createContext, useContext, useSyncExternalStore } from 'react';
 import type { EntityId } from '../records';
 
 export interface TreeViewState {
-  expanded: Readonly<Record<string, boolean | undefined>>;
-  /** While searching every project and folder shows expanded. */
-  filtering: boolean;
-  /** Drag and drop (and reordering) are on. */
-  dragEnabled: boolean;
-  reorderEnabled: boolean;
   selectionKey: string | null;
   renamingKey: string | null;
   /** Item key of the row being dragged. */
@@ -23,18 +17,14 @@ export interface TreeViewState {
   isSavingFolderOrder: (folderId: EntityId) => boolean;
 }
 
-export const ROW_EXPANDED = 1;
 export const ROW_SELECTED = 2;
 export const ROW_DRAGGING = 4;
 export const ROW_DROP_OVER = 8;
 export const ROW_RENAMING = 16;
 export const ROW_SAVING = 32;
-export const ROW_REORDERABLE = 64;
 
 export interface RowKeys {
   itemKey: string;
-  /** Expansion key; folder and project keys follow the search while filtering. */
-  expandKey?: string;
   dropKey?: string;
   /** A request row's folder, for the saving mark. */
   savingFolderId?: EntityId;
@@ -42,18 +32,11 @@ export interface RowKeys {
 
 export function rowFlags(state: TreeViewState, keys: RowKeys): number {
   let flags = 0;
-  if (keys.expandKey) {
-    const followsSearch = state.filtering && !keys.expandKey.startsWith('req:');
-    if (followsSearch || state.expanded[keys.expandKey]) flags |= ROW_EXPANDED;
-  }
   if (state.selectionKey === keys.itemKey) flags |= ROW_SELECTED;
   if (state.dragKey === keys.itemKey) flags |= ROW_DRAGGING;
   if (keys.dropKey && state.dropOverKey === keys.dropKey) flags |= ROW_DROP_OVER;
   if (state.renamingKey === keys.itemKey) flags |= ROW_RENAMING;
-  if (keys.savingFolderId !== undefined) {
-    if (state.isSavingFolderOrder(keys.savingFolderId)) flags |= ROW_SAVING;
-    if (state.reorderEnabled) flags |= ROW_REORDERABLE;
-  }
+  if (keys.savingFolderId !== undefined && state.isSavingFolderOrder(keys.savingFolderId)) flags |= ROW_SAVING;
   return flags;
 }
 
