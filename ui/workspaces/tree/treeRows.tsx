@@ -5,8 +5,9 @@
  * marks) reach a row through its flags.
  */
 import { memo, useMemo, type MouseEvent } from 'react';
-import { methodClassName } from '../../requests';
-import { nameText, type EntityId, type ExampleRecord, type Folder, type Project, type RequestRecord } from '../records';
+import { exampleStatus, methodClassName } from '../../requests';
+import { HttpStatusBadge } from '../../responses';
+import { nameText, toNumber, type EntityId, type ExampleRecord, type Folder, type Project, type RequestRecord } from '../records';
 import type { FlatRow } from './flattenTree';
 import type { TreeActionTarget } from '../treeLookups';
 import { dropTargetKey } from './dropTargets';
@@ -259,6 +260,9 @@ export const ExampleRow = memo(function ExampleRow({
   const onContextMenu = useMenuHandler(target);
   const name = nameText(example.name);
   const method = methodText(typeof example.method === 'string' && example.method ? example.method : requestMethod);
+  const ownStatus = toNumber(example.status);
+  const status = ownStatus !== undefined && ownStatus > 0 ? ownStatus : exampleStatus(example);
+  const renaming = Boolean(flags & ROW_RENAMING);
 
   return (
     <div
@@ -282,7 +286,7 @@ export const ExampleRow = memo(function ExampleRow({
         EX
       </span>
       <span className={`vq-tree-method ${methodClassName(method)}`}>{method}</span>
-      {flags & ROW_RENAMING ? (
+      {renaming ? (
         <RenameInput
           name={name}
           autoFocus={false}
@@ -291,6 +295,7 @@ export const ExampleRow = memo(function ExampleRow({
       ) : (
         <span className="vq-tree-name">{name}</span>
       )}
+      {status !== null && !renaming && <HttpStatusBadge status={status} variant="tree" />}
       <RowToolbar target={target} />
     </div>
   );
