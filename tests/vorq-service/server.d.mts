@@ -43,6 +43,10 @@ export interface StandInStore {
   createExample(requestId: number, fields: Rec): Rec;
   createEnvironment(projectId: number, fields: Rec): Rec;
   workspaceTree(workspaceId: number): Rec;
+  workspaceList(memberId: number): { workspaces: Rec[]; invited_workspaces: Rec[] };
+  workspaceOf(kind: 'project' | 'folder' | 'request' | 'example' | 'environment', id: number): number | undefined;
+  foldersIn(projectId: number, parentId: number | null): Rec[];
+  requestsIn(folderId: number): Rec[];
 }
 
 /** The realtime endpoint's test switches. */
