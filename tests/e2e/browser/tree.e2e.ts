@@ -78,7 +78,7 @@ async function drag(page: Page, from: Locator, to: Locator) {
 }
 
 const requestsOf = (folderId: number) =>
-  service.store.requestsIn(folderId).map((request: { name: string }) => request.name);
+  service.store.requestsIn(folderId).map((request) => request.name);
 
 describe('collection tree against the stand-in service', () => {
   it('creates a project, a folder and a request, renames the request with F2 and deletes it with Delete', async () => {
@@ -167,7 +167,7 @@ describe('collection tree against the stand-in service', () => {
     await page.getByText('Pasted').waitFor();
 
     const copies = () =>
-      service.store.foldersIn(ids.target!, ids.inbox!).map((folder: { id: number; name: string }) => [folder.name, requestsOf(folder.id)]);
+      service.store.foldersIn(ids.target!, ids.inbox!).map((folder) => [folder.name, requestsOf(folder.id)]);
     await expect.poll(copies).toEqual([['Auth Copy', ['Login']]]);
     await row(page, 'Inbox').click();
     await row(page, 'Auth Copy').waitFor();
@@ -178,7 +178,7 @@ describe('collection tree against the stand-in service', () => {
     await chooseFromMenu(page, 'Auth', 'Paste');
     await page.getByText('Pasted').last().waitFor();
     const auth = [...service.store.folders.values()].find((folder) => folder.name === 'Auth')!;
-    await expect.poll(() => service.store.foldersIn(auth.project_id, auth.id).map((folder: { name: string }) => folder.name)).toEqual([
+    await expect.poll(() => service.store.foldersIn(auth.project_id, auth.id).map((folder) => folder.name)).toEqual([
       'Auth Copy',
     ]);
   });
