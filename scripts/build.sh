@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 kind="${1:-release}"
 
 scripts/install-deps.sh
+# A test build's front end also serves the pages that exist for the tests.
+if [[ "$kind" == test ]]; then export VITE_TEST_PAGES=true; else unset VITE_TEST_PAGES; fi
 npm run --silent build -- --logLevel warn
 
 case "$kind" in

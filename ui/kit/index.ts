@@ -78,3 +78,18 @@ export { SplitDivider } from './panes/SplitDivider';
 export type { SplitDividerProps } from './panes/SplitDivider';
 export type { SplitDirection } from './panes/useDividerDrag';
 export { prettyJsonStrict, isStrictJson } from './jsonc/prettyJsonStrict';
+
+export {
+  CodeEditor,
+  configureCodeEditorLoader,
+  editorKeyAction,
+  buildEditorTheme,
+  EDITOR_THEME,
+} from './codeEditor';
+export type {
+  CodeEditorProps,
+  EditorKeyAction,
+  EditorShortcutHandlers,
+  MonacoNamespace,
+  StandaloneEditor,
+} from './codeEditor';

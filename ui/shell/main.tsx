@@ -16,11 +16,13 @@ import { AppRoutes } from './entry/AppRoutes';
 import { startErrorReporting } from './entry/errorReporting';
 import { installDesktopInputGuards } from './entry/inputGuards';
 import { installRejectionFilter } from './entry/rejectionFilter';
-import { applyStoredTheme } from '../kit';
+import { applyStoredTheme, configureCodeEditorLoader } from '../kit';
 
 // The order matters: reporting first, so a failure of any later step is seen.
 startErrorReporting(endpoints.errorReportingDsn);
 applyStoredTheme();
+// Before anything renders: the editor loads from the app's own assets, never a CDN.
+configureCodeEditorLoader(endpoints.codeEditorBaseUrl);
 if (isDesktopApp()) installDesktopInputGuards();
 installRejectionFilter();
 

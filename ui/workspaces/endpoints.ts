@@ -15,7 +15,7 @@ export interface Endpoints {
   realtimeAppKey: string;
   /** Empty turns error reporting off. */
   errorReportingDsn: string;
-  /** Where the code editor loads its files from: the app's own assets. */
+  /** The code editor's `vs` directory: a copy inside the app's own assets. */
   codeEditorBaseUrl: string;
 }
 
@@ -51,7 +51,7 @@ export function readEndpoints(env: Record<string, EnvValue>): Endpoints {
     realtimeUseTls: flagSetting(env.VITE_REALTIME_USE_TLS, !LOOPBACK_HOSTS.has(realtimeHost.toLowerCase())),
     realtimeAppKey: textSetting(env.VITE_REALTIME_APP_KEY, 'vorqlocalstandinkey0'),
     errorReportingDsn: textSetting(env.VITE_ERROR_REPORTING_DSN, ''),
-    codeEditorBaseUrl: textSetting(env.VITE_CODE_EDITOR_BASE_URL, './'),
+    codeEditorBaseUrl: textSetting(env.VITE_CODE_EDITOR_BASE_URL, './monaco/vs'),
   };
 }
 

@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
 import { build } from 'vite';
+import { monacoAssetsPlugin } from '../../../tools/monacoAssets.mjs';
 
 export const REPO_ROOT = resolve(import.meta.dirname, '../../..');
 
@@ -42,7 +43,8 @@ export interface BuiltPage {
 /**
  * Builds the Vite page whose `index.html` lies in `root` (a fixture folder or
  * the app's `ui/`), with the app's own settings: relative asset addresses,
- * every asset a file of its own, the app's public files.
+ * every asset a file of its own, the app's public files and its copy of the
+ * code editor.
  */
 export async function buildPage(root: string): Promise<BuiltPage> {
   const dir = mkdtempSync(join(tmpdir(), 'vorq-e2e-page-'));
@@ -51,7 +53,7 @@ export async function buildPage(root: string): Promise<BuiltPage> {
     root,
     base: './',
     publicDir: join(REPO_ROOT, 'ui/public'),
-    plugins: [react()],
+    plugins: [react(), monacoAssetsPlugin()],
     logLevel: 'warn',
     build: { outDir: dir, emptyOutDir: true, assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
   });

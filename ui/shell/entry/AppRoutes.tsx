@@ -1,8 +1,16 @@
+import { lazy, Suspense } from 'react';
 import { Route, Routes } from 'react-router';
 import { ReferralPage } from '../../workspaces';
 import { SignInPage } from '../../workspaces';
 import { CloseGuard } from './CloseGuard';
 import { HomeGate } from './HomeGate';
+
+// Test builds only: the request editors on a page of their own. The branch is
+// dropped from other builds, its chunk with it.
+const EditorsHostPage =
+  import.meta.env.VITE_TEST_PAGES === 'true'
+    ? lazy(() => import('../testHost/EditorsHostPage').then((module) => ({ default: module.EditorsHostPage })))
+    : null;
 
 /** The route table, with the close guard that every screen shares. Any other path renders no page content. */
 export function AppRoutes() {
@@ -12,6 +20,16 @@ export function AppRoutes() {
         <Route path="/" element={<HomeGate />} />
         <Route path="/login" element={<SignInPage />} />
         <Route path="/referral" element={<ReferralPage />} />
+        {EditorsHostPage && (
+          <Route
+            path="/test-editors"
+            element={
+              <Suspense fallback={null}>
+                <EditorsHostPage />
+              </Suspense>
+            }
+          />
+        )}
       </Routes>
       <CloseGuard />
     </>

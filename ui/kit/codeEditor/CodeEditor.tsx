@@ -1,0 +1,158 @@
+import Editor, { type EditorProps } from '@monaco-editor/react';
+import { useCallback, useEffect, useMemo, useRef } from 'react';
+import { useAppTheme } from '../theme/useAppTheme';
+import { requireCodeEditorLoader } from './codeEditorLoader';
+import { configureJsonChecking, defaultEditorOptions, keepScriptLanguagesColouringOnly } from './editorDefaults';
+import { installEditorKeyLayer, type EditorShortcutHandlers } from './editorKeyLayer';
+import { buildEditorTheme, EDITOR_THEME } from './editorTheme';
+import type { MonacoNamespace, StandaloneEditor } from './monacoTypes';
+
+export interface CodeEditorProps
+  extends Omit<EditorProps, 'value' | 'defaultValue' | 'onChange' | 'beforeMount' | 'onMount' | 'theme' | 'options'> {
+  value: string;
+  language: string;
+  height?: EditorProps['height'];
+  options?: EditorProps['options'];
+  onChange?: (value: string | undefined) => void;
+  beforeMount?: (monaco: MonacoNamespace) => void;
+  onMount?: (editor: StandaloneEditor, monaco: MonacoNamespace) => void;
+  editorShortcuts?: EditorShortcutHandlers;
+}
+
+function monacoReadOnlyOption(monaco: MonacoNamespace | null) {
+  // The option's id is an enum member of the loaded namespace.
+  return monaco!.editor.EditorOption.readOnly;
+}
+
+function defineTheme(monaco: MonacoNamespace): void {
+  monaco.editor.defineTheme(EDITOR_THEME, buildEditorTheme());
+}
+
+/**
+ * Every multi-line text of the app: one look (`vq-editor`, rebuilt when the
+ * light or dark theme changes), one set of default options, lenient JSON
+ * checking and a key layer for the app's send and format actions. The editor
+ * itself is loaded on first use from the app's own assets.
+ */
+export function CodeEditor({
+  value,
+  language,
+  height,
+  options,
+  onChange,
+  beforeMount,
+  onMount,
+  editorShortcuts,
+  ...rest
+}: CodeEditorProps) {
+  requireCodeEditorLoader();
+  const { resolvedTheme } = useAppTheme();
+  const editorRef = useRef<StandaloneEditor | null>(null);
+  const monacoRef = useRef<MonacoNamespace | null>(null);
+  const shortcutsRef = useRef<EditorShortcutHandlers>({});
+  shortcutsRef.current = editorShortcuts ?? {};
+  // The last text handed in or typed: a new `value` equal to it leaves the
+  // editor alone, so the cursor and the editor's own undo stay.
+  const lastValueRef = useRef(value);
+  const onChangeRef = useRef(onChange);
+  onChangeRef.current = onChange;
+
+  const valueRef = useRef(value);
+  valueRef.current = value;
+  // Set while a new `value` is written into the editor, so it is not echoed back.
+  const applyingRef = useRef(false);
+
+  const applyValue = useCallback((editor: StandaloneEditor, next: string) => {
+    lastValueRef.current = next;
+    const model = editor.getModel();
+    if (!model || model.getValue() === next) return;
+    applyingRef.current = true;
+    try {
+      if (editor.getOption(monacoReadOnlyOption(monacoRef.current))) editor.setValue(next);
+      else {
+        editor.pushUndoStop();
+        editor.executeEdits('vq-value', [{ range: model.getFullModelRange(), text: next, forceMoveMarkers: true }]);
+        editor.pushUndoStop();
+      }
+    } finally {
+      applyingRef.current = false;
+    }
+  }, []);
+
+  useEffect(() => {
+    const editor = editorRef.current;
+    if (!editor || value === lastValueRef.current) return;
+    applyValue(editor, value);
+  }, [value, applyValue]);
+
+  const firstTheme = useRef(true);
+  useEffect(() => {
+    if (firstTheme.current) {
+      firstTheme.current = false;
+      return;
+    }
+    // Two frames later the document's custom properties hold the new theme.
+    let second = 0;
+    const first = requestAnimationFrame(() => {
+      second = requestAnimationFrame(() => {
+        const monaco = monacoRef.current;
+        if (!monaco) return;
+        defineTheme(monaco);
+        monaco.editor.setTheme(EDITOR_THEME);
+      });
+    });
+    return () => {
+      cancelAnimationFrame(first);
+      cancelAnimationFrame(second);
+    };
+  }, [resolvedTheme]);
+
+  const handleBeforeMount = useCallback(
+    (monaco: unknown) => {
+      const namespace = monaco as MonacoNamespace;
+      monacoRef.current = namespace;
+      configureJsonChecking(namespace);
+      keepScriptLanguagesColouringOnly(namespace);
+      defineTheme(namespace);
+      beforeMount?.(namespace);
+    },
+    [beforeMount],
+  );
+
+  const handleMount = useCallback(
+    (editor: StandaloneEditor, monaco: unknown) => {
+      editorRef.current = editor;
+      applyValue(editor, valueRef.current);
+      const container = editor.getContainerDomNode();
+      const removeKeyLayer = installEditorKeyLayer(editor, container, () => shortcutsRef.current);
+      editor.onDidDispose(() => {
+        removeKeyLayer();
+        if (editorRef.current === editor) editorRef.current = null;
+      });
+      onMount?.(editor, monaco as MonacoNamespace);
+    },
+    [onMount, applyValue],
+  );
+
+  const handleChange = useCallback((next: string | undefined) => {
+    if (applyingRef.current) return;
+    lastValueRef.current = next ?? '';
+    onChangeRef.current?.(next);
+  }, []);
+
+  const mergedOptions = useMemo(() => ({ ...defaultEditorOptions, ...options }), [options]);
+
+  return (
+    <Editor
+      {...rest}
+      defaultValue={value}
+      language={language}
+      height={height}
+      theme={EDITOR_THEME}
+      options={mergedOptions}
+      beforeMount={handleBeforeMount}
+      onMount={handleMount as EditorProps['onMount']}
+      onChange={handleChange}
+    />
+  );
+}
