@@ -84,3 +84,31 @@ export type { SendSaveController, SendSaveControllerOptions, SaveAsExampleTarget
 export { RequestTabBar, visibleTabs, tabMenuItems, TAB_DRAG_TYPE } from './tabs/RequestTabBar';
 export type { RequestTabBarProps, ExtraTab } from './tabs/RequestTabBar';
 export { hasUnsavedTabs, unsavedTabs } from './tabs/unsavedTabs';
+export { VariableInput, type VariableInputProps, type DeferredEnvSave } from './editors/variableInput/VariableInput';
+export {
+  variableStatus,
+  collapseExtraBraces,
+  completeBraces,
+  insertVariableReference,
+  variableAtCaret,
+  type EnvVariable,
+  type VariableStatus,
+} from './editors/variableInput/references';
+export { KeyValueTable, type KeyValueTableProps } from './editors/tables/KeyValueTable';
+export { PresetHeaders, type PresetHeadersProps } from './editors/tables/PresetHeaders';
+export { headerPresets, applyHeaderPreset, type HeaderPreset } from './editors/tables/rowEdits';
+export { AuthEditor, type AuthEditorProps } from './editors/auth/AuthEditor';
+export { switchAuthType, authTypeOptions } from './editors/auth/authTypes';
+export { BodyEditor, type BodyEditorProps } from './editors/body/BodyEditor';
+export { BodyFieldsTable, type BodyFieldsTableProps } from './editors/body/BodyFieldsTable';
+export { switchBodyType, convertToJson, beautifyJson, bodyJsonMemory, BodyJsonMemory, bodyTypeOptions } from './editors/body/bodyTransforms';
+export { pickUploadFile } from './editors/body/pickUploadFile';
+export {
+  EnvironmentVariablesProvider,
+  useEnvironmentVariables,
+  useAllEnvironmentVariables,
+  useEnvironmentProjectId,
+  useEnvironmentVariableService,
+  type EnvironmentVariableService,
+  type EnvironmentVariablesProviderProps,
+} from './environments/EnvironmentVariablesContext';

@@ -36,4 +36,4 @@ export {
   exampleStatus,
   readExampleResponseInfo,
 } from './storedResponse';
-export { substituteVariables, unresolvedVariableNames, formatReference } from './variables';
+export { substituteVariables, unresolvedVariableNames, formatReference, scanReferences, isVariableName, type ReferenceMatch } from './variables';

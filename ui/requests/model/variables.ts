@@ -33,3 +33,24 @@ export function unresolvedVariableNames(text: string): string[] {
 export function referenceSpans(text: string): Array<[number, number]> {
   return [...text.matchAll(referencePattern)].map((match) => [match.index, match.index + match[0].length]);
 }
+
+/** A reference found in a text: its trimmed name and its [start, end) span. */
+export interface ReferenceMatch {
+  name: string;
+  start: number;
+  end: number;
+}
+
+/** Every reference of a text, in order, by the same grammar as substitution. */
+export function scanReferences(text: string): ReferenceMatch[] {
+  return [...text.matchAll(referencePattern)].map((match) => ({
+    name: match[1]!,
+    start: match.index,
+    end: match.index + match[0].length,
+  }));
+}
+
+/** Whether a text can be a variable name: one or more characters, none "}" or white space. */
+export function isVariableName(text: string): boolean {
+  return /^[^}\s]+$/.test(text);
+}

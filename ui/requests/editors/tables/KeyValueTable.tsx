@@ -1,0 +1,133 @@
+import { memo, useCallback, useRef } from 'react';
+import type { KeyValueRow } from '../../model/types';
+import { VariableInput } from '../variableInput/VariableInput';
+import { newKeyValueRow, patchRow, removeRow } from './rowEdits';
+import { BinIcon, PlusIcon } from './tableIcons';
+import './tables.css';
+
+export interface KeyValueTableProps {
+  rows: readonly KeyValueRow[];
+  onChange: (rows: KeyValueRow[]) => void;
+  keyPlaceholder?: string;
+  valuePlaceholder?: string;
+  descriptionPlaceholder?: string;
+  showDescription?: boolean;
+  /** Prefix of the rows' undo-history keys; without it the inputs keep no history across remounts. */
+  inputHistoryKeyPrefix?: string;
+}
+
+/** The parameter or header rows of a request; every edit hands back a new list. */
+export function KeyValueTable({
+  rows,
+  onChange,
+  keyPlaceholder = 'Key',
+  valuePlaceholder = 'Value',
+  descriptionPlaceholder = 'Description',
+  showDescription = false,
+  inputHistoryKeyPrefix,
+}: KeyValueTableProps) {
+  // Row callbacks stay the same between renders, so an edit repaints only its own row.
+  const latest = useRef({ rows, onChange });
+  latest.current = { rows, onChange };
+  const edit = useCallback((id: string, change: Partial<KeyValueRow>) => {
+    latest.current.onChange(patchRow(latest.current.rows, id, change));
+  }, []);
+  const remove = useCallback((id: string) => latest.current.onChange(removeRow(latest.current.rows, id)), []);
+
+  return (
+    <div className={`vq-kv-table${showDescription ? ' vq-kv-table--described' : ''}`}>
+      <div className="vq-kv-head" aria-hidden="true">
+        <span />
+        <span>Key</span>
+        <span>Value</span>
+        {showDescription && <span>Description</span>}
+        <span />
+      </div>
+      {rows.length === 0 && <p className="vq-kv-empty">No entries yet. Add one below.</p>}
+      {rows.map((row) => (
+        <KeyValueRowLine
+          key={row.id}
+          row={row}
+          onEdit={edit}
+          onRemove={remove}
+          keyPlaceholder={keyPlaceholder}
+          valuePlaceholder={valuePlaceholder}
+          descriptionPlaceholder={showDescription ? descriptionPlaceholder : null}
+          historyPrefix={inputHistoryKeyPrefix}
+        />
+      ))}
+      <button type="button" className="vq-kv-add" onClick={() => onChange([...rows, newKeyValueRow()])}>
+        <PlusIcon />
+        Add Row
+      </button>
+    </div>
+  );
+}
+
+interface RowLineProps {
+  row: KeyValueRow;
+  onEdit: (id: string, change: Partial<KeyValueRow>) => void;
+  onRemove: (id: string) => void;
+  keyPlaceholder: string;
+  valuePlaceholder: string;
+  descriptionPlaceholder: string | null;
+  historyPrefix: string | undefined;
+}
+
+const KeyValueRowLine = memo(function KeyValueRowLine({
+  row,
+  onEdit,
+  onRemove,
+  keyPlaceholder,
+  valuePlaceholder,
+  descriptionPlaceholder,
+  historyPrefix,
+}: RowLineProps) {
+  const historyKey = (column: string) => (historyPrefix === undefined ? undefined : `${historyPrefix}:${column}:${row.id}`);
+  const keyKey = historyKey('key');
+  const valueKey = historyKey('value');
+  const descriptionKey = historyKey('description');
+  return (
+    <div className="vq-kv-row" data-enabled={row.enabled}>
+      <input
+        type="checkbox"
+        className="vq-kv-toggle"
+        checked={row.enabled}
+        aria-label={row.enabled ? 'Disable row' : 'Enable row'}
+        onChange={(event) => onEdit(row.id, { enabled: event.currentTarget.checked })}
+      />
+      <VariableInput
+        key={`k${keyKey}`}
+        value={row.key}
+        placeholder={keyPlaceholder}
+        aria-label={keyPlaceholder}
+        inputClassName="vq-kv-input"
+        historyKey={keyKey}
+        onChange={(key) => onEdit(row.id, { key })}
+      />
+      <VariableInput
+        key={`v${valueKey}`}
+        value={row.value}
+        placeholder={valuePlaceholder}
+        aria-label={valuePlaceholder}
+        inputClassName="vq-kv-input"
+        historyKey={valueKey}
+        onChange={(value) => onEdit(row.id, { value })}
+      />
+      {descriptionPlaceholder !== null && (
+        <VariableInput
+          key={`d${descriptionKey}`}
+          value={row.comment ?? ''}
+          placeholder={descriptionPlaceholder}
+          aria-label={descriptionPlaceholder}
+          inputClassName="vq-kv-input"
+          historyKey={descriptionKey}
+          onChange={(comment) => onEdit(row.id, { comment })}
+        />
+      )}
+      <button type="button" className="vq-kv-delete" aria-label="Delete" onClick={() => onRemove(row.id)}>
+        <BinIcon />
+      </button>
+    </div>
+  );
+});
