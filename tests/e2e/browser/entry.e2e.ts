@@ -66,10 +66,12 @@ describe('page entry', () => {
     service.store.createWorkspace(member.id, 'Payments team');
     await page.getByRole('button', { name: 'Skip for now' }).click();
     await expect.poll(path).toBe('/');
-    await page.getByText('Payments team').waitFor();
+    // The workspace page opens on the member's first workspace.
+    const toolbarName = page.locator('.vq-workspace-toolbar__name');
+    await toolbarName.getByText('My Workspace').waitFor();
 
     await page.reload();
-    await page.getByText('Payments team').waitFor();
+    await toolbarName.getByText('My Workspace').waitFor();
     expect(path()).toBe('/');
     expect(await page.evaluate(() => localStorage.getItem('vorq_pending_tour'))).toBe('1');
   });
@@ -96,7 +98,7 @@ describe('page entry', () => {
 
     service.clearRules();
     await page.getByRole('button', { name: 'Try again' }).click();
-    await page.getByText('Ops').waitFor();
+    await page.locator('.vq-workspace-toolbar__name').getByText('My Workspace').waitFor();
     await expect(page.getByRole('heading', { name: 'Something went wrong' }).count()).resolves.toBe(0);
   });
 

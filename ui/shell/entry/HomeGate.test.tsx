@@ -10,6 +10,12 @@ import { renderAtRoute } from '../../kit/testing/renderAtRoute';
 
 const list = vi.hoisted(() => ({ state: {} as Record<string, unknown>, refetch: vi.fn() }));
 vi.mock('../../workspaces/queries', () => ({ useWorkspaces: () => ({ ...list.state, refetch: list.refetch }) }));
+// The page itself has its own tests; here it only shows that the gate chose it.
+vi.mock('../workspacePage/WorkspacePage', () => ({
+  WorkspacePage: ({ isBootstrapping }: { isBootstrapping?: boolean }) => (
+    <div data-testid="workspace-page" data-bootstrapping={String(isBootstrapping)} />
+  ),
+}));
 
 function setList(state: ListState) {
   list.state = { ...state };
@@ -56,7 +62,14 @@ describe('HomeGate', () => {
     renderAtRoute(<HomeGate />);
     act(() => vi.advanceTimersByTime(15_000));
     expect(list.refetch).not.toHaveBeenCalled();
-    expect(screen.getByText('Shared')).toBeInTheDocument();
+    expect(screen.getByTestId('workspace-page')).toHaveAttribute('data-bootstrapping', 'false');
+  });
+
+  it('covers the page with its loading state until the list has been fetched', () => {
+    signIn();
+    setList({ data: undefined, error: null, isPending: true, isFetched: false, isError: false });
+    renderAtRoute(<HomeGate />);
+    expect(screen.getByTestId('workspace-page')).toHaveAttribute('data-bootstrapping', 'true');
   });
 
   it('shows the load-error page with the error text, and Try again refetches', async () => {

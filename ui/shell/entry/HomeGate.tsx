@@ -6,7 +6,7 @@ import { useWorkspaces } from '../../workspaces';
 import { useSessionExpiredStore } from '../../workspaces';
 import { EMPTY_LIST_REFETCH_MS, homeGateView } from './homeGateState';
 import { LoadErrorPage } from './LoadErrorPage';
-import { WorkspaceListPreview } from './WorkspaceListPreview';
+import { WorkspacePage } from '../workspacePage/WorkspacePage';
 
 const fullWindowColumn = { position: 'fixed', inset: 0, display: 'flex', flexDirection: 'column' } as const;
 
@@ -38,5 +38,5 @@ export function HomeGate() {
       </div>
     );
   }
-  return <WorkspaceListPreview isBootstrapping={view.isBootstrapping} list={list.data} />;
+  return <WorkspacePage isBootstrapping={view.isBootstrapping} />;
 }
