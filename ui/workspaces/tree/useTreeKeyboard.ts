@@ -13,6 +13,11 @@ export interface TreeKeyContext {
   callbacks: CollectionTreeCallbacks;
 }
 
+function hasTextSelection(): boolean {
+  const selection = typeof window.getSelection === 'function' ? window.getSelection() : null;
+  return selection !== null && selection.rangeCount > 0 && !selection.isCollapsed;
+}
+
 export function handleTreeKey(event: KeyboardEvent, context: TreeKeyContext): void {
   if (isEditableOrDialogTarget(event.target)) return;
   const { workspace, selection, callbacks } = context;
@@ -22,6 +27,8 @@ export function handleTreeKey(event: KeyboardEvent, context: TreeKeyContext): vo
     event.preventDefault();
     dispatchTreeRename(key);
   } else if (isCopyShortcut(event)) {
+    // Text the member selected on the page (a response, a header) is copied as text.
+    if (hasTextSelection()) return;
     if (callbacks.onCopySelection?.()) event.preventDefault();
   } else if (isPasteShortcut(event)) {
     if (context.canPaste && callbacks.onPasteSelection?.()) event.preventDefault();

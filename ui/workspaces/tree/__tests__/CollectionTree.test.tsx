@@ -191,3 +191,19 @@ describe('CollectionTree', () => {
     });
   });
 });
+
+describe('copy key', () => {
+  it('copies the selected item, but leaves a text selection on the page to the browser', () => {
+    const { onCopySelection } = renderTree({ selection: { kind: 'folder', folderId: 20 } });
+    const copy = () => fireEvent.keyDown(document.body, { key: 'c', code: 'KeyC', ctrlKey: true });
+    copy();
+    expect(onCopySelection).toHaveBeenCalledTimes(1);
+    const range = document.createRange();
+    range.selectNodeContents(screen.getByText('VORQ Team'));
+    window.getSelection()!.removeAllRanges();
+    window.getSelection()!.addRange(range);
+    copy();
+    expect(onCopySelection).toHaveBeenCalledTimes(1);
+    window.getSelection()!.removeAllRanges();
+  });
+});
