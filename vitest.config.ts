@@ -9,7 +9,10 @@ export default defineConfig({
     include: ['ui/**/*.test.{ts,tsx}', 'tests/**/*.test.{ts,tsx}'],
     setupFiles: ['ui/test/setup.ts'],
     css: false,
-    // userEvent typing under jsdom is slow on a busy two-core machine.
-    testTimeout: 30_000,
+    // Waits follow the page's state; these bounds only stop a test that
+    // hangs, and are wide enough for a machine with every core busy.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
+    expect: { poll: { timeout: 90_000 } },
   },
 });

@@ -27,7 +27,7 @@ step "front-end unit tests"
 npx vitest run --config vitest.config.ts
 
 step "browser end-to-end tests"
-npx vitest run --config vitest.browser.config.ts --passWithNoTests
+npx vitest run --config vitest.browser.config.ts
 
 step "desktop end-to-end tests (real window under Xvfb)"
 VORQ_TEST_BINARY="$PWD/build/test/vorq" \

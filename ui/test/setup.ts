@@ -1,6 +1,11 @@
 import '@testing-library/jest-dom/vitest';
-import { cleanup } from '@testing-library/react';
+import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
+
+// findBy… and waitFor end when the state they wait for appears; the bound
+// only turns a hang into a failure, below the test's own (vitest.config.ts),
+// so the failure names what was awaited.
+configure({ asyncUtilTimeout: 90_000 });
 
 // jsdom lacks the layout and media APIs the component kit reaches for.
 

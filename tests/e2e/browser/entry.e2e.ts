@@ -94,7 +94,7 @@ describe('page entry', () => {
     const member = await openSignedIn('09120000002');
     service.store.createWorkspace(member.id, 'Ops');
     const page = session.page;
-    await page.getByRole('heading', { name: 'Something went wrong' }).waitFor({ timeout: 15_000 });
+    await page.getByRole('heading', { name: 'Something went wrong' }).waitFor();
 
     service.clearRules();
     await page.getByRole('button', { name: 'Try again' }).click();

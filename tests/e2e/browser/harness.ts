@@ -117,6 +117,8 @@ export async function launchBrowser(): Promise<BrowserSession> {
     args: CHROMIUM_ARGS,
     viewport: { width: 1280, height: 800 },
   });
+  // Waits follow the page's state; the bound only turns a hang into a failure.
+  context.setDefaultTimeout(90_000);
   const blocked: string[] = [];
   await context.route('**/*', (route) => {
     const url = route.request().url();

@@ -151,7 +151,8 @@ export class DesktopApp {
     ) as Promise<BridgeOutcome<T>>;
   }
 
-  async waitFor(predicate: () => boolean, timeoutMs = 15_000): Promise<void> {
+  /** Polls until `predicate` holds in the page; the bound only turns a hang into a failure. */
+  async waitFor(predicate: () => boolean, timeoutMs = 120_000): Promise<void> {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
       try {

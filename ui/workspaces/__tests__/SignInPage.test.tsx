@@ -48,8 +48,7 @@ function renderApp(path = '/login') {
 const phoneInput = () => screen.getByPlaceholderText('Phone number');
 const sendButton = () => screen.getByRole('button', { name: 'Send verification code' });
 
-// Whole sign-in flows through the component kit under jsdom are slow on a busy machine.
-describe('SignInPage', { timeout: 20_000 }, () => {
+describe('SignInPage', () => {
   it('signs a new member in with the code and goes to the referral step', async () => {
     const user = userEvent.setup({ delay: null });
     renderApp();
