@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes } from 'react-router';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startVorqService, type VorqService } from '../../../tests/vorq-service/server.mjs';
 import { renderWithKit } from '../../kit/testing/renderWithKit';
 import { ThemeProvider } from '../../kit/theme/ThemeProvider';
@@ -25,6 +25,9 @@ afterAll(async () => {
 beforeEach(() => {
   localStorage.clear();
   service.clearRules();
+});
+afterEach(() => {
+  vi.useRealTimers();
 });
 
 function renderApp(path = '/login') {
@@ -50,12 +53,16 @@ const sendButton = () => screen.getByRole('button', { name: 'Send verification c
 
 describe('SignInPage', () => {
   it('signs a new member in with the code and goes to the referral step', async () => {
+    // The countdown ticks only when told, however long the steps take.
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
     const user = userEvent.setup({ delay: null });
     renderApp();
     await user.type(phoneInput(), '09120000040');
     await user.click(sendButton());
     expect(await screen.findByText(/Enter the 6-digit code sent to/)).toHaveTextContent('09120000040');
     expect(screen.getByText('2:00')).toBeInTheDocument();
+    act(() => vi.advanceTimersByTime(1000));
+    expect(screen.getByText('1:59')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Edit number' })).toBeDisabled();
     const verify = screen.getByRole('button', { name: 'Verify & continue' });
     expect(verify).toBeDisabled();
@@ -78,7 +85,9 @@ describe('SignInPage', () => {
     await screen.findByText(/Enter the 6-digit code/);
     await waitFor(() => expect(document.activeElement).toHaveAttribute('inputmode', 'numeric'));
     await user.keyboard('111111');
-    await user.click(screen.getByRole('button', { name: 'Verify & continue' }));
+    const verify = screen.getByRole('button', { name: 'Verify & continue' });
+    await waitFor(() => expect(verify).toBeEnabled());
+    await user.click(verify);
     const shown = await screen.findAllByText('The code is invalid or has expired.');
     expect(shown.some((element) => element.classList.contains('vq-signin-error'))).toBe(true);
     expect(session.hasMemberSession()).toBe(false);
