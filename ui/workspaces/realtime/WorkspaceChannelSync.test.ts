@@ -25,7 +25,10 @@ function fakeClient() {
   return { client, subscribed, emit, bound: () => [...handlers].filter(([, set]) => set.size > 0).map(([name]) => name) };
 }
 
-/** Runs scheduled flushes only when the test says so. */
+/**
+ * Runs scheduled flushes only when the test says so, each with the flushes
+ * it schedules: a slice ends on the clock, so a busy machine needs more.
+ */
 function manualScheduler() {
   const tasks: Array<() => void> = [];
   return {
@@ -33,7 +36,9 @@ function manualScheduler() {
       tasks.push(task);
       return () => tasks.splice(tasks.indexOf(task), 1);
     },
-    run: () => tasks.splice(0).forEach((task) => task()),
+    run: () => {
+      while (tasks.length > 0) tasks.splice(0).forEach((task) => task());
+    },
   };
 }
 
