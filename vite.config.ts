@@ -1,7 +1,22 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { basename } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { monacoAssetsPlugin } from './tools/monacoAssets.mjs';
+
+// The interface font's four weights keep fixed addresses, so the executable
+// and anything that names them can count on /assets/fonts/<name>.woff2.
+const FONT_FILES: Record<string, string> = {
+  'plus-jakarta-sans-latin-400-normal.woff2': 'PlusJakartaSans-Regular.woff2',
+  'plus-jakarta-sans-latin-500-normal.woff2': 'PlusJakartaSans-Medium.woff2',
+  'plus-jakarta-sans-latin-600-normal.woff2': 'PlusJakartaSans-SemiBold.woff2',
+  'plus-jakarta-sans-latin-700-normal.woff2': 'PlusJakartaSans-Bold.woff2',
+};
+
+function assetFileName(asset: { originalFileNames: string[] }): string {
+  const font = FONT_FILES[basename(asset.originalFileNames[0] ?? '')];
+  return font ? `assets/fonts/${font}` : 'assets/[name]-[hash][extname]';
+}
 
 // The build is served from inside the executable on the app's own scheme,
 // so every asset is a file of its own with a relative address.
@@ -16,5 +31,6 @@ export default defineConfig({
     emptyOutDir: true,
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
+    rolldownOptions: { output: { assetFileNames: assetFileName } },
   },
 });

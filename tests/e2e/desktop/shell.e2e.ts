@@ -26,6 +26,26 @@ describe('desktop shell', () => {
     expect(await app.invoke('plugin:app|version')).toEqual({ ok: '1.0.3' });
   });
 
+  it('serves the interface font at its fixed addresses, and the page uses it', async () => {
+    const fonts = await app.execute(async () => {
+      const names = ['Regular', 'Medium', 'SemiBold', 'Bold'];
+      const answers = await Promise.all(
+        names.map(async (name) => {
+          const reply = await fetch(`/assets/fonts/PlusJakartaSans-${name}.woff2`);
+          const head = new Uint8Array(await reply.arrayBuffer()).slice(0, 4);
+          return { name, status: reply.status, signature: String.fromCharCode(...head) };
+        }),
+      );
+      await document.fonts.ready;
+      return { answers, body: getComputedStyle(document.body).fontFamily, regular: document.fonts.check('400 1em PlusJakartaSans') };
+    });
+    expect(fonts.answers).toEqual(
+      ['Regular', 'Medium', 'SemiBold', 'Bold'].map((name) => ({ name, status: 200, signature: 'wOF2' })),
+    );
+    expect(fonts.body).toMatch(/^PlusJakartaSans\b/);
+    expect(fonts.regular).toBe(true);
+  });
+
   it('declines unknown command names exactly', async () => {
     for (const name of ['Send_http_request', 'send_http_request ', 'no_such_command']) {
       expect(await app.invoke(name)).toEqual({ err: `Command ${name} not found` });
