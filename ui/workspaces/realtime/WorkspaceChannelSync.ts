@@ -33,6 +33,32 @@ export const nextTask: Scheduler = (task) => {
   return () => clearTimeout(timer);
 };
 
+/** Before the next frame is drawn; a hidden page draws no frames and gets the next task instead. */
+export const nextFrame: Scheduler = (task) => {
+  if (typeof requestAnimationFrame !== 'function' || document.visibilityState === 'hidden') return nextTask(task);
+  const frame = requestAnimationFrame(task);
+  return () => cancelAnimationFrame(frame);
+};
+
+/** About one frame: events closer together than this after a flush wait for the next frame. */
+const FRAME_MS = 16;
+
+/**
+ * The first event after a quiet spell is applied in the next task, so it
+ * shows in the next frame; events that follow within a frame of a flush
+ * wait for the next frame together, so a burst makes one render per frame.
+ */
+function coalescingScheduler(): Scheduler {
+  let lastRun = -Infinity;
+  return (task) => {
+    const run = () => {
+      lastRun = performance.now();
+      task();
+    };
+    return performance.now() - lastRun < FRAME_MS ? nextFrame(run) : nextTask(run);
+  };
+}
+
 /** The longest stretch one slice of queued events may take before the page gets its turn. */
 const SLICE_MS = 8;
 
@@ -73,7 +99,7 @@ export class WorkspaceChannelSync {
     this.enabled = options.enabled;
     this.channelName = workspaceChannelName(options.workspaceId);
     this.treeKey = serviceQueries.workspace(options.workspaceId).queryKey;
-    this.schedule = options.schedule ?? nextTask;
+    this.schedule = options.schedule ?? coalescingScheduler();
   }
 
   /** Subscribes to the channel and binds every workspace event by its bare name. */
