@@ -2,6 +2,11 @@ import { useEffect, useState, type ReactNode } from 'react';
 import type { EditorRequest } from '../model/types';
 import { clearSelectionAndBlur } from '../../kit';
 import { editorSubTabs, isEditorSubTab, subTabBadgeCount, type EditorSubTab } from './editorSubTabs';
+import { applyParamsToUrl } from '../model/url';
+import { AuthEditor } from './auth/AuthEditor';
+import { BodyEditor } from './body/BodyEditor';
+import { KeyValueTable } from './tables/KeyValueTable';
+import { PresetHeaders } from './tables/PresetHeaders';
 import './requestEditor.css';
 
 export interface RequestEditorTabsProps {
@@ -110,23 +115,45 @@ interface EditorPanelProps {
   codePanel: ReactNode;
 }
 
-function EditorPanel({ tab, codePanel }: EditorPanelProps) {
+function EditorPanel({ tab, request, requestId, historyPrefix, editorSyncKey, onChange, onSend, codePanel }: EditorPanelProps) {
   switch (tab) {
     case 'params':
       return (
-        <p className="vq-editor-panel__hint">
-          Query parameters appended to the request URL. Description is documentation only and is not sent with the request.
-        </p>
-      );
-    case 'headers':
-      return (
-        <p className="vq-editor-panel__hint">
-          Headers sent with the request. Description is documentation only and is not sent with the request.
-        </p>
+        <>
+          <p className="vq-editor-panel__hint">
+            Query parameters appended to the request URL. Description is documentation only and is not sent with the request.
+          </p>
+          <KeyValueTable
+            rows={request.params}
+            keyPlaceholder="param"
+            valuePlaceholder="value"
+            showDescription
+            inputHistoryKeyPrefix={historyPrefix && `${historyPrefix}:params`}
+            onChange={(params) => onChange({ params, url: applyParamsToUrl(request.url, params) })}
+          />
+        </>
       );
     case 'auth':
+      return <AuthEditor request={request} onChange={onChange} />;
+    case 'headers':
+      return (
+        <>
+          <p className="vq-editor-panel__hint">
+            Headers sent with the request. Description is documentation only and is not sent with the request.
+          </p>
+          <PresetHeaders headers={request.headers} onChange={(headers) => onChange({ headers })} />
+          <KeyValueTable
+            rows={request.headers}
+            keyPlaceholder="Header"
+            valuePlaceholder="Value"
+            showDescription
+            inputHistoryKeyPrefix={historyPrefix && `${historyPrefix}:headers`}
+            onChange={(headers) => onChange({ headers })}
+          />
+        </>
+      );
     case 'body':
-      return null;
+      return <BodyEditor request={request} requestId={requestId} editorSyncKey={editorSyncKey} onChange={onChange} onSend={onSend} />;
     case 'code':
       return <>{codePanel}</>;
   }

@@ -33,7 +33,7 @@ describe('RequestUrlBar', () => {
     ['an example tab ignores Enter when clean', { isExample: true }, { url: 'h' }, 'none'],
   ] as const)('%s', (_case, props, request, outcome) => {
     const actions = renderBar(props, request);
-    fireEvent.keyDown(url(), { key: 'Enter' });
+    fireEvent.keyDown(url(), { key: 'Enter', code: 'Enter' });
     expect(actions.onSend).toHaveBeenCalledTimes(outcome === 'send' ? 1 : 0);
     expect(actions.onSave).toHaveBeenCalledTimes(outcome === 'save' ? 1 : 0);
   });

@@ -3,6 +3,7 @@ import { httpMethods, isHttpMethod, methodClassName } from '../model/methods';
 import type { EditorRequest } from '../model/types';
 import { paramsFromTypedUrl } from '../model/url';
 import { ChevronDownIcon, DiskIcon, PaperPlaneIcon } from './barIcons';
+import { VariableInput } from './variableInput/VariableInput';
 import './requestEditor.css';
 
 export interface RequestUrlBarProps {
@@ -84,19 +85,16 @@ export function RequestUrlBar({
               ))}
             </Menu.Dropdown>
           </Menu>
-          <input
+          <VariableInput
             key={urlHistoryKey}
-            className="vq-url-input vq-url-field"
+            className="vq-url-input"
+            inputClassName="vq-url-field"
             aria-label="URL"
             placeholder="Enter URL or paste text"
+            historyKey={urlHistoryKey}
             value={request.url}
-            onChange={(event) => {
-              const url = event.currentTarget.value;
-              onChange({ url, params: paramsFromTypedUrl(url, request.params) });
-            }}
-            onKeyDown={(event) => {
-              if (event.key === 'Enter' && !event.nativeEvent.isComposing) handleEnter();
-            }}
+            onChange={(url) => onChange({ url, params: paramsFromTypedUrl(url, request.params) })}
+            onEnter={handleEnter}
           />
           {isExample && <span className="vq-example-badge">EXAMPLE</span>}
         </div>

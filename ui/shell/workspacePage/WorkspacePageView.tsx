@@ -1,5 +1,5 @@
 import { ResizablePanel } from '../../kit';
-import { RequestTabBar } from '../../requests';
+import { EnvironmentVariablesProvider, RequestTabBar } from '../../requests';
 import { AccessEndedPage } from './AccessEndedPage';
 import { EmptyWorkspaceState } from './EmptyWorkspaceState';
 import { PageDialogs } from './PageDialogs';
@@ -23,43 +23,45 @@ export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewP
   const { data, tabs, tree } = state;
   const newRequestFolderId = state.newRequestFolderId;
   return (
-    <div className="zadarev-app vq-page">
-      {isBootstrapping && <AppLoadingSkeleton />}
-      <PageTopBar />
-      {state.accessEnded ? (
-        <AccessEndedPage
-          workspaceName={state.workspaceName}
-          onRetryWorkspace={() => void data.refetch()}
-          isRetrying={data.isFetching}
-        />
-      ) : (
-        <div className="vq-page-row">
-          <ResizablePanel direction="horizontal" defaultSize={300} minSize={200} maxSize={520} storageKey={SIDEBAR_WIDTH_KEY}>
-            <aside className="vq-page-sidebar" data-tour="sidebar-tree" aria-label="Collections">
-              <WorkspaceSidebar state={state} />
-            </aside>
-          </ResizablePanel>
-          <main className="vq-page-main">
-            <WorkspaceToolbar
-              workspaceName={state.workspaceName}
-              hasActiveWorkspace={data.activeId !== null}
-              isInvitedWorkspace={data.activeWorkspaceMeta?.isInvited ?? false}
-              enabledVariableCount={state.envs.length}
-              onNewRequest={newRequestFolderId === null ? undefined : () => void tree.handleAddRequest(newRequestFolderId)}
-            />
-            <RequestTabBar
-              projectId={tabs.currentProjectIdForEnvironments ?? null}
-              onSelectTab={tabs.handleTabSelect}
-              onCloseTab={tabs.handleCloseTabRequest}
-            />
-            <div className="vq-page-body">
-              <PageBody state={state} />
-            </div>
-          </main>
-        </div>
-      )}
-      <PageDialogs state={state} />
-    </div>
+    <EnvironmentVariablesProvider environments={state.envs} projectId={tabs.currentProjectIdForEnvironments}>
+      <div className="zadarev-app vq-page">
+        {isBootstrapping && <AppLoadingSkeleton />}
+        <PageTopBar />
+        {state.accessEnded ? (
+          <AccessEndedPage
+            workspaceName={state.workspaceName}
+            onRetryWorkspace={() => void data.refetch()}
+            isRetrying={data.isFetching}
+          />
+        ) : (
+          <div className="vq-page-row">
+            <ResizablePanel direction="horizontal" defaultSize={300} minSize={200} maxSize={520} storageKey={SIDEBAR_WIDTH_KEY}>
+              <aside className="vq-page-sidebar" data-tour="sidebar-tree" aria-label="Collections">
+                <WorkspaceSidebar state={state} />
+              </aside>
+            </ResizablePanel>
+            <main className="vq-page-main">
+              <WorkspaceToolbar
+                workspaceName={state.workspaceName}
+                hasActiveWorkspace={data.activeId !== null}
+                isInvitedWorkspace={data.activeWorkspaceMeta?.isInvited ?? false}
+                enabledVariableCount={state.envs.length}
+                onNewRequest={newRequestFolderId === null ? undefined : () => void tree.handleAddRequest(newRequestFolderId)}
+              />
+              <RequestTabBar
+                projectId={tabs.currentProjectIdForEnvironments ?? null}
+                onSelectTab={tabs.handleTabSelect}
+                onCloseTab={tabs.handleCloseTabRequest}
+              />
+              <div className="vq-page-body">
+                <PageBody state={state} />
+              </div>
+            </main>
+          </div>
+        )}
+        <PageDialogs state={state} />
+      </div>
+    </EnvironmentVariablesProvider>
   );
 }
 

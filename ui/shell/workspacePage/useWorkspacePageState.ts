@@ -10,7 +10,7 @@ import {
   useSendSaveController,
   useTabsController,
   type SaveAsExampleTarget,
-  type Variable,
+  type EnvVariable,
 } from '../../requests';
 import {
   locateProject,
@@ -28,9 +28,9 @@ import { choosePageBody } from './pageBody';
 import { createSaveServices, createTreeTabsPort } from './pagePorts';
 
 /** The current project's variables, until the environment manager supplies them with their enabled state. */
-function projectVariables(workspace: Workspace | null, projectId: number | null): Variable[] {
+function projectVariables(workspace: Workspace | null, projectId: number | null): EnvVariable[] {
   const project = workspace && projectId !== null ? locateProject(workspace, projectId) : null;
-  return (project?.environments ?? []).map(({ name, value }) => ({ name, value }));
+  return (project?.environments ?? []).map(({ id, name, value }) => ({ id, name, value }));
 }
 
 export function useWorkspacePageState() {
