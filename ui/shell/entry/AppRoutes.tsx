@@ -11,6 +11,9 @@ const EditorsHostPage =
   import.meta.env.VITE_TEST_PAGES === 'true'
     ? lazy(() => import('../testHost/EditorsHostPage').then((module) => ({ default: module.EditorsHostPage })))
     : null;
+// Test builds only: the send pipeline on a page of its own.
+const SendTestPage =
+  import.meta.env.VITE_TEST_PAGES === 'true' ? lazy(() => import('../../../tests/e2e/fixtures/sendHost/SendHost')) : null;
 
 /** The route table, with the close guard that every screen shares. Any other path renders no page content. */
 export function AppRoutes() {
@@ -26,6 +29,16 @@ export function AppRoutes() {
             element={
               <Suspense fallback={null}>
                 <EditorsHostPage />
+              </Suspense>
+            }
+          />
+        )}
+        {SendTestPage && (
+          <Route
+            path="/__test/send"
+            element={
+              <Suspense fallback={null}>
+                <SendTestPage />
               </Suspense>
             }
           />
