@@ -138,6 +138,21 @@ describe('desktop shell', () => {
   });
 
   it('hands a close request to the page listener instead of closing', async () => {
+    // An unsaved tab makes the page's close guard hold the window (without
+    // one the guard ends the process at once).
+    await app.execute(() => {
+      history.pushState({}, '', '/__test/send');
+      dispatchEvent(new PopStateEvent('popstate'));
+    });
+    await app.waitFor(() => document.querySelector('[data-open="Echo"]') !== null);
+    await app.execute(() => document.querySelector<HTMLElement>('[data-open="Echo"]')!.click());
+    await app.waitFor(() => document.querySelector('input[aria-label="URL"]') !== null);
+    await app.execute(() => {
+      const input = document.querySelector<HTMLInputElement>('input[aria-label="URL"]')!;
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, 'http://127.0.0.1:9/edited');
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await app.waitFor(() => document.querySelector('[title="Unsaved changes"]') !== null);
     await app.execute(async () => {
       const internals = window.__VORQ_INTERNALS__!;
       await internals.invoke('plugin:event|listen', JSON.stringify({ event: 'vorq://close-requested' }));
