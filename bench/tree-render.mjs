@@ -73,12 +73,15 @@ for (const kind of ['renameRequest', 'createRequest']) {
 const query = 'request 12 users';
 const keys = [];
 for (let length = 1; length <= query.length; length += 1) {
-  keys.push(await page.evaluate((text) => window.bench.typeSearch(text), query.slice(0, length)));
+  const { frameMs } = await page.evaluate((text) => window.bench.typeSearch(text), query.slice(0, length));
+  keys.push(frameMs);
 }
 const clearing = [];
 for (let length = query.length - 1; length >= 0; length -= 1) {
-  clearing.push(await page.evaluate((text) => window.bench.typeSearch(text), query.slice(0, length)));
+  const { frameMs } = await page.evaluate((text) => window.bench.typeSearch(text), query.slice(0, length));
+  clearing.push(frameMs);
 }
+console.log(`per key, ms: typing ${keys.map((ms) => ms.toFixed(0)).join(' ')}; erasing ${clearing.map((ms) => ms.toFixed(0)).join(' ')}`);
 console.log(`search "${query}" typed key by key: median ${fmt(median(keys))}, worst ${fmt(Math.max(...keys))} (first key ${fmt(keys[0])})`);
 console.log(`search erased key by key:   median ${fmt(median(clearing))}, worst ${fmt(Math.max(...clearing))} (last key, back to the full tree, ${fmt(clearing.at(-1))})`);
 

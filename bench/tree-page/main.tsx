@@ -68,13 +68,13 @@ function Bench() {
 }
 
 /** Runs `change` at the start of a frame and answers the time until that frame is painted. */
-function timeFrame(change: () => void): Promise<number> {
+function timeFrame(change: () => void): Promise<{ frameMs: number }> {
   return new Promise((resolve) => {
     requestAnimationFrame(() => {
       const started = performance.now();
       change();
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => resolve(performance.now() - started);
+      channel.port1.onmessage = () => resolve({ frameMs: performance.now() - started });
       channel.port2.postMessage(null);
     });
   });
@@ -94,7 +94,7 @@ Object.assign(window, {
         const started = performance.now();
         applyRequestUpdate(queryClient, 1, id, { id, name: `Renamed ${n}` });
         patchMs = performance.now() - started;
-      }).then((frameMs) => ({ frameMs, patchMs }));
+      }).then((timing) => ({ ...timing, patchMs }));
     },
     /** A "request.created" in one folder. */
     createRequest: (n: number) => {
@@ -105,7 +105,7 @@ Object.assign(window, {
         const started = performance.now();
         upsertCachedRequest(queryClient, 1, folderId, { id, name: `Created ${n}`, method: 'POST', order: 999 });
         patchMs = performance.now() - started;
-      }).then((frameMs) => ({ frameMs, patchMs }));
+      }).then((timing) => ({ ...timing, patchMs }));
     },
     /** One key typed into the search field, to the given full text. */
     typeSearch: (text: string) => {

@@ -6,7 +6,7 @@
 import { useLayoutEffect, useState, type ReactNode, type RefObject } from 'react';
 
 export const TREE_ROW_HEIGHT = 28;
-const OVERSCAN_ROWS = 20;
+const OVERSCAN_ROWS = 8;
 /** Used before the scroller has a size (and where there is no layout). */
 const FALLBACK_VIEW_HEIGHT = 1000;
 

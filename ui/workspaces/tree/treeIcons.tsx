@@ -46,27 +46,20 @@ export const FolderIcon = ({ open, ...props }: IconProps & { open?: boolean }) =
 
 export const ProjectIcon = (props: IconProps) => (
   <Svg {...props}>
-    <path d="M12 3 3 7.5 12 12l9-4.5L12 3Z" />
-    <path d="m3 12 9 4.5 9-4.5M3 16.5 12 21l9-4.5" />
+    <path d="M12 3 3 7.5 12 12l9-4.5L12 3Zm-9 9 9 4.5 9-4.5M3 16.5 12 21l9-4.5" />
   </Svg>
 );
 
+// Dots drawn as one path: every row carries these, and fewer elements make rows cheaper to create.
 export const GripIcon = (props: IconProps) => (
   <Svg {...props}>
-    <circle cx="9" cy="6" r="1" />
-    <circle cx="15" cy="6" r="1" />
-    <circle cx="9" cy="12" r="1" />
-    <circle cx="15" cy="12" r="1" />
-    <circle cx="9" cy="18" r="1" />
-    <circle cx="15" cy="18" r="1" />
+    <path d="M8 6a1 1 0 1 0 2 0a1 1 0 1 0-2 0 M14 6a1 1 0 1 0 2 0a1 1 0 1 0-2 0 M8 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0 M14 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0 M8 18a1 1 0 1 0 2 0a1 1 0 1 0-2 0 M14 18a1 1 0 1 0 2 0a1 1 0 1 0-2 0" />
   </Svg>
 );
 
 export const MoreIcon = (props: IconProps) => (
   <Svg {...props}>
-    <circle cx="5" cy="12" r="1" />
-    <circle cx="12" cy="12" r="1" />
-    <circle cx="19" cy="12" r="1" />
+    <path d="M4 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0 M11 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0 M18 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0" />
   </Svg>
 );
 
