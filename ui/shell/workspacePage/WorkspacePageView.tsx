@@ -2,6 +2,7 @@ import { ResizablePanel } from '../../kit';
 import { EnvironmentVariablesProvider, RequestTabBar } from '../../requests';
 import { AccessEndedPage } from './AccessEndedPage';
 import { EmptyWorkspaceState } from './EmptyWorkspaceState';
+import { PageOverview } from './PageOverview';
 import { PageDialogs } from './PageDialogs';
 import { PageTopBar } from './PageTopBar';
 import { RequestArea } from './RequestArea';
@@ -73,6 +74,10 @@ function PageBody({ state }: { state: WorkspacePageState }) {
       return <BodySkeleton />;
     case 'request':
       return <RequestArea state={state} />;
+    case 'workspace':
+    case 'project':
+    case 'folder':
+      return <PageOverview state={state} body={state.body} />;
     default:
       return null;
   }

@@ -13,7 +13,8 @@ const FOLDER_CHIPS = 6;
 export interface WorkspaceOverviewProps {
   workspace: Workspace | null | undefined;
   onAddProject(): void;
-  onOpenEnvironments(): void;
+  /** Opens the environment manager; without it the button is not offered. */
+  onOpenEnvironments?: () => void;
   onOpenRequest(target: { requestId: EntityId; folderId: EntityId }): void;
   onOpenFolder(folderId: EntityId): void;
 }
@@ -39,9 +40,11 @@ export function WorkspaceOverview({ workspace, onAddProject, onOpenEnvironments,
           <Button size="xs" leftSection={<PlusIcon size={14} />} onClick={onAddProject}>
             New project
           </Button>
-          <Button size="xs" variant="default" onClick={onOpenEnvironments}>
-            Environments
-          </Button>
+          {onOpenEnvironments && (
+            <Button size="xs" variant="default" onClick={onOpenEnvironments}>
+              Environments
+            </Button>
+          )}
         </div>
       </header>
 
