@@ -10,6 +10,8 @@ const MemoTree = memo(function WorkspaceTree(props: CollectionTreeProps) {
   return <CollectionTree {...props} />;
 });
 
+const treeLoading = <TreeSkeleton />;
+
 /** The sidebar's tree, wired to the tabs controller and the tree actions. */
 export function WorkspaceSidebar({ state }: { state: WorkspacePageState }) {
   const { data, tabs, tree } = state;
@@ -43,7 +45,7 @@ export function WorkspaceSidebar({ state }: { state: WorkspacePageState }) {
       canReorder={data.canReorderTree}
       canPaste={tree.canPasteTree}
       isSavingFolderOrder={data.isSavingFolder}
-      loadingFallback={<TreeSkeleton />}
+      loadingFallback={treeLoading}
       {...handlers}
     />
   );
