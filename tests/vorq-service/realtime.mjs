@@ -22,6 +22,7 @@ import { WebSocketServer } from 'ws';
  * @property {WebSocket} socket
  * @property {string} socketId
  * @property {Set<string>} channels
+ * @property {number} pongs pongs the client sent, answering the endpoint's pings
  */
 
 /** Seconds of silence after which a client should ping; the protocol's usual value. */
@@ -109,7 +110,7 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
       return;
     }
     /** @type {Client} */
-    const client = { socket, socketId: `${randomInt(1, 2 ** 31)}.${randomInt(1, 2 ** 31)}`, channels: new Set() };
+    const client = { socket, socketId: `${randomInt(1, 2 ** 31)}.${randomInt(1, 2 ** 31)}`, channels: new Set(), pongs: 0 };
     clients.add(client);
     socket.on('close', () => clients.delete(client));
     socket.on('error', () => clients.delete(client));
@@ -134,6 +135,8 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
     const data = typeof message.data === 'string' ? safeParse(message.data) : message.data ?? {};
     if (event === 'pusher:ping') {
       if (!switches.ignorePings) send(client.socket, { event: 'pusher:pong', data: {} });
+    } else if (event === 'pusher:pong') {
+      client.pongs += 1;
     } else if (event === 'pusher:subscribe') {
       subscribe(client, String(data?.channel ?? ''), typeof data?.auth === 'string' ? data.auth : '');
     } else if (event === 'pusher:unsubscribe') {
@@ -216,7 +219,7 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
       }
     },
     sockets() {
-      return [...clients].map((client) => ({ socketId: client.socketId, channels: [...client.channels] }));
+      return [...clients].map((client) => ({ socketId: client.socketId, channels: [...client.channels], pongs: client.pongs }));
     },
     /** Clears every switch (held broadcasts are dropped). */
     reset() {

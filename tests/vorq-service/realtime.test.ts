@@ -153,7 +153,7 @@ describe('private channels', () => {
     const errors = () => client.frames.filter((frame) => frame.event === 'pusher:error');
     await client.next(() => errors().length === 2);
     expect(client.socket.readyState).toBe(WebSocket.OPEN);
-    expect(service.realtime.sockets()).toContainEqual({ socketId: await client.socketId(), channels: [] });
+    expect(service.realtime.sockets()).toContainEqual({ socketId: await client.socketId(), channels: [], pongs: 0 });
   });
 });
 

@@ -36,6 +36,8 @@ export interface StandInStore {
   invitations: Map<number, Rec>;
   referrals: Rec[];
   tokens: Map<string, number>;
+  nextId(kind: string): number;
+  now(): string;
   createWorkspace(ownerId: number, name: string): Rec;
   createProject(workspaceId: number, fields: Rec): Rec;
   createFolder(projectId: number, parentId: number | null, name: string): Rec;
@@ -60,7 +62,7 @@ export interface RealtimeSwitches {
   delayBroadcasts(ms: number): void;
   /** A text goes out unchanged, anything else as JSON. */
   inject(frame: unknown, target?: { channel?: string }): void;
-  sockets(): Array<{ socketId: string; channels: string[] }>;
+  sockets(): Array<{ socketId: string; channels: string[]; pongs: number }>;
   reset(): void;
 }
 

@@ -1,0 +1,174 @@
+/**
+ * Two members signed in at once in two browsers: what one changes shows in
+ * the other's tree and open tabs without a reload, through the stand-in's
+ * realtime endpoint; a dropped socket recovers the changes it missed.
+ */
+import { join } from 'node:path';
+import type { Locator, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+
+let service: VorqService;
+let built: BuiltPage;
+let server: StaticServer;
+const sessions: BrowserSession[] = [];
+let members = 0;
+
+beforeAll(async () => {
+  service = await startVorqService({ port: 0, log: () => {} });
+  process.env.VITE_API_BASE_URL = service.apiBaseUrl;
+  process.env.VITE_REALTIME_HOST = '127.0.0.1';
+  process.env.VITE_REALTIME_PORT = String(service.port);
+  process.env.VITE_REALTIME_USE_TLS = 'false';
+  process.env.VITE_REALTIME_APP_KEY = service.realtimeAppKey;
+  built = await buildPage(join(REPO_ROOT, 'ui'));
+  server = await serveDirectory(built.dir);
+});
+
+afterAll(async () => {
+  await server?.close();
+  built?.dispose();
+  await service?.close();
+});
+
+afterEach(async () => {
+  service.realtime.reset();
+  for (const session of sessions.splice(0)) await session.close();
+});
+
+const row = (page: Page, name: string): Locator =>
+  page.locator('.vq-tree-row', { has: page.locator('.vq-tree-name', { hasText: new RegExp(`^${name}$`) }) });
+
+/** The tree's names in the order they are shown. */
+const treeNames = (page: Page) => page.locator('.vq-tree-row .vq-tree-name').allTextContents();
+
+/** The names shown right after `name`, up to the next name of `stopAt`. */
+async function namesAfter(page: Page, name: string, stopAt: readonly string[]) {
+  const names = await treeNames(page);
+  const rest = names.slice(names.indexOf(name) + 1);
+  const end = rest.findIndex((candidate) => stopAt.includes(candidate));
+  return end < 0 ? rest : rest.slice(0, end);
+}
+
+async function openAs(token: string, workspaceId: number): Promise<Page> {
+  const session = await launchBrowser();
+  sessions.push(session);
+  await session.page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+  await session.page.goto(`${server.url}?workspace=${workspaceId}`);
+  return session.page;
+}
+
+/** A workspace owned by one member and shared with another, seeded with a project and two folders. */
+function sharedWorkspace() {
+  members += 2;
+  const owner = service.createSession(`0912777${String(members).padStart(4, '0')}`);
+  const guest = service.createSession(`0912777${String(members + 1).padStart(4, '0')}`);
+  const { store } = service;
+  const workspaceId = store.workspaceList(owner.member.id).workspaces[0]!.id as number;
+  const invitationId = store.nextId('invitation');
+  store.invitations.set(invitationId, {
+    id: invitationId,
+    workspace_id: workspaceId,
+    mobile: guest.member.mobile,
+    status: 'accepted',
+    created_at: store.now(),
+  });
+  const project = store.createProject(workspaceId, { name: 'API' });
+  const users = store.createFolder(project.id, null, 'Users');
+  const orders = store.createFolder(project.id, null, 'Orders');
+  const requests = Object.fromEntries(
+    ['List users', 'Get user', 'Alpha', 'Beta', 'Gamma'].map((name) => [name, store.createRequest(users.id, { name, method: 'GET', url: 'http://x/v1' })]),
+  );
+  return { owner, guest, workspaceId, users, orders, requests };
+}
+
+async function callAs(token: string, method: string, path: string, body?: unknown) {
+  const response = await fetch(`${service.apiBaseUrl}${path}`, {
+    method,
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  expect(response.status).toBe(200);
+}
+
+const subscribed = (channel: string) => service.realtime.sockets().filter((socket) => socket.channels.includes(channel)).length;
+
+describe('realtime collaboration between two members', () => {
+  it('shows one member\'s creates, renames, moves, reorders and deletes in the other\'s tree and clean tab, keeping a dirty tab\'s edits', async () => {
+    const { owner, guest, workspaceId, users, orders, requests } = sharedWorkspace();
+    const channel = `private-workspace.${workspaceId}`;
+    const ownerPage = await openAs(owner.token, workspaceId);
+    const guestPage = await openAs(guest.token, workspaceId);
+    for (const page of [ownerPage, guestPage]) await row(page, 'API').waitFor();
+    await expect.poll(() => subscribed(channel)).toBe(2);
+
+    // The guest opens both folders and a request in a tab.
+    await row(guestPage, 'API').click();
+    await row(guestPage, 'Users').click();
+    await row(guestPage, 'Orders').click();
+    await row(guestPage, 'List users').click();
+    const url = guestPage.getByRole('textbox', { name: 'URL' });
+    await expect.poll(() => url.inputValue()).toBe('http://x/v1');
+
+    // Create, through the owner's own page.
+    await row(ownerPage, 'API').click({ button: 'right' });
+    await ownerPage.getByRole('menuitem', { name: 'New Folder' }).click();
+    await ownerPage.getByRole('dialog').getByRole('textbox').fill('Invoices');
+    await ownerPage.getByRole('button', { name: 'Create folder' }).click();
+    await row(guestPage, 'Invoices').waitFor();
+
+    const owns = (method: string, path: string, body?: unknown) => callAs(owner.token, method, path, body);
+    const stops = ['Users', 'Orders', 'Invoices'];
+
+    await owns('PATCH', `/folder/${users.id}/requests/${requests['Get user']!.id}`, { name: 'Get one user' });
+    await row(guestPage, 'Get one user').waitFor();
+
+    await owns('PATCH', `/folder/${users.id}/requests/${requests['Get user']!.id}`, { folder_id: orders.id });
+    await expect.poll(() => namesAfter(guestPage, 'Orders', stops)).toEqual(['Get one user']);
+
+    const ids = (names: string[]) => names.map((name) => requests[name]!.id);
+    await owns('PATCH', `/folder/${users.id}/requests/reorder`, { order: ids(['Gamma', 'Alpha', 'List users', 'Beta']) });
+    await expect.poll(() => namesAfter(guestPage, 'Users', stops)).toEqual(['Gamma', 'Alpha', 'List users', 'Beta']);
+
+    await owns('DELETE', `/folder/${users.id}/requests/${requests['Beta']!.id}`);
+    await row(guestPage, 'Beta').waitFor({ state: 'detached' });
+
+    // A clean tab takes the service's version; a dirty one keeps its edits, its title follows.
+    const listUsers = `/folder/${users.id}/requests/${requests['List users']!.id}`;
+    await owns('PATCH', listUsers, { url: 'http://x/v2' });
+    await expect.poll(() => url.inputValue()).toBe('http://x/v2');
+    await url.fill('http://mine');
+    await owns('PATCH', listUsers, { url: 'http://x/v3', name: 'List all users' });
+    await row(guestPage, 'List all users').waitFor();
+    await guestPage.getByRole('tab', { name: /List all users/ }).waitFor();
+    expect(await url.inputValue()).toBe('http://mine');
+  });
+
+  it('recovers a change made while the socket was down, and keeps a refused subscription\'s socket open', async () => {
+    const { owner, guest, workspaceId, orders } = sharedWorkspace();
+    const channel = `private-workspace.${workspaceId}`;
+    const guestPage = await openAs(guest.token, workspaceId);
+    await row(guestPage, 'API').waitFor();
+    await expect.poll(() => subscribed(channel)).toBe(1);
+    await row(guestPage, 'API').click();
+    await row(guestPage, 'Orders').click();
+
+    service.realtime.refuseUpgrades(true);
+    service.realtime.dropConnections({ abrupt: true });
+    await expect.poll(() => service.realtime.sockets().length).toBe(0);
+    await callAs(owner.token, 'POST', `/folder/${orders.id}/requests`, { name: 'Made offline', method: 'GET' });
+    service.realtime.refuseUpgrades(false);
+    // The keeper reconnects with back-off; the reconnect fetches the tree again.
+    await row(guestPage, 'Made offline').waitFor({ timeout: 45_000 });
+    await expect.poll(() => subscribed(channel)).toBe(1);
+
+    service.realtime.rejectSubscriptions(true);
+    service.realtime.dropConnections();
+    await expect.poll(() => service.realtime.sockets().filter((socket) => socket.channels.length === 0).length, { timeout: 45_000 }).toBe(1);
+    const [refused] = service.realtime.sockets();
+    // The socket stays open and answers the endpoint's heartbeat.
+    service.realtime.inject({ event: 'pusher:ping', data: {} });
+    await expect.poll(() => service.realtime.sockets().find((socket) => socket.socketId === refused!.socketId)?.pongs).toBe(1);
+  });
+});
