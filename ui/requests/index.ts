@@ -112,3 +112,5 @@ export {
   type EnvironmentVariableService,
   type EnvironmentVariablesProviderProps,
 } from './environments/EnvironmentVariablesContext';
+export { EnvironmentManagerPanel, type EnvironmentManagerPanelProps } from './environments/EnvironmentManagerPanel';
+export { mergePayloadRows, rowsFromPayload, applyDeferredChange, isDirtyRow, type EnvironmentRow } from './environments/environmentRows';

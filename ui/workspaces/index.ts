@@ -127,3 +127,15 @@ export { flattenWorkspaceRequests, workspaceCounts, projectRequestCount } from '
 
 // Realtime connection, keeper and workspace channel
 export * from './realtime';
+
+// Environments: the page's manager state, the device-local enabled state and the variable calls
+export { useEnvironmentManager, environmentsPayloadOf, type EnvironmentManager, type EnvironmentManagerInput } from './environments/useEnvironmentManager';
+export { useEnvironmentVariableService } from './environments/useEnvironmentVariableService';
+export {
+  DISABLED_ENVIRONMENTS_KEY,
+  readDisabledEnvironments,
+  writeDisabledEnvironments,
+  isVariableEnabled,
+  setVariableEnabled,
+  type DisabledEnvironments,
+} from './environments/disabledEnvironments';

@@ -1,25 +1,146 @@
-import { useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { CodeEditor } from '../../kit';
+import {
+  AuthEditor,
+  BodyEditor,
+  EnvironmentManagerPanel,
+  EnvironmentVariablesProvider,
+  KeyValueTable,
+  newLocalId,
+  newRequestTab,
+  PresetHeaders,
+  VariableInput,
+  type EditorRequest,
+  type KeyValueRow,
+} from '../../requests';
+import {
+  useActiveWorkspace,
+  useEnvironmentManager,
+  useEnvironmentVariableService,
+  useWorkspaceDetail,
+} from '../../workspaces';
+
+/** A request prefilled from the page's query: `rows`, `bodyBytes` and `urlLength` size it for benchmarks. */
+function initialRequest(query: URLSearchParams): EditorRequest {
+  const request = { ...newRequestTab('Host request', 'POST'), bodyType: 'json' as const, body: '{\n  "a": 1\n}' };
+  const rows = Number(query.get('rows') ?? 0);
+  const params: KeyValueRow[] = Array.from({ length: rows }, (_, index) => ({
+    id: newLocalId(),
+    key: `key${index}`,
+    value: `{{host}}/value/${index}`,
+    enabled: true,
+    comment: '',
+  }));
+  const bodyBytes = Number(query.get('bodyBytes') ?? 0);
+  const body =
+    bodyBytes > 0
+      ? JSON.stringify(Array.from({ length: Math.ceil(bodyBytes / 64) }, (_, index) => ({ id: index, name: `item-${index}`, tag: 'abcdefgh' })), null, 2).slice(0, bodyBytes)
+      : request.body;
+  const urlLength = Number(query.get('urlLength') ?? 0);
+  const url = urlLength > 0 ? `https://{{host}}/${'segment/'.repeat(Math.ceil(urlLength / 8)).slice(0, urlLength)}?q={{token}}` : '';
+  return { ...request, params, body, url };
+}
 
 /**
  * A page that only test builds serve: the request editors on their own,
- * against the signed-in member's first workspace, for end-to-end tests and
- * benchmarks until the workspace page composes them.
+ * against the signed-in member's active workspace and its first project, for
+ * end-to-end tests and benchmarks.
  */
 export function EditorsHostPage() {
-  const [body, setBody] = useState('{\n  // a comment\n  "a": 1,\n}');
+  const [request, setRequest] = useState(() => initialRequest(new URLSearchParams(window.location.search)));
+  const patch = useCallback((change: Partial<EditorRequest>) => setRequest((current) => ({ ...current, ...change })), []);
   const [sent, setSent] = useState(0);
+  const send = useCallback(() => setSent((count) => count + 1), []);
+
+  const { activeId } = useActiveWorkspace();
+  const detail = useWorkspaceDetail(activeId);
+  const workspace = detail.data ?? null;
+  const workspaceIdMatches = workspace !== null && activeId !== null && String(workspace.id) === String(activeId);
+  const firstProjectId = workspaceIdMatches ? (workspace.projects[0]?.id ?? null) : null;
+  const manager = useEnvironmentManager({
+    activeId,
+    workspace,
+    workspaceIdMatches,
+    dataUpdatedAt: detail.dataUpdatedAt,
+    currentProjectIdForEnvironments: firstProjectId,
+  });
+  const projectId = manager.currentProjectForEnvironments?.id ?? null;
+  const service = useEnvironmentVariableService(activeId, projectId);
+  const [dirty, setDirty] = useState(false);
+  const noop = useMemo(() => () => {}, []);
+
   return (
-    <div style={{ padding: 16, display: 'grid', gap: 12 }}>
-      <h1 style={{ fontSize: 16, margin: 0 }}>Editors host</h1>
-      <output data-testid="body-mirror">{body}</output>
-      <output data-testid="sent-count">{sent}</output>
-      <div data-testid="code-editor-a">
-        <CodeEditor value={body} language="json" height={220} onChange={(next) => setBody(next ?? '')} editorShortcuts={{ onSend: () => setSent((count) => count + 1) }} />
+    <EnvironmentVariablesProvider environments={manager.envs} allEnvironments={manager.allCurrentProjectEnvironments} projectId={projectId} service={service}>
+      <div style={{ position: 'fixed', inset: 0, overflow: 'auto', padding: 16, display: 'flex', flexDirection: 'column', gap: 14 }}>
+        <h1 style={{ fontSize: 16, margin: 0 }}>Editors host</h1>
+        <section aria-label="URL">
+          <VariableInput
+            aria-label="URL"
+            value={request.url}
+            placeholder="Enter URL or paste text"
+            inputClassName="vq-url-input vq-url-field"
+            historyKey="tab:host:v0:url"
+            onChange={(url) => patch({ url })}
+            onEnter={send}
+          />
+        </section>
+        <section aria-label="Params">
+          <KeyValueTable
+            rows={request.params}
+            onChange={(params) => patch({ params })}
+            keyPlaceholder="param"
+            valuePlaceholder="value"
+            showDescription
+            inputHistoryKeyPrefix="tab:host:v0:params"
+          />
+        </section>
+        <section aria-label="Headers">
+          <PresetHeaders headers={request.headers} onChange={(headers) => patch({ headers })} />
+          <KeyValueTable
+            rows={request.headers}
+            onChange={(headers) => patch({ headers })}
+            keyPlaceholder="Header"
+            valuePlaceholder="Value"
+            showDescription
+            inputHistoryKeyPrefix="tab:host:v0:headers"
+          />
+        </section>
+        <section aria-label="Authorization">
+          <AuthEditor request={request} onChange={patch} />
+        </section>
+        <section aria-label="Body" style={{ height: 340, flex: 'none' }}>
+          <BodyEditor request={request} onChange={patch} onSend={send} />
+        </section>
+        <section aria-label="Environment manager" data-dirty={dirty}>
+          <button type="button" onClick={() => manager.envDiscardRef.current?.()}>
+            Discard environments
+          </button>
+          <EnvironmentManagerPanel
+            workspaceId={activeId}
+            projectId={projectId}
+            projectName={manager.currentProjectForEnvironments?.name ?? null}
+            isWorkspaceLoading={activeId !== null && detail.isPending}
+            environmentsRevision={manager.environmentsRevision}
+            environmentsPayload={manager.environmentsPayload}
+            isEnvironmentActive={manager.isEnvironmentActive}
+            onToggleEnvironmentActive={manager.handleToggleEnvironmentActive}
+            onRegisterSaveShortcut={manager.registerEnvSaveShortcut}
+            onDirtyChange={setDirty}
+            onSavingChange={noop}
+            onRegisterDiscard={manager.registerEnvDiscard}
+          />
+        </section>
+        <section aria-label="Second editor" data-testid="code-editor-b">
+          <CodeEditor value={'{"b": [1, 2, 3]}'} language="json" height={120} />
+        </section>
+        <output data-testid="sent-count">{sent}</output>
+        {/* What the tests read back; left out for the large requests of the benchmarks. */}
+        {request.params.length <= 50 && request.body.length <= 10_000 && (
+          <output data-testid="request-json" style={{ display: 'none' }}>
+            {JSON.stringify(request)}
+          </output>
+        )}
       </div>
-      <div data-testid="code-editor-b">
-        <CodeEditor value={'{"b": [1, 2, 3]}'} language="json" height={120} />
-      </div>
-    </div>
+    </EnvironmentVariablesProvider>
   );
 }

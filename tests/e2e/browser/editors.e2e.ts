@@ -1,0 +1,237 @@
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+
+let service: VorqService;
+let built: BuiltPage;
+let server: StaticServer;
+let session: BrowserSession;
+let mobileCounter = 0;
+
+beforeAll(async () => {
+  service = await startVorqService({ port: 0, log: () => {} });
+  process.env.VITE_API_BASE_URL = service.apiBaseUrl;
+  process.env.VITE_REALTIME_HOST = '127.0.0.1';
+  process.env.VITE_REALTIME_PORT = String(service.port);
+  process.env.VITE_REALTIME_USE_TLS = 'false';
+  process.env.VITE_REALTIME_APP_KEY = service.realtimeAppKey;
+  process.env.VITE_TEST_PAGES = 'true';
+  built = await buildPage(join(REPO_ROOT, 'ui'));
+  server = await serveDirectory(built.dir);
+});
+
+afterAll(async () => {
+  await server?.close();
+  built?.dispose();
+  await service?.close();
+});
+
+beforeEach(async () => {
+  service.clearRules();
+  session = await launchBrowser();
+});
+
+afterEach(async () => {
+  await session.close();
+});
+
+interface Seeded {
+  workspaceId: number;
+  projectId: number;
+  hostId: number;
+}
+
+/** Signs a fresh member in, gives their workspace a project with two variables and opens the editors page. */
+async function openEditors(query = ''): Promise<Seeded> {
+  mobileCounter += 1;
+  const { token, member } = service.createSession(`0912777${String(mobileCounter).padStart(4, '0')}`);
+  const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+  const project = service.store.createProject(workspaceId, { name: 'API' });
+  const host = service.store.createEnvironment(project.id, { name: 'host', value: 'example.test' });
+  service.store.createEnvironment(project.id, { name: 'token', value: '' });
+  await session.page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+  await session.page.goto(`${server.url}test-editors?workspace=${workspaceId}${query}`);
+  await session.page.getByRole('textbox', { name: 'Value of host' }).waitFor();
+  seededProject = project.id as number;
+  return { workspaceId, projectId: project.id as number, hostId: host.id as number };
+}
+
+const requestJson = async (page: Page) => JSON.parse((await page.getByTestId('request-json').textContent()) ?? '{}');
+let seededProject = 0;
+const storedValue = (name: string) =>
+  [...service.store.environments.values()].find((variable) => variable.project_id === seededProject && variable.name === name)?.value;
+const urlInput = (page: Page) => page.getByRole('textbox', { name: 'URL', exact: true });
+
+describe('variable-aware input', () => {
+  it('completes braces, suggests variables and inserts the chosen one in the URL and a table field', async () => {
+    const page = session.page;
+    await openEditors();
+    await urlInput(page).click();
+    await page.keyboard.type('https://{{');
+    await expect.poll(async () => (await requestJson(page)).url).toBe('https://{{}}');
+    const list = page.getByRole('listbox', { name: 'Variables' });
+    await list.waitFor();
+    await page.keyboard.type('ho');
+    await expect.poll(() => list.getByRole('option').allTextContents()).toEqual(['hostexample.test']);
+    await page.keyboard.press('Enter');
+    await expect.poll(async () => (await requestJson(page)).url).toBe('https://{{host}}');
+    await page.keyboard.type('/x');
+    await expect.poll(async () => (await requestJson(page)).url).toBe('https://{{host}}/x');
+    expect(await page.locator('[data-env-name="host"]').first().getAttribute('class')).toBe('vq-env-ref-ok');
+
+    // The same in a parameter value; a missing name is offered as a new variable.
+    await page.getByRole('region', { name: 'Params' }).getByRole('button', { name: 'Add Row' }).click();
+    await page.getByRole('region', { name: 'Params' }).getByRole('textbox', { name: 'value' }).click();
+    await page.keyboard.type('{{fresh');
+    await page.getByText('Add new variable').waitFor();
+    await page.getByRole('textbox', { name: 'New variable value' }).fill('42');
+    await page.locator('.vq-env-new').getByRole('button', { name: 'Save' }).click();
+    await expect.poll(() => storedValue('fresh')).toBe('42');
+    await expect.poll(async () => (await requestJson(page)).params[0].value).toBe('{{fresh}}');
+  });
+
+  it('opens the hover popover without taking the focus, and saves a variable from it', async () => {
+    const page = session.page;
+    await openEditors();
+    const url = urlInput(page);
+    await url.click();
+    await page.keyboard.type('x {{host}} y');
+    await page.keyboard.press('Escape');
+    const reference = page.locator('[data-env-name="host"]').first();
+    const box = (await reference.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    const popoverValue = page.getByRole('textbox', { name: 'Value of host' }).last();
+    await page.getByText('Environment', { exact: true }).waitFor();
+    // Typing goes on into the URL, never into the shared variable.
+    await page.keyboard.type('z');
+    await expect.poll(async () => (await requestJson(page)).url).toBe('x {{host}} yz');
+    expect(storedValue('host')).toBe('example.test');
+
+    // Off the reference and back: the popover opens again, and entering it gives it the focus.
+    const urlBox = (await url.boundingBox())!;
+    await page.mouse.move(urlBox.x + urlBox.width - 20, box.y + box.height / 2);
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.locator('.vq-env-popover').waitFor();
+    expect(await popoverValue.inputValue()).toBe('example.test');
+    expect(await url.evaluate((element) => element === document.activeElement)).toBe(true);
+
+    const popoverBox = (await page.locator('.vq-env-popover').boundingBox())!;
+    await page.mouse.move(popoverBox.x + 20, popoverBox.y + 10);
+    await expect.poll(() => popoverValue.evaluate((element) => element === document.activeElement)).toBe(true);
+    await popoverValue.fill('api.test');
+    await page.keyboard.press('Enter');
+    await page.getByText('Variable saved').waitFor();
+    expect(storedValue('host')).toBe('api.test');
+    await expect.poll(() => page.getByRole('textbox', { name: 'Value of host' }).first().inputValue()).toBe('api.test');
+  });
+});
+
+describe('environment manager', () => {
+  it('keeps a disabled variable disabled across a reload and leaves it out of suggestions', async () => {
+    const page = session.page;
+    await openEditors();
+    await page.getByRole('region', { name: 'Environment manager' }).getByRole('button', { name: 'Disable variable' }).first().click();
+    await page.getByRole('button', { name: 'Enable variable' }).first().waitFor();
+    await page.reload();
+    await page.getByRole('button', { name: 'Enable variable' }).first().waitFor();
+    await urlInput(page).click();
+    await page.keyboard.type('{{');
+    await expect.poll(() => page.getByRole('listbox', { name: 'Variables' }).getByRole('option').allTextContents()).toEqual(['token']);
+    // Still coloured as defined.
+    await page.keyboard.type('host');
+    await page.keyboard.press('Escape');
+    expect(await page.locator('[data-env-name="host"]').first().getAttribute('class')).toBe('vq-env-ref-ok');
+  });
+
+  it('saves edits in one batch, discards, and reports a refused second save without losing the row', async () => {
+    const page = session.page;
+    const { hostId } = await openEditors();
+    const panel = page.getByRole('region', { name: 'Environment manager' });
+    const hostValue = panel.getByRole('textbox', { name: 'Value of host' });
+    await hostValue.fill('first.test');
+    await panel.getByRole('button', { name: 'Add variable' }).click();
+    await panel.getByRole('textbox', { name: 'New variable name' }).fill('region');
+    await panel.getByRole('textbox', { name: 'New variable value' }).fill('eu');
+    await panel.getByRole('button', { name: 'Save', exact: true }).click();
+    await page.getByText('Variables saved').waitFor();
+    expect(service.store.environments.get(hostId)?.value).toBe('first.test');
+    expect(storedValue('region')).toBe('eu');
+    await expect.poll(() => panel.getByText('API · 3 variables').count()).toBe(1);
+
+    await hostValue.fill('discarded.test');
+    await page.getByRole('button', { name: 'Discard environments' }).click();
+    await expect.poll(() => hostValue.inputValue()).toBe('first.test');
+
+    service.addRule({ method: 'PATCH', path: '/environments/', status: 422, body: { status: false, message: 'The value is not allowed.' }, times: 1 });
+    await hostValue.fill('second.test');
+    await panel.getByRole('button', { name: 'Save', exact: true }).click();
+    await page.getByText('The value is not allowed.').waitFor();
+    expect(service.store.environments.get(hostId)?.value).toBe('first.test');
+    expect(await hostValue.inputValue()).toBe('second.test');
+    await panel.getByRole('button', { name: 'Save', exact: true }).click();
+    await expect.poll(() => service.store.environments.get(hostId)?.value).toBe('second.test');
+  });
+});
+
+describe('authorisation and body editors', () => {
+  it('switches the auth type in one patch and the body between JSON and multipart without losing the text', async () => {
+    const page = session.page;
+    await openEditors();
+    await page.locator('.vq-auth input').first().click();
+    await page.getByRole('option', { name: 'API Key' }).click();
+    await page.getByRole('textbox', { name: 'Key', exact: true }).fill('X-Custom');
+    await expect.poll(async () => (await requestJson(page)).authApiKeyName).toBe('X-Custom');
+    expect(await page.locator('.vq-auth [data-env-name]').count()).toBe(0);
+
+    const body = page.getByRole('region', { name: 'Body' });
+    await body.locator('.monaco-editor .view-lines').waitFor();
+    await body.getByRole('button', { name: 'multipart/form-data' }).click();
+    await expect.poll(async () => (await requestJson(page)).bodyFields.map((field: { key: string }) => field.key)).toEqual(['a']);
+    await body.getByRole('button', { name: 'JSON' }).click();
+    await expect.poll(async () => (await requestJson(page)).body).toBe('{\n  "a": 1\n}');
+  });
+});
+
+describe('code editor', () => {
+  it('loads from the app assets with lenient JSON checking and its key layer', async () => {
+    const page = session.page;
+    const requested: string[] = [];
+    page.on('request', (request) => requested.push(request.url()));
+    await openEditors();
+    const body = page.getByRole('region', { name: 'Body' });
+    await body.locator('.monaco-editor .view-lines').waitFor();
+    expect(requested.some((url) => url.includes('/monaco/vs/editor/editor.main.js'))).toBe(true);
+
+    // Comments and trailing commas are fine; a real syntax error gets a marker.
+    await page.evaluate(() => {
+      const editors = (window as unknown as { monaco: { editor: { getEditors(): Array<{ getContainerDomNode(): HTMLElement; setValue(text: string): void }> } } }).monaco.editor.getEditors();
+      editors.find((editor) => editor.getContainerDomNode().closest('[aria-label="Body"]'))!.setValue('{\n  // note\n  "a": 1,\n}');
+    });
+    await expect.poll(async () => (await requestJson(page)).body).toBe('{\n  // note\n  "a": 1,\n}');
+    await body.locator('.view-lines').click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.insertText(' oops');
+    await body.locator('.squiggly-error').first().waitFor();
+    await expect.poll(async () => (await requestJson(page)).body).toContain('oops');
+    expect(await body.locator('.squiggly-error').count()).toBe(1);
+
+    // Mod+Enter sends; Mod+F twice leaves one find field focused with its text selected.
+    await page.keyboard.press('Control+Enter');
+    await expect.poll(() => page.getByTestId('sent-count').textContent()).toBe('1');
+    await page.keyboard.press('Control+f');
+    await body.locator('.find-widget.visible').waitFor();
+    await page.keyboard.type('a');
+    await page.keyboard.press('Control+f');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.closest('.find-widget') !== null)).toBe(true);
+    await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLTextAreaElement | null)?.selectionEnd)).toBe(1);
+
+    // A second editor keeps its own find widget.
+    const second = page.getByTestId('code-editor-b');
+    await second.locator('.view-lines').click();
+    await page.keyboard.press('Control+f');
+    await second.locator('.find-widget.visible').waitFor();
+    expect(await body.locator('.find-widget.visible').count()).toBe(1);
+  });
+});

@@ -1,0 +1,327 @@
+import { Loader, Tooltip } from '@mantine/core';
+import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
+import { ConfirmDialog, showErrorToast, showSuccessToast } from '../../kit';
+import { BinIcon, PlusIcon } from '../editors/tables/tableIcons';
+import { VariableInput, type DeferredEnvSave } from '../editors/variableInput/VariableInput';
+import { useEnvironmentVariableService } from './EnvironmentVariablesContext';
+import { applyDeferredChange, hasName, isDirtyRow, mergePayloadRows, rowsFromPayload, type EnvironmentRow } from './environmentRows';
+import './environmentManager.css';
+
+type Id = number | string;
+
+export interface EnvironmentManagerPanelProps {
+  workspaceId: Id | null;
+  projectId: Id | null;
+  projectName?: string | null;
+  isWorkspaceLoading?: boolean;
+  environmentsRevision: number;
+  environmentsPayload: string;
+  isEnvironmentActive: (id: Id) => boolean;
+  onToggleEnvironmentActive: (id: Id, active: boolean) => void;
+  /** Receives the save-everything action (null on unmount); it resolves true on success. */
+  onRegisterSaveShortcut: (save: (() => Promise<boolean>) | null) => void;
+  onDirtyChange: (dirty: boolean) => void;
+  onSavingChange: (saving: boolean) => void;
+  onRegisterDiscard: (discard: (() => void) | null) => void;
+}
+
+const emptyNewRow = { open: false, name: '', value: '' };
+
+/** The environments tab: the current project's variables, edited in place and saved in one batch. */
+export function EnvironmentManagerPanel({
+  workspaceId,
+  projectId,
+  projectName = null,
+  isWorkspaceLoading = false,
+  environmentsRevision,
+  environmentsPayload,
+  isEnvironmentActive,
+  onToggleEnvironmentActive,
+  onRegisterSaveShortcut,
+  onDirtyChange,
+  onSavingChange,
+  onRegisterDiscard,
+}: EnvironmentManagerPanelProps) {
+  const service = useEnvironmentVariableService();
+  const [rows, setRows] = useState<EnvironmentRow[]>([]);
+  const [newRow, setNewRow] = useState(emptyNewRow);
+  const [saving, setSaving] = useState(false);
+  const [pendingDelete, setPendingDelete] = useState<EnvironmentRow | null>(null);
+  const [deleting, setDeleting] = useState(false);
+  const rowsRef = useRef(rows);
+  rowsRef.current = rows;
+  const newRowRef = useRef(newRow);
+  newRowRef.current = newRow;
+  const nameInputs = useRef(new Map<number, HTMLInputElement>());
+
+  const ready = workspaceId !== null && projectId !== null && !isWorkspaceLoading;
+  const loadedFor = useRef<string | null>(null);
+
+  // A workspace or project change (or the first load) replaces everything;
+  // a new payload for the same project only refreshes the rows that are clean.
+  useEffect(() => {
+    if (!ready) return;
+    const scope = `${workspaceId}/${projectId}`;
+    const incoming = rowsFromPayload(environmentsPayload);
+    if (loadedFor.current !== scope) {
+      loadedFor.current = scope;
+      setRows(incoming);
+      setNewRow(emptyNewRow);
+    } else {
+      setRows((current) => mergePayloadRows(current, incoming));
+    }
+  }, [ready, workspaceId, projectId, environmentsPayload, environmentsRevision]);
+
+  const dirty = rows.some(isDirtyRow) || hasName(newRow.name);
+  useEffect(() => onDirtyChange(dirty), [dirty, onDirtyChange]);
+  useEffect(() => onSavingChange(saving), [saving, onSavingChange]);
+
+  const canSave = projectId !== null && dirty && !saving;
+
+  const saveAll = useCallback(async (): Promise<boolean> => {
+    if (projectId === null) {
+      showErrorToast('No active project');
+      return false;
+    }
+    const pendingNew = newRowRef.current;
+    if (!rowsRef.current.some(isDirtyRow) && !hasName(pendingNew.name)) return false;
+    if (!service) return false;
+    setSaving(true);
+    try {
+      for (const row of rowsRef.current.filter(isDirtyRow)) {
+        const name = row.name.trim();
+        if (name === '') {
+          showErrorToast('Variable name is required');
+          return false;
+        }
+        if (row.id < 0) {
+          const createdId = await service.createVariable(name, row.value);
+          const id = Number(createdId ?? row.id);
+          setRows((current) => current.map((r) => (r.id === row.id ? { ...r, id: Number.isFinite(id) ? id : row.id, name, origName: name, origValue: row.value } : r)));
+        } else {
+          await service.updateVariable(row.id, name, row.value);
+          setRows((current) => current.map((r) => (r.id === row.id ? { ...r, name, origName: name, origValue: row.value } : r)));
+        }
+      }
+      if (hasName(pendingNew.name)) {
+        const name = pendingNew.name.trim();
+        const createdId = await service.createVariable(name, pendingNew.value);
+        const id = Number(createdId ?? -Date.now());
+        setRows((current) => [...current, { id: Number.isFinite(id) ? id : -Date.now(), name, value: pendingNew.value, origName: name, origValue: pendingNew.value }]);
+        setNewRow(emptyNewRow);
+      }
+      showSuccessToast('Variables saved');
+      return true;
+    } catch (error) {
+      showErrorToast(service.errorText(error));
+      return false;
+    } finally {
+      setSaving(false);
+    }
+  }, [projectId, service]);
+
+  const canSaveRef = useRef(canSave);
+  canSaveRef.current = canSave;
+  useEffect(() => {
+    onRegisterSaveShortcut(() => (canSaveRef.current ? saveAll() : Promise.resolve(false)));
+    return () => onRegisterSaveShortcut(null);
+  }, [onRegisterSaveShortcut, saveAll]);
+
+  const payloadRef = useRef({ ready, environmentsPayload });
+  payloadRef.current = { ready, environmentsPayload };
+  useEffect(() => {
+    onRegisterDiscard(() => {
+      const { ready: loaded, environmentsPayload: payload } = payloadRef.current;
+      setRows(loaded ? rowsFromPayload(payload) : []);
+      setNewRow(emptyNewRow);
+    });
+    return () => onRegisterDiscard(null);
+  }, [onRegisterDiscard]);
+
+  const overrides = useMemo(() => rows.map((row) => ({ id: row.id, name: row.name, value: row.value })), [rows]);
+  const onDeferredSave = useCallback((change: DeferredEnvSave) => setRows((current) => applyDeferredChange(current, change)), []);
+  const editRow = (id: number, change: Partial<EnvironmentRow>) => setRows((current) => current.map((row) => (row.id === id ? { ...row, ...change } : row)));
+
+  const moveFocus = (index: number, event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+    const target = rows[index + (event.key === 'ArrowDown' ? 1 : -1)];
+    if (!target) return;
+    event.preventDefault();
+    nameInputs.current.get(target.id)?.focus();
+  };
+
+  const confirmDelete = async () => {
+    if (!pendingDelete || !service) return;
+    setDeleting(true);
+    try {
+      await service.deleteVariable(pendingDelete.id);
+      const removed = pendingDelete.id;
+      setRows((current) => current.filter((row) => row.id !== removed));
+      showSuccessToast('Variable deleted');
+    } catch (error) {
+      showErrorToast(service.errorText(error));
+      throw error;
+    } finally {
+      setDeleting(false);
+    }
+  };
+
+  const count = rows.length;
+  const hasProject = projectId !== null;
+
+  return (
+    <section className="vq-envs" aria-label="Environments">
+      <header className="vq-envs__header">
+        <div>
+          <h2 className="vq-envs__title">Environments</h2>
+          {hasProject && (
+            <div className="vq-envs__sub">
+              {projectName?.trim() ? projectName : 'Project'}
+              {count > 0 && ` · ${count} ${count === 1 ? 'variable' : 'variables'}`}
+            </div>
+          )}
+        </div>
+        <button type="button" className="vq-envs__save" disabled={!canSave} onClick={() => void saveAll()}>
+          {saving ? <Loader size={12} color="currentColor" /> : null}
+          Save
+        </button>
+      </header>
+
+      {!hasProject && !isWorkspaceLoading ? (
+        <p className="vq-envs__empty">Open a request or select a project to manage environment variables.</p>
+      ) : (
+        <>
+          <div className="vq-envs__columns" aria-hidden="true">
+            <span />
+            <span>Variable</span>
+            <span>Current Value</span>
+            <span />
+          </div>
+          {isWorkspaceLoading ? (
+            <div className="vq-envs__loading">
+              <Loader size="sm" />
+            </div>
+          ) : count === 0 && !newRow.open ? (
+            <div className="vq-envs__none">
+              <p>No variables yet</p>
+              <button type="button" className="vq-envs__add" onClick={() => setNewRow({ ...emptyNewRow, open: true })}>
+                <PlusIcon />
+                Add variable
+              </button>
+            </div>
+          ) : (
+            <div className="vq-envs__rows">
+              {rows.map((row, index) => {
+                const active = row.id < 0 || isEnvironmentActive(row.id);
+                const rowDirty = isDirtyRow(row);
+                return (
+                  <div key={row.id} className="env-var-row" data-active={active} data-dirty={rowDirty}>
+                    <Tooltip label={active ? 'Active — click to disable' : 'Disabled — click to enable'} withinPortal>
+                      <button
+                        type="button"
+                        className="vq-envs__dot"
+                        data-on={active}
+                        aria-label={active ? 'Disable variable' : 'Enable variable'}
+                        onClick={() => onToggleEnvironmentActive(row.id, !active)}
+                      />
+                    </Tooltip>
+                    <input
+                      ref={(element) => {
+                        if (element) nameInputs.current.set(row.id, element);
+                        else nameInputs.current.delete(row.id);
+                      }}
+                      className="vq-kv-input"
+                      placeholder="VARIABLE_NAME"
+                      aria-label="Variable name"
+                      value={row.name}
+                      onChange={(event) => editRow(row.id, { name: event.currentTarget.value })}
+                      onKeyDown={(event) => moveFocus(index, event)}
+                    />
+                    <VariableInput
+                      value={row.value}
+                      placeholder="(empty)"
+                      aria-label={`Value of ${row.name}`}
+                      inputClassName={`vq-kv-input${row.value.trim() === '' ? ' vq-envs__blank' : ''}`}
+                      environmentOverrides={overrides}
+                      deferBackendSync
+                      onDeferredEnvSave={onDeferredSave}
+                      onChange={(value) => editRow(row.id, { value })}
+                    />
+                    <div className="vq-envs__row-tools">
+                      {rowDirty && (
+                        <Tooltip label="Unsaved" withinPortal>
+                          <span className="vq-envs__unsaved" />
+                        </Tooltip>
+                      )}
+                      <button type="button" className="vq-kv-delete" aria-label="Delete variable" onClick={() => setPendingDelete(row)}>
+                        <BinIcon />
+                      </button>
+                    </div>
+                  </div>
+                );
+              })}
+              {newRow.open ? (
+                <div className="env-var-row env-var-row--new">
+                  <span />
+                  <input
+                    autoFocus
+                    className="vq-kv-input"
+                    placeholder="VARIABLE_NAME"
+                    aria-label="New variable name"
+                    value={newRow.name}
+                    onChange={(event) => setNewRow({ ...newRow, name: event.currentTarget.value })}
+                    onKeyDown={(event) => {
+                      if (event.key === 'Enter') void saveAll();
+                      else if (event.key === 'Escape') setNewRow(emptyNewRow);
+                    }}
+                  />
+                  <VariableInput
+                    value={newRow.value}
+                    placeholder="(empty)"
+                    aria-label="New variable value"
+                    inputClassName="vq-kv-input"
+                    environmentOverrides={overrides}
+                    deferBackendSync
+                    onDeferredEnvSave={onDeferredSave}
+                    onChange={(value) => setNewRow((current) => ({ ...current, value }))}
+                    onEnter={() => void saveAll()}
+                  />
+                  <div className="vq-envs__row-tools vq-envs__row-tools--shown">
+                    <button type="button" className="vq-kv-delete" aria-label="Save variable" disabled={!canSave} onClick={() => void saveAll()}>
+                      ✓
+                    </button>
+                    <button type="button" className="vq-kv-delete" aria-label="Cancel" onClick={() => setNewRow(emptyNewRow)}>
+                      ✕
+                    </button>
+                  </div>
+                </div>
+              ) : (
+                <button type="button" className="vq-envs__add vq-envs__add--dashed" onClick={() => setNewRow({ ...emptyNewRow, open: true })}>
+                  <PlusIcon />
+                  Add variable
+                </button>
+              )}
+            </div>
+          )}
+        </>
+      )}
+      <ConfirmDialog
+        isOpen={pendingDelete !== null}
+        title="Delete variable"
+        description={
+          pendingDelete
+            ? `Remove variable "${pendingDelete.name}" from project "${projectName?.trim() ? projectName : 'this project'}"? This cannot be undone.`
+            : ''
+        }
+        confirmLabel="Delete"
+        cancelLabel="Cancel"
+        confirmColor="danger"
+        isConfirmLoading={deleting}
+        onOpenChange={(open) => {
+          if (!open) setPendingDelete(null);
+        }}
+        onConfirm={confirmDelete}
+      />
+    </section>
+  );
+}

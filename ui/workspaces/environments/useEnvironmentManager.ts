@@ -1,0 +1,126 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { sameId, type EntityId, type EnvironmentVariable, type Project, type Workspace } from '../records';
+import {
+  isVariableEnabled,
+  readDisabledEnvironments,
+  setVariableEnabled,
+  writeDisabledEnvironments,
+  type DisabledEnvironments,
+} from './disabledEnvironments';
+
+export interface EnvironmentManagerInput {
+  activeId: EntityId | null;
+  /** The cached workspace tree. */
+  workspace: Workspace | null | undefined;
+  workspaceIdMatches: boolean;
+  /** When the tree was last updated (the payload's revision). */
+  dataUpdatedAt: number;
+  currentProjectIdForEnvironments: EntityId | null | undefined;
+}
+
+/** The environments payload: the project's variables sorted by id, as `id`, `name`, `value`. */
+export function environmentsPayloadOf(project: Project | null): string {
+  if (!project) return '';
+  const sorted = [...project.environments].sort((a, b) => Number(a.id) - Number(b.id));
+  return JSON.stringify(sorted.map((variable) => ({ id: variable.id, name: variable.name, value: variable.value })));
+}
+
+/**
+ * The workspace page's state for the environments tab and the device-local
+ * enabled state, with the current project's variables derived from the tree.
+ */
+export function useEnvironmentManager({ activeId, workspace, workspaceIdMatches, dataUpdatedAt, currentProjectIdForEnvironments }: EnvironmentManagerInput) {
+  const [environmentsOpen, setEnvironmentsOpen] = useState(false);
+  const [environmentsTabActive, setEnvironmentsTabActive] = useState(false);
+  const [envDirty, setEnvDirty] = useState(false);
+  const [envSaving, setEnvSaving] = useState(false);
+  const [pendingCloseEnv, setPendingCloseEnv] = useState(false);
+  const [disabled, setDisabled] = useState<DisabledEnvironments>(() => readDisabledEnvironments());
+  const firstWrite = useRef(true);
+
+  useEffect(() => {
+    if (firstWrite.current) {
+      firstWrite.current = false;
+      return;
+    }
+    writeDisabledEnvironments(disabled);
+  }, [disabled]);
+
+  const tree = workspaceIdMatches ? (workspace ?? null) : null;
+  const currentProjectForEnvironments = useMemo(
+    () =>
+      tree && currentProjectIdForEnvironments !== null && currentProjectIdForEnvironments !== undefined
+        ? (tree.projects.find((project) => sameId(project.id, currentProjectIdForEnvironments)) ?? null)
+        : null,
+    [tree, currentProjectIdForEnvironments],
+  );
+  const projectId = currentProjectForEnvironments?.id ?? null;
+
+  const isEnvironmentActive = useCallback(
+    (id: EntityId) => isVariableEnabled(disabled, activeId, projectId, id),
+    [disabled, activeId, projectId],
+  );
+
+  const allCurrentProjectEnvironments: EnvironmentVariable[] = useMemo(() => currentProjectForEnvironments?.environments ?? [], [currentProjectForEnvironments]);
+  const envs = useMemo(() => allCurrentProjectEnvironments.filter((variable) => isEnvironmentActive(variable.id)), [allCurrentProjectEnvironments, isEnvironmentActive]);
+
+  const handleToggleEnvironmentActive = useCallback(
+    (id: EntityId, active: boolean) => {
+      if (activeId === null || projectId === null) return;
+      setDisabled((state) => setVariableEnabled(state, activeId, projectId, id, active));
+    },
+    [activeId, projectId],
+  );
+
+  const envSaveShortcutRef = useRef<(() => Promise<boolean>) | null>(null);
+  const envDiscardRef = useRef<(() => void) | null>(null);
+  const registerEnvSaveShortcut = useCallback((save: (() => Promise<boolean>) | null) => {
+    envSaveShortcutRef.current = save;
+  }, []);
+  const registerEnvDiscard = useCallback((discard: (() => void) | null) => {
+    envDiscardRef.current = discard;
+  }, []);
+
+  const openEnvironmentsManager = useCallback(() => {
+    setEnvironmentsOpen(true);
+    setEnvironmentsTabActive(true);
+  }, []);
+  const closeEnvironmentsManager = useCallback(() => {
+    setEnvironmentsOpen(false);
+    setEnvironmentsTabActive(false);
+    setPendingCloseEnv(false);
+  }, []);
+  const requestCloseEnvironmentsManager = useCallback(() => {
+    if (envDirty) setPendingCloseEnv(true);
+    else closeEnvironmentsManager();
+  }, [envDirty, closeEnvironmentsManager]);
+
+  return {
+    environmentsOpen,
+    environmentsTabActive,
+    setEnvironmentsTabActive,
+    envDirty,
+    setEnvDirty,
+    envSaving,
+    setEnvSaving,
+    pendingCloseEnv,
+    setPendingCloseEnv,
+    envs,
+    allCurrentProjectEnvironments,
+    currentProjectForEnvironments,
+    environmentsPayload: tree ? environmentsPayloadOf(currentProjectForEnvironments) : '',
+    environmentsRevision: dataUpdatedAt,
+    isEnvironmentActive,
+    handleToggleEnvironmentActive,
+    openEnvironmentsManager,
+    closeEnvironmentsManager,
+    resetEnvironmentsState: closeEnvironmentsManager,
+    requestCloseEnvironmentsManager,
+    registerEnvSaveShortcut,
+    envSaveShortcutRef,
+    registerEnvDiscard,
+    envDiscardRef,
+  };
+}
+
+export type EnvironmentManager = ReturnType<typeof useEnvironmentManager>;
