@@ -140,11 +140,16 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
     cacheStore.getState().setEntry(panel.key, entryOf(panel));
   }, [panel, cacheStore]);
 
-  /** Writes a send's state to its tab's entry, and to the panel when that tab is shown. */
+  /**
+   * Writes a send's state to its tab's entry. When that tab is shown, the
+   * panel takes it and the mirror stores it after the paint, so a 10 MB
+   * answer is on screen before the cache prepares its copy.
+   */
   const writeFor = useCallback(
     (run: Pick<RunningSend, 'tabId' | 'key'>, entry: ResponseDisplayEntry) => {
-      cacheStore.getState().setEntry(run.key, entry);
-      if (panelRef.current.tabId === run.tabId) setPanel({ ...entry, tabId: run.tabId, key: run.key });
+      const shown = panelRef.current;
+      if (shown.tabId === run.tabId && shown.key === run.key) setPanel({ ...entry, tabId: run.tabId, key: run.key });
+      else cacheStore.getState().setEntry(run.key, entry);
     },
     [cacheStore],
   );
