@@ -17,7 +17,7 @@ beforeAll(async () => {
   process.env.VITE_REALTIME_PORT = String(service.port);
   process.env.VITE_REALTIME_USE_TLS = 'false';
   process.env.VITE_REALTIME_APP_KEY = service.realtimeAppKey;
-  built = await buildPage(join(REPO_ROOT, 'tests/e2e/browser/fixtures/tree'));
+  built = await buildPage(join(REPO_ROOT, 'ui'));
   server = await serveDirectory(built.dir);
 });
 
@@ -36,7 +36,7 @@ afterEach(async () => {
   await session.close();
 });
 
-/** Signs a fresh member in and opens the host page on their workspace. */
+/** Signs a fresh member in and opens the workspace page on their workspace. */
 async function openWorkspace(seed?: (workspaceId: number) => void) {
   mobileCounter += 1;
   const { token, member } = service.createSession(`0912555${String(mobileCounter).padStart(4, '0')}`);
@@ -92,9 +92,11 @@ describe('collection tree against the stand-in service', () => {
     await submitPrompt(page, 'Invoices', 'Create folder');
     await row(page, 'Invoices').waitFor();
 
+    await row(page, 'Invoices').click();
+    await page.getByText('0 requests · 0 sub-folders').waitFor();
     await chooseFromMenu(page, 'Invoices', 'New Request');
     // The pending tab becomes the tab of the saved request, named after the folder.
-    await page.getByTestId('tabs').getByRole('button', { name: /^Invoices/ }).waitFor();
+    await page.getByRole('tab', { name: /Invoices/ }).waitFor();
     await row(page, 'Invoices').nth(1).waitFor();
     const folder = [...service.store.folders.values()].find((candidate) => candidate.name === 'Invoices')!;
     await expect.poll(() => requestsOf(folder.id)).toEqual(['Invoices']);
@@ -102,7 +104,7 @@ describe('collection tree against the stand-in service', () => {
 
     await row(page, 'Invoices').nth(1).click();
     await page.keyboard.press('F2');
-    const field = page.getByRole('textbox', { name: 'Name' });
+    const field = page.getByRole('textbox', { name: 'New name' });
     await field.fill('List invoices');
     await field.press('Enter');
     await expect.poll(() => requestsOf(folder.id)).toEqual(['List invoices']);
@@ -114,7 +116,7 @@ describe('collection tree against the stand-in service', () => {
     await page.getByRole('button', { name: 'Delete' }).click();
     await expect.poll(() => requestsOf(folder.id)).toEqual([]);
     await row(page, 'List invoices').waitFor({ state: 'detached' });
-    await expect(page.getByTestId('tabs').getByRole('button').count()).resolves.toBe(0);
+    await page.getByRole('tab').waitFor({ state: 'detached' });
   });
 
   it('moves a request by drag, reorders a folder, and puts back a move the service refuses', async () => {

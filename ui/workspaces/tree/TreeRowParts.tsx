@@ -118,7 +118,7 @@ export function RenameInput({
     <input
       ref={input}
       className="vq-input vq-tree-rename"
-      aria-label="Name"
+      aria-label="New name"
       value={draft}
       onChange={(event) => setDraft(event.target.value)}
       onClick={(event) => event.stopPropagation()}

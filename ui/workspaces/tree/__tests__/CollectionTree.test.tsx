@@ -103,22 +103,22 @@ describe('CollectionTree', () => {
     const { onRenameRequest } = renderTree({ selection });
     expect(row('Get')).toHaveAttribute('data-active', 'true');
     fireEvent.keyDown(document.body, { key: 'F2' });
-    const input = await screen.findByRole('textbox', { name: 'Name' });
+    const input = await screen.findByRole('textbox', { name: 'New name' });
     await userEvent.keyboard('{Enter}');
     expect(onRenameRequest).not.toHaveBeenCalled();
 
     fireEvent.keyDown(document.body, { key: 'F2' });
-    await userEvent.clear(await screen.findByRole('textbox', { name: 'Name' }));
+    await userEvent.clear(await screen.findByRole('textbox', { name: 'New name' }));
     await userEvent.keyboard('   {Enter}');
     expect(onRenameRequest).not.toHaveBeenCalled();
 
     fireEvent.keyDown(document.body, { key: 'F2' });
-    await userEvent.clear(await screen.findByRole('textbox', { name: 'Name' }));
+    await userEvent.clear(await screen.findByRole('textbox', { name: 'New name' }));
     await userEvent.keyboard('Dropped{Escape}');
     expect(onRenameRequest).not.toHaveBeenCalled();
 
     await userEvent.dblClick(screen.getByText('Get'));
-    await userEvent.clear(await screen.findByRole('textbox', { name: 'Name' }));
+    await userEvent.clear(await screen.findByRole('textbox', { name: 'New name' }));
     await userEvent.keyboard(' Fetch one {Enter}');
     expect(onRenameRequest).toHaveBeenCalledExactlyOnceWith(10, 101, 'Fetch one');
     expect(input).not.toBeInTheDocument();
