@@ -9,7 +9,7 @@ import { createServer } from 'vite';
 const megabytes = Number(process.argv[2] ?? 10);
 const runs = Number(process.argv[3] ?? 5);
 
-const vite = await createServer({ configFile: false, server: { middlewareMode: true }, appType: 'custom', logLevel: 'error' });
+const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false }, appType: 'custom', logLevel: 'error' });
 const { prettyJson } = await vite.ssrLoadModule('/ui/kit/jsonc/JsoncUtils.ts');
 const { prettyJsonStrict } = await vite.ssrLoadModule('/ui/kit/jsonc/prettyJsonStrict.ts');
 
@@ -51,7 +51,7 @@ const lenient = time(() => prettyJson(body));
 
 console.log(`answer: ${(body.length / 1048576).toFixed(1)} M characters, pretty ${(strict.result.length / 1048576).toFixed(1)} M; median of ${runs}`);
 console.log(`prettyJsonStrict (parse gate + re-layout): ${strict.ms.toFixed(0)} ms`);
-console.log(`prettyJsonStrict stopping after 48000:     ${cut.ms.toFixed(0)} ms`);
+console.log(`… stopping after 48000 (checked text):  ${cut.ms.toFixed(0)} ms`);
 console.log(`prettyJson (lenient clean + re-layout):    ${lenient.ms.toFixed(0)} ms`);
 console.log(`reference JSON.parse alone:                ${parse.ms.toFixed(0)} ms`);
 console.log(`reference JSON.stringify(parse, null, 2):  ${native.ms.toFixed(0)} ms`);

@@ -57,3 +57,5 @@ export type { ResponseMetaProps } from './panel/ResponseMeta';
 export { ResponseErrorCard } from './panel/ResponseErrorCard';
 export type { ResponseErrorCardProps } from './panel/ResponseErrorCard';
 export { requestErrorKind, type RequestErrorKind } from './panel/requestErrorKind';
+export { ResponsePanel } from './panel/ResponsePanel';
+export type { ExampleResponsePatch, ResponsePanelProps, ResponseView } from './panel/ResponsePanel';

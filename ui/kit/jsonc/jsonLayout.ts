@@ -2,8 +2,7 @@
  * Re-spacing of JSON text that is already known to be valid. Every string,
  * number and literal is copied exactly as written (escapes, digits beyond a
  * double's precision, repeated keys), only the white space between tokens
- * changes. One pass over character codes: a 10 MB body takes a few hundred
- * milliseconds.
+ * changes, in one pass over the text.
  */
 
 const QUOTE = 0x22;
@@ -18,19 +17,6 @@ const COLON = 0x3a;
 // JSON's own white space: space, tab, line feed, carriage return.
 function isJsonSpace(code: number): boolean {
   return code === 0x20 || code === 0x0a || code === 0x0d || code === 0x09;
-}
-
-function isDelimiter(code: number): boolean {
-  return (
-    isJsonSpace(code) ||
-    code === COMMA ||
-    code === COLON ||
-    code === CLOSE_BRACE ||
-    code === CLOSE_BRACKET ||
-    code === OPEN_BRACE ||
-    code === OPEN_BRACKET ||
-    code === QUOTE
-  );
 }
 
 /** Index just past the string literal that opens at `start`; the text's end when it never closes. */
@@ -61,109 +47,98 @@ export interface PrettyLayoutOptions {
   stopAfter?: number;
 }
 
-/** Output written as UTF-16 code units into a growing buffer: far cheaper than millions of string appends. */
-class CodeUnitWriter {
-  private buffer: Uint16Array;
-  length = 0;
+const SPACE = 0x20;
+const LINE_FEED = 0x0a;
 
-  constructor(expected: number) {
-    this.buffer = new Uint16Array(Math.max(1024, expected));
-  }
+// Ends a number, true, false or null, which in valid JSON never meet an opening bracket or a quote directly.
+function endsLiteral(code: number): boolean {
+  return isJsonSpace(code) || code === COMMA || code === CLOSE_BRACE || code === CLOSE_BRACKET || code === COLON;
+}
 
-  reserve(count: number): void {
-    if (this.length + count <= this.buffer.length) return;
-    const grown = new Uint16Array(Math.max(this.buffer.length * 2, this.length + count));
-    grown.set(this.buffer.subarray(0, this.length));
-    this.buffer = grown;
-  }
-
-  /** Writes one code unit; `reserve` must have made room. */
-  unit(code: number): void {
-    this.buffer[this.length++] = code;
-  }
-
-  copy(text: string, from: number, to: number): void {
-    this.reserve(to - from);
-    for (let i = from; i < to; i += 1) this.buffer[this.length++] = text.charCodeAt(i);
-  }
-
-  lineBreak(depth: number): void {
-    const spaces = depth * 2;
-    this.reserve(1 + spaces);
-    this.buffer[this.length++] = 0x0a;
-    this.buffer.fill(0x20, this.length, this.length + spaces);
-    this.length += spaces;
-  }
-
-  /** The text written; built in chunks, which keeps lone surrogates that a UTF-16 decoder would replace. */
-  text(): string {
-    const chunks: string[] = [];
-    for (let from = 0; from < this.length; from += TEXT_CHUNK) {
-      const units = this.buffer.subarray(from, Math.min(from + TEXT_CHUNK, this.length));
-      chunks.push(String.fromCharCode.apply(null, units as unknown as number[]));
-    }
-    return chunks.join('');
-  }
+/** A copy of the buffer's first `length` units with room for `more` after them. */
+function grown(units: Uint16Array<ArrayBuffer>, length: number, more: number): Uint16Array<ArrayBuffer> {
+  const copy = new Uint16Array(Math.max(units.length * 2, length + more));
+  copy.set(units.subarray(0, length));
+  return copy;
 }
 
 // Small enough to pass as call arguments.
 const TEXT_CHUNK = 8192;
 
+/** The text of the first `length` code units; built in chunks, which keeps lone surrogates as they are. */
+function codeUnitsToText(units: Uint16Array, length: number): string {
+  const chunks: string[] = [];
+  for (let from = 0; from < length; from += TEXT_CHUNK) {
+    const chunk = units.subarray(from, Math.min(from + TEXT_CHUNK, length));
+    chunks.push(String.fromCharCode.apply(null, chunk as unknown as number[]));
+  }
+  return chunks.join('');
+}
+
 /**
  * Two-space-indented layout of valid JSON text, the way `JSON.stringify(v,
  * null, 2)` spaces it: empty containers stay `{}` and `[]`.
+ *
+ * Written as UTF-16 code units into one growing buffer, in one function with
+ * its state in locals: far cheaper than millions of string appends or pieces.
  */
 export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}): string {
   const stopAfter = options.stopAfter ?? Infinity;
-  const out = new CodeUnitWriter(Math.min(json.length * 2, stopAfter + 1024));
+  const end = json.length;
+  let out = new Uint16Array(Math.max(1024, Math.min(end * 2, stopAfter + 1024)));
+  let length = 0;
   let depth = 0;
   let i = 0;
-  const end = json.length;
-  while (i < end && out.length <= stopAfter) {
+  // The state stays in locals (no closure over them), which keeps the loop fast.
+  while (i < end && length <= stopAfter) {
+    // Enough for any punctuation with its line break and indent.
+    if (length + 4 + depth * 2 > out.length) out = grown(out, length, 4 + depth * 2);
     const code = json.charCodeAt(i);
     if (code === QUOTE) {
       const close = jsonStringEnd(json, i);
-      out.copy(json, i, close);
+      if (length + close - i > out.length) out = grown(out, length, close - i);
+      for (let k = i; k < close; k += 1) out[length++] = json.charCodeAt(k);
       i = close;
     } else if (code === OPEN_BRACE || code === OPEN_BRACKET) {
-      const after = nextNonSpace(json, i + 1);
-      const closer = code === OPEN_BRACE ? CLOSE_BRACE : CLOSE_BRACKET;
-      out.reserve(2);
-      out.unit(code);
+      let after = i + 1;
+      while (after < end && isJsonSpace(json.charCodeAt(after))) after += 1;
+      const closer = code + 2; // "}" comes two places after "{", "]" two after "["
+      out[length++] = code;
       if (json.charCodeAt(after) === closer) {
-        out.unit(closer);
+        out[length++] = closer;
         i = after + 1;
       } else {
         depth += 1;
-        out.lineBreak(depth);
+        out[length++] = LINE_FEED;
+        for (let k = depth * 2; k > 0; k -= 1) out[length++] = SPACE;
         i += 1;
       }
     } else if (code === CLOSE_BRACE || code === CLOSE_BRACKET) {
       depth = Math.max(0, depth - 1);
-      out.lineBreak(depth);
-      out.reserve(1);
-      out.unit(code);
+      out[length++] = LINE_FEED;
+      for (let k = depth * 2; k > 0; k -= 1) out[length++] = SPACE;
+      out[length++] = code;
       i += 1;
     } else if (code === COMMA) {
-      out.reserve(1);
-      out.unit(COMMA);
-      out.lineBreak(depth);
+      out[length++] = COMMA;
+      out[length++] = LINE_FEED;
+      for (let k = depth * 2; k > 0; k -= 1) out[length++] = SPACE;
       i += 1;
     } else if (code === COLON) {
-      out.reserve(2);
-      out.unit(COLON);
-      out.unit(0x20);
+      out[length++] = COLON;
+      out[length++] = SPACE;
       i += 1;
     } else if (isJsonSpace(code)) {
       i += 1;
     } else {
       let literalEnd = i + 1;
-      while (literalEnd < end && !isDelimiter(json.charCodeAt(literalEnd))) literalEnd += 1;
-      out.copy(json, i, literalEnd);
+      while (literalEnd < end && !endsLiteral(json.charCodeAt(literalEnd))) literalEnd += 1;
+      if (length + literalEnd - i > out.length) out = grown(out, length, literalEnd - i);
+      for (let k = i; k < literalEnd; k += 1) out[length++] = json.charCodeAt(k);
       i = literalEnd;
     }
   }
-  return out.text();
+  return codeUnitsToText(out, length);
 }
 
 /** Valid JSON text without the white space between its tokens. */

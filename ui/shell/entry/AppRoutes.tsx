@@ -11,6 +11,11 @@ const EditorsHostPage =
   import.meta.env.VITE_TEST_PAGES === 'true'
     ? lazy(() => import('../testHost/EditorsHostPage').then((module) => ({ default: module.EditorsHostPage })))
     : null;
+// Test builds only: the response panel on a page of its own.
+const ResponsesHostPage =
+  import.meta.env.VITE_TEST_PAGES === 'true'
+    ? lazy(() => import('../testHost/ResponsesHostPage').then((module) => ({ default: module.ResponsesHostPage })))
+    : null;
 // Test builds only: the send pipeline on a page of its own.
 const SendTestPage =
   import.meta.env.VITE_TEST_PAGES === 'true' ? lazy(() => import('../../../tests/e2e/fixtures/sendHost/SendHost')) : null;
@@ -29,6 +34,16 @@ export function AppRoutes() {
             element={
               <Suspense fallback={null}>
                 <EditorsHostPage />
+              </Suspense>
+            }
+          />
+        )}
+        {ResponsesHostPage && (
+          <Route
+            path="/test-responses"
+            element={
+              <Suspense fallback={null}>
+                <ResponsesHostPage />
               </Suspense>
             }
           />
