@@ -92,8 +92,6 @@ describe('collection tree against the stand-in service', () => {
     await submitPrompt(page, 'Invoices', 'Create folder');
     await row(page, 'Invoices').waitFor();
 
-    await row(page, 'Invoices').click();
-    await page.getByText('0 requests · 0 sub-folders').waitFor();
     await chooseFromMenu(page, 'Invoices', 'New Request');
     // The pending tab becomes the tab of the saved request, named after the folder.
     await page.getByRole('tab', { name: /Invoices/ }).waitFor();

@@ -1,5 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { newRequestTab } from '../model';
 import { createRequestTabsStore, type RequestTabsStore } from './requestTabsStore';
 import { readOpenTabs } from './tabPersistence';
 import type { TabTree } from './tabTypes';
@@ -61,6 +62,18 @@ describe('useTabsController', () => {
     expect(openIds()).toEqual([p1Tab]);
     expect(store.getState().tabs[0]).toMatchObject({ isDirty: true });
     expect(store.getState().tabs[0]!.request.url).toBe('http://unsaved');
+  });
+
+  it('keeps a tab opened in another project just before the swap, active (a request created from the tree)', () => {
+    const { result, rerender } = renderController();
+    act(() => result.current.onSelectRequest(1, 100));
+    act(() => {
+      store.getState().addTab({ id: 'pending-1', title: 'New', request: newRequestTab('New'), folderId: 200, projectId: 20, sourceExamples: [] });
+      result.current.setSelection(null);
+    });
+    rerender({ ws: tree, id: 1 });
+    expect(openIds()).toEqual(['pending-1']);
+    expect(store.getState().activeTabId).toBe('pending-1');
   });
 
   it('keeps unsaved edits parked across a workspace switch and resets the tabs', () => {

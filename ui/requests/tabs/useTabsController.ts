@@ -201,10 +201,19 @@ export function useTabsController(options: TabsControllerOptions) {
     const scope = projectTabsKey(activeId, project);
     const restored = restoreProjectTabs(workspace, readOpenTabs()[scope], services);
     const withEdits = withParkedEdits(restored.tabs, store.getState().parked[scope]);
-    const active = withEdits.some((tab) => tab.id === restored.activeTabId && !tab.isHidden)
-      ? restored.activeTabId
-      : (withEdits.filter((tab) => !tab.isHidden).at(-1)?.id ?? null);
-    store.getState().replaceTabs(withEdits, active);
+    // Tabs of the new project opened just before the swap (a request being
+    // created from the tree) stay open, and stay active when they were.
+    const restoredIds = new Set(withEdits.map((tab) => tab.id));
+    const carried = state.tabs.filter(
+      (tab) => !restoredIds.has(tab.id) && sameNumericId(projectOfTab(tab, workspace, services), project),
+    );
+    const next = [...withEdits, ...carried];
+    const active = carried.some((tab) => tab.id === state.activeTabId)
+      ? state.activeTabId
+      : next.some((tab) => tab.id === restored.activeTabId && !tab.isHidden)
+        ? restored.activeTabId
+        : (next.filter((tab) => !tab.isHidden).at(-1)?.id ?? null);
+    store.getState().replaceTabs(next, active);
     restoredProjectRef.current = project;
     setRestoredProject(project);
   }, [workspace, activeId, currentProjectIdForEnvironments, store, services]);
