@@ -2,7 +2,12 @@ import { act, renderHook } from '@testing-library/react';
 import { createServer, type Server, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createBrowserResponseCacheStore, type ResponseDisplayCacheStore } from '../../responses';
+import {
+  createBrowserResponseCacheStore,
+  createDesktopResponseCacheStore,
+  type ResponseDisplayCacheStore,
+  type ResponseDisplaySnapshot,
+} from '../../responses';
 import { newRequestTab } from '../model/records';
 import { createRequestTabsStore, type RequestTabsStore } from '../tabs/requestTabsStore';
 import type { RequestTab } from '../tabs/tabTypes';
@@ -159,6 +164,26 @@ describe('useSendSaveController', () => {
     act(() => tabs.getState().updateTabRequest('a', { url: '' }));
     await act(() => result.current.handleSend());
     expect(result.current).toMatchObject({ errorMessage: 'Please enter a URL', isSending: false, response: null });
+  });
+
+  it('shows a tab\'s answer from the back end\'s store once the cache has loaded it', async () => {
+    let finishLoad: (snapshot: ResponseDisplaySnapshot) => void = () => {};
+    cache = createDesktopResponseCacheStore({
+      load: () => new Promise((resolve) => (finishLoad = resolve)),
+      save: async () => {},
+      touch: async () => {},
+      clear: async () => {},
+    });
+    const hydrating = cache.getState().hydrateFromBackend();
+    const { result } = renderController();
+    openTab('a', '/a', 1);
+    expect(result.current.response).toBeNull();
+    const response = { status: 201, statusText: '', ok: true, timeMs: 1, sizeBytes: 2, headers: {}, body: 'ok', contentType: 'text/plain' };
+    await act(async () => {
+      finishLoad({ order: ['request:1'], entries: { 'request:1': { response, errorMessage: null, failedRequest: null, cancelled: false } } });
+      await hydrating;
+    });
+    expect(result.current.response?.status).toBe(201);
   });
 
   it('sends on Mod+Enter outside dialogs', async () => {

@@ -112,6 +112,19 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
   const latest = useRef(options);
   latest.current = options;
 
+  const restoredPanel = useRef<PanelState | null>(null);
+  /** Shows the cached entry of a tab, marking it most recently used. */
+  const restorePanel = useCallback(
+    (tabId: string, key: string) => {
+      const entry = cacheStore.getState().getEntry(key);
+      if (entry) cacheStore.getState().touchEntry(key);
+      const restored = { ...(entry ?? emptyDisplayEntry), tabId, key };
+      restoredPanel.current = restored;
+      setPanel(restored);
+    },
+    [cacheStore],
+  );
+
   // Restore when another tab becomes the panel's, or when hydration ends;
   // edits of the same tab keep the panel as it is (a 1 MB answer must not be
   // swapped for its cut copy on the first keystroke).
@@ -129,14 +142,14 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
       if (current.key !== tabKey) setPanel({ ...current, key: tabKey });
       return;
     }
-    const entry = cacheStore.getState().getEntry(tabKey);
-    if (entry) cacheStore.getState().touchEntry(tabKey);
-    setPanel({ ...(entry ?? emptyDisplayEntry), tabId: tab.id, key: tabKey });
-  }, [tab?.id, tabKey, hydrated, cacheStore]);
+    restorePanel(tab.id, tabKey);
+  }, [tab?.id, tabKey, hydrated, restorePanel]);
 
-  // Mirror the panel under its own key whenever it changes.
+  // Mirror the panel under its own key whenever it changes; a state just read
+  // from the cache is not written back (before hydration it would erase the
+  // loaded entry with an empty one).
   useEffect(() => {
-    if (panel.key === null) return;
+    if (panel.key === null || panel === restoredPanel.current) return;
     cacheStore.getState().setEntry(panel.key, entryOf(panel));
   }, [panel, cacheStore]);
 
@@ -372,13 +385,8 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
     setResponsePanelSize,
     responseModelTabActive,
     setResponseModelTabActive,
-    restoreResponseState: (target: RequestTab | null) => {
-      if (!target) return setPanel(idlePanel);
-      const key = responseCacheKey(target);
-      const entry = cacheStore.getState().getEntry(key);
-      if (entry) cacheStore.getState().touchEntry(key);
-      setPanel({ ...(entry ?? emptyDisplayEntry), tabId: target.id, key });
-    },
+    restoreResponseState: (target: RequestTab | null) =>
+      target ? restorePanel(target.id, responseCacheKey(target)) : setPanel(idlePanel),
     resetSendState,
     handleEditorChange,
     handleExampleResponseChange,
