@@ -19,7 +19,7 @@ import { TREE_RENAME_EVENT, type TreeRenameDetail } from './treeRenameEvent';
 import { TreeActionsButton } from './TreeRowParts';
 import { flattenTree, type FlatRow } from './flattenTree';
 import { TreeRow } from './treeRows';
-import { TreeRowsWindow } from './TreeRowsWindow';
+import { scrollRowIntoView, TreeRowsWindow } from './TreeRowsWindow';
 import { TreeViewStore, TreeViewStoreContext, type TreeViewState } from './treeViewStore';
 import { useTreeDragAndDrop, type DragContext } from './useTreeDragAndDrop';
 import { useTreeKeyboard, type TreeKeyContext } from './useTreeKeyboard';
@@ -71,10 +71,19 @@ export function CollectionTree(props: CollectionTreeProps) {
     keyContext.current = { workspace: workspace ?? null, selection: props.selection ?? null, canPaste, callbacks: props };
   });
 
+  // Flat row keys are the items' keys, so the row being renamed can be scrolled to.
+  const rowsRef = useRef<FlatRow[]>([]);
+  const revealRow = (key: string) => {
+    const index = rowsRef.current.findIndex((row) => row.key === key);
+    if (index >= 0 && scroller.current) scrollRowIntoView(scroller.current, index);
+  };
+
   useLayoutEffect(() => {
     const onRename = (event: Event) => {
       const key = (event as CustomEvent<TreeRenameDetail>).detail?.key;
-      if (typeof key === 'string') store.update({ renamingKey: key });
+      if (typeof key !== 'string') return;
+      store.update({ renamingKey: key });
+      revealRow(key);
     };
     window.addEventListener(TREE_RENAME_EVENT, onRename);
     return () => window.removeEventListener(TREE_RENAME_EVENT, onRename);
@@ -107,6 +116,10 @@ export function CollectionTree(props: CollectionTreeProps) {
     [shown, props.expanded, filtering],
   );
   const workspaceName = workspace?.name ?? '';
+
+  useLayoutEffect(() => {
+    rowsRef.current = rows;
+  }, [rows]);
 
   let body: ReactNode;
   if (isLoading) {

@@ -59,3 +59,11 @@ export function TreeRowsWindow<Row extends { key: string }>({
     </div>
   );
 }
+
+/** Scrolls the least distance that shows the row at `index` whole. */
+export function scrollRowIntoView(scroller: HTMLElement, index: number): void {
+  const top = index * TREE_ROW_HEIGHT;
+  const bottom = top + TREE_ROW_HEIGHT;
+  if (top < scroller.scrollTop) scroller.scrollTop = top;
+  else if (bottom > scroller.scrollTop + scroller.clientHeight) scroller.scrollTop = bottom - scroller.clientHeight;
+}

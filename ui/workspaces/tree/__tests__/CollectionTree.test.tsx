@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppContextMenuProvider } from '../../../kit';
 import { renderWithKit } from '../../../kit/testing/renderWithKit';
 import { sampleTree } from '../../__tests__/fixtures';
-import type { Workspace } from '../../records';
+import { normalizeWorkspace, type Workspace } from '../../records';
 import type { TreeSelection } from '../../treeLookups';
 import { CollectionTree, type CollectionTreeProps } from '../CollectionTree';
 
@@ -205,5 +205,18 @@ describe('copy key', () => {
     copy();
     expect(onCopySelection).toHaveBeenCalledTimes(1);
     window.getSelection()!.removeAllRanges();
+  });
+});
+
+describe('long trees', () => {
+  it('draws only rows near the view, and scrolls to a row whose rename starts out of view', () => {
+    const requests = Array.from({ length: 200 }, (_, index) => ({ id: index + 1, name: `Request ${index + 1}`, order: index }));
+    const workspace = normalizeWorkspace({ id: 1, name: 'Big', projects: [{ id: 1, name: 'P', folders: [{ id: 10, name: 'F', requests }] }] })!;
+    renderTree({ workspace, expanded: { 'project:1': true, 'folder:10': true }, selection: { kind: 'request', requestId: 150, folderId: 10 } });
+    expect(document.querySelectorAll('.vq-tree-row').length).toBeLessThan(80);
+    expect(screen.queryByText('Request 150')).toBeNull();
+    fireEvent.keyDown(document.body, { key: 'F2' });
+    // Project and folder rows come first: Request 150 is row 151.
+    expect(document.querySelector<HTMLElement>('.vq-tree-body')!.scrollTop).toBe(152 * 28);
   });
 });
