@@ -53,6 +53,8 @@ export function RequestUrlBar({
         <input
           className="vq-request-name"
           aria-label="Request name"
+          // As wide as the name, so the badge follows it.
+          size={Math.max(request.name.length + 1, 12)}
           value={request.name}
           onChange={(event) => onChange({ name: event.currentTarget.value })}
         />

@@ -9,7 +9,7 @@ function namePromptKey(target: WorkspacePageState['tree']['namePromptTarget']): 
 
 /** The page's dialogs: unsaved tab, delete confirmation, name prompt and export notice. */
 export function PageDialogs({ state }: { state: WorkspacePageState }) {
-  const { tabs, tree, send, data, isSaving } = state;
+  const { tabs, tree, send, data, environments, isSaving } = state;
   const pendingTab = tabs.pendingCloseTab;
   const deleteTarget = tree.treeDeleteIntent;
   const prompt = tree.namePromptConfig;
@@ -61,6 +61,27 @@ export function PageDialogs({ state }: { state: WorkspacePageState }) {
           if (!tab || !(await send.handleSave(tab))) return false;
           tabs.performCloseTab(tab);
           tabs.setPendingCloseTab(null);
+          return true;
+        }}
+      />
+      <UnsavedChangesDialog
+        isOpen={environments.pendingCloseEnv}
+        title="Unsaved changes"
+        description="Environment variables have unsaved changes. Save before closing?"
+        isSaving={environments.envSaving}
+        onOpenChange={(open) => {
+          if (!open) environments.setPendingCloseEnv(false);
+        }}
+        onDiscard={() => {
+          environments.envDiscardRef.current?.();
+          environments.setPendingCloseEnv(false);
+          environments.closeEnvironmentsManager();
+        }}
+        onSaveAndClose={async () => {
+          const save = environments.envSaveShortcutRef.current;
+          if (!save || !(await save())) return false;
+          environments.setPendingCloseEnv(false);
+          environments.closeEnvironmentsManager();
           return true;
         }}
       />

@@ -32,6 +32,7 @@ export function PageOverview({ state, body }: { state: WorkspacePageState; body:
         <WorkspaceOverview
           workspace={data.workspace}
           onAddProject={tree.handleAddProject}
+          onOpenEnvironments={state.environments.openEnvironmentsManager}
           onOpenRequest={openRequest}
           onOpenFolder={tabs.onSelectFolder}
         />

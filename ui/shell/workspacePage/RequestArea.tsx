@@ -1,6 +1,6 @@
 import { EditorResponseSplit } from '../../kit';
-import { RequestEditorTabs, RequestUrlBar } from '../../requests';
-import { isSidePlacement } from '../../responses';
+import { fromStoredResponse, RequestEditorTabs, RequestUrlBar } from '../../requests';
+import { isSidePlacement, ResponsePanel } from '../../responses';
 import type { WorkspacePageState } from './useWorkspacePageState';
 
 /** The open tab's URL bar, editor and response, rebuilt for each tab and revision. */
@@ -11,6 +11,9 @@ export function RequestArea({ state }: { state: WorkspacePageState }) {
   const revision = activeTab.requestRevision ?? 0;
   const isExample = activeTab.exampleId !== undefined;
   const config = send.responsePanelConfig;
+  // An example tab that has not been sent shows the example's stored answer.
+  const example = isExample ? state.activeExample : null;
+  const shownResponse = send.response ?? (example ? fromStoredResponse(example.response, example.response_info) : null);
 
   return (
     <div className="vq-request-area">
@@ -50,7 +53,24 @@ export function RequestArea({ state }: { state: WorkspacePageState }) {
             onSend={() => void send.handleSend()}
           />
         }
-        response={null}
+        response={
+          <ResponsePanel
+            key={`${activeTab.id}:${activeTab.exampleId ?? ''}:${activeTab.requestId ?? ''}`}
+            entry={{ response: shownResponse, errorMessage: send.errorMessage, failedRequest: send.failedRequest, cancelled: send.cancelled }}
+            tabRequest={{ method: request.method, url: request.url }}
+            isSending={send.isCurrentTabSending}
+            theme={state.data.resolvedTheme}
+            placement={send.responsePlacement}
+            onModelTabActiveChange={send.setResponseModelTabActive}
+            canSaveAsExample={send.response !== null && !isExample && activeTab.requestId !== undefined}
+            isSavingExample={state.data.createExampleM.isPending}
+            onSaveAsExample={send.handleSaveAsExample}
+            isExample={isExample}
+            onExampleResponseChange={isExample ? send.handleExampleResponseChange : undefined}
+            isLoadingExample={isExample && tabs.exampleDetailQuery.isLoading === true && tabs.exampleDetailQuery.data === undefined}
+            exampleContentKey={String(activeTab.exampleId ?? activeTab.id)}
+          />
+        }
       />
     </div>
   );

@@ -1,5 +1,5 @@
 import { ResizablePanel } from '../../kit';
-import { EnvironmentVariablesProvider, RequestTabBar } from '../../requests';
+import { EnvironmentManagerPanel, EnvironmentVariablesProvider, RequestTabBar } from '../../requests';
 import { AccessEndedPage } from './AccessEndedPage';
 import { EmptyWorkspaceState } from './EmptyWorkspaceState';
 import { PageOverview } from './PageOverview';
@@ -21,10 +21,15 @@ export interface WorkspacePageViewProps {
 
 /** The main screen: top bar, then the sidebar and the main column, or "Access ended". */
 export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewProps) {
-  const { data, tabs, tree } = state;
+  const { data, tabs, tree, environments } = state;
   const newRequestFolderId = state.newRequestFolderId;
   return (
-    <EnvironmentVariablesProvider environments={state.envs} projectId={tabs.currentProjectIdForEnvironments}>
+    <EnvironmentVariablesProvider
+      environments={environments.envs}
+      allEnvironments={environments.allCurrentProjectEnvironments}
+      projectId={tabs.currentProjectIdForEnvironments}
+      service={state.variableService}
+    >
       <div className="zadarev-app vq-page">
         {isBootstrapping && <AppLoadingSkeleton />}
         <PageTopBar />
@@ -46,13 +51,25 @@ export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewP
                 workspaceName={state.workspaceName}
                 hasActiveWorkspace={data.activeId !== null}
                 isInvitedWorkspace={data.activeWorkspaceMeta?.isInvited ?? false}
-                enabledVariableCount={state.envs.length}
+                enabledVariableCount={environments.envs.length}
+                onOpenEnvironments={environments.openEnvironmentsManager}
                 onNewRequest={newRequestFolderId === null ? undefined : () => void tree.handleAddRequest(newRequestFolderId)}
               />
               <RequestTabBar
                 projectId={tabs.currentProjectIdForEnvironments ?? null}
                 onSelectTab={tabs.handleTabSelect}
                 onCloseTab={tabs.handleCloseTabRequest}
+                extraTab={
+                  environments.environmentsOpen
+                    ? {
+                        id: 'env-manager-tab',
+                        title: 'Environments',
+                        isActive: environments.environmentsTabActive,
+                        onSelect: environments.openEnvironmentsManager,
+                        onClose: environments.requestCloseEnvironmentsManager,
+                      }
+                    : null
+                }
               />
               <div className="vq-page-body">
                 <PageBody state={state} />
@@ -68,6 +85,8 @@ export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewP
 
 function PageBody({ state }: { state: WorkspacePageState }) {
   switch (state.body.kind) {
+    case 'environments':
+      return <EnvironmentsBody state={state} />;
     case 'no-workspace':
       return <EmptyWorkspaceState />;
     case 'loading':
@@ -78,7 +97,25 @@ function PageBody({ state }: { state: WorkspacePageState }) {
     case 'project':
     case 'folder':
       return <PageOverview state={state} body={state.body} />;
-    default:
-      return null;
   }
+}
+
+function EnvironmentsBody({ state }: { state: WorkspacePageState }) {
+  const { data, environments, tabs } = state;
+  return (
+    <EnvironmentManagerPanel
+      workspaceId={data.activeId}
+      projectId={tabs.currentProjectIdForEnvironments ?? null}
+      projectName={environments.currentProjectForEnvironments?.name ?? null}
+      isWorkspaceLoading={data.isWorkspaceDetailLoading}
+      environmentsRevision={environments.environmentsRevision}
+      environmentsPayload={environments.environmentsPayload}
+      isEnvironmentActive={environments.isEnvironmentActive}
+      onToggleEnvironmentActive={environments.handleToggleEnvironmentActive}
+      onRegisterSaveShortcut={environments.registerEnvSaveShortcut}
+      onDirtyChange={environments.setEnvDirty}
+      onSavingChange={environments.setEnvSaving}
+      onRegisterDiscard={environments.registerEnvDiscard}
+    />
+  );
 }

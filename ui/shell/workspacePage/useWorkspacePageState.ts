@@ -10,28 +10,21 @@ import {
   useSendSaveController,
   useTabsController,
   type SaveAsExampleTarget,
-  type EnvVariable,
 } from '../../requests';
 import {
-  locateProject,
   locateRequest,
   findProjectIdOfFolder,
   normalizeExample,
   resolveActiveExample,
+  useEnvironmentManager,
+  useEnvironmentVariableService,
   useTreeActions,
   useWorkspacePageData,
   type NamePromptTarget,
-  type Workspace,
 } from '../../workspaces';
 import { showAccessEnded } from './accessEnded';
 import { choosePageBody } from './pageBody';
 import { createSaveServices, createTreeTabsPort } from './pagePorts';
-
-/** The current project's variables, until the environment manager supplies them with their enabled state. */
-function projectVariables(workspace: Workspace | null, projectId: number | null): EnvVariable[] {
-  const project = workspace && projectId !== null ? locateProject(workspace, projectId) : null;
-  return (project?.environments ?? []).map(({ id, name, value }) => ({ id, name, value }));
-}
 
 export function useWorkspacePageState() {
   const data = useWorkspacePageData();
@@ -54,8 +47,15 @@ export function useWorkspacePageState() {
     setEnvironmentsTabActive: useCallback((active: boolean) => setEnvironmentsTabActiveRef.current(active), []),
   });
 
-  const currentProjectId = tabs.currentProjectIdForEnvironments ?? null;
-  const envs = useMemo(() => projectVariables(workspace, currentProjectId), [workspace, currentProjectId]);
+  const environments = useEnvironmentManager({
+    activeId: data.activeId,
+    workspace,
+    workspaceIdMatches: data.workspaceIdMatches,
+    dataUpdatedAt: data.dataUpdatedAt,
+    currentProjectIdForEnvironments: tabs.currentProjectIdForEnvironments,
+  });
+  setEnvironmentsTabActiveRef.current = environments.setEnvironmentsTabActive;
+  const variableService = useEnvironmentVariableService(data.activeId, tabs.currentProjectIdForEnvironments ?? null);
 
   const activeTab = tabs.activeTabForCurrentProject;
   const activeTabRef = useRef(activeTab);
@@ -75,12 +75,16 @@ export function useWorkspacePageState() {
 
   const saveServices = useMemo(() => createSaveServices(data, queryClient), [data, queryClient]);
   const send = useSendSaveController({
-    envs,
+    envs: environments.envs,
     activeTabForCurrentProject: activeTab,
     activeExample,
     selectionKindRef: tabs.selectionKindRef,
     setSelection: tabs.setSelection,
     services: saveServices,
+    environmentManager: {
+      isActive: environments.environmentsOpen && environments.environmentsTabActive,
+      save: () => void environments.envSaveShortcutRef.current?.(),
+    },
     setNamePromptTarget: useCallback((target: SaveAsExampleTarget) => {
       const folderId = activeTabRef.current?.folderId;
       if (folderId === undefined) return;
@@ -89,7 +93,7 @@ export function useWorkspacePageState() {
   });
 
   resetOnWorkspaceChangeRef.current = () => {
-    setEnvironmentsTabActiveRef.current(false);
+    environments.resetEnvironmentsState();
     send.resetSendState();
   };
 
@@ -144,7 +148,8 @@ export function useWorkspacePageState() {
     tabs,
     send,
     tree,
-    envs,
+    environments,
+    variableService,
     activeTab,
     activeExample,
     historyPrefix,
@@ -155,8 +160,8 @@ export function useWorkspacePageState() {
       selectedFolderId !== null && workspace && findProjectIdOfFolder(workspace, selectedFolderId) !== null ? selectedFolderId : null,
     isSaving: data.updateRequestM.isPending || data.createRequestM.isPending || data.updateExampleM.isPending,
     body: choosePageBody({
-      environmentsOpen: false,
-      environmentsTabActive: false,
+      environmentsOpen: environments.environmentsOpen,
+      environmentsTabActive: environments.environmentsTabActive,
       activeId: data.activeId,
       isTreeLoading: data.isWorkspaceDetailLoading,
       hasEditorRequest: tabs.editorRequest !== null,
