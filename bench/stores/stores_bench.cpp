@@ -13,6 +13,7 @@
 
 #include "lib/command_table.h"
 #include "lib/testing/fake_call.h"
+#include "lib/testing/runners.h"
 #include "request_log/log_file.h"
 #include "request_log/log_path.h"
 #include "request_log/request_log.h"
@@ -37,7 +38,7 @@ double median_ms(int runs, const std::function<void(int)>& work) {
 
 void command(const std::string& name, nlohmann::json args) {
   auto call = std::make_shared<vorq::lib::testing::FakeCall>(name, std::move(args));
-  (void)vorq::lib::dispatch_command(call, [](std::function<void()> task) { task(); });
+  (void)vorq::lib::dispatch_command(call, vorq::lib::testing::kRunInline);
   if (call->error()) std::fprintf(stderr, "%s failed: %s\n", name.c_str(), call->error()->c_str());
 }
 

@@ -4,6 +4,7 @@
 
 #include "lib/command_args.h"
 #include "lib/testing/fake_call.h"
+#include "lib/testing/runners.h"
 
 namespace vorq::lib {
 namespace {
@@ -11,11 +12,10 @@ namespace {
 using testing::FakeCall;
 
 TEST(CommandTable, DeclinesNamesThatDifferByCaseBlankOrLength) {
-  const TaskSpawner run_inline = [](std::function<void()> task) { task(); };
   for (const char* name : {"Send_http_request", "send_http_request ", "SEND_HTTP_REQUEST", "", "send",
                            "get_request_log", "download_releasex", "plugin:fs|read_text_file"}) {
     auto call = std::make_shared<FakeCall>(name, nlohmann::json::object());
-    EXPECT_FALSE(dispatch_command(call, run_inline)) << name;
+    EXPECT_FALSE(dispatch_command(call, testing::kRunInline)) << name;
     EXPECT_EQ(call->outcomes(), 0) << name;
   }
 }

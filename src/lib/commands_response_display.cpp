@@ -16,8 +16,8 @@ void answer(const CommandCallPtr& call, std::optional<StoreError> error) {
   }
 }
 
-// A failure inside the store's lock has poisoned it; the call still gets
-// its one answer.
+// A failure inside the store's lock has poisoned it, or an answer could not
+// be written; the call still gets its one answer.
 template <class Body>
 void answer_or_reject(const CommandCallPtr& call, Body body) {
   try {
@@ -30,7 +30,9 @@ void answer_or_reject(const CommandCallPtr& call, Body body) {
 }  // namespace
 
 void load_response_display_store_cmd(const CommandCallPtr& call) {
-  answer_or_reject(call, [&] { call->resolve(nlohmann::json(response_display::process_display_store().load())); });
+  answer_or_reject(call, [&] {
+    call->resolve_json_text(response_display::write_snapshot(response_display::process_display_store().load()));
+  });
 }
 
 void get_response_display_cmd(const CommandCallPtr& call) {
@@ -38,7 +40,7 @@ void get_response_display_cmd(const CommandCallPtr& call) {
   const std::string key = args.required_string("key");
   answer_or_reject(call, [&] {
     auto entry = response_display::process_display_store().get(key);
-    call->resolve(entry ? nlohmann::json(*entry) : nlohmann::json(nullptr));
+    call->resolve_json_text(entry ? response_display::write_entry(*entry) : "null");
   });
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "lib/command_table.h"
 #include "lib/testing/fake_call.h"
+#include "lib/testing/runners.h"
 #include "request_log/log_path.h"
 #include "request_log/request_log.h"
 #include "response_display/store_path.h"
+#include "util/task_pool.h"
 
 // The store commands once the start-up hook has set the two file paths;
 // the paths are process-wide and set once, so this program sets them for
@@ -37,7 +40,7 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new StorePa
 
 std::shared_ptr<FakeCall> run(const std::string& name, nlohmann::json args) {
   auto call = std::make_shared<FakeCall>(name, std::move(args));
-  EXPECT_TRUE(dispatch_command(call, [](std::function<void()> task) { task(); })) << name;
+  EXPECT_TRUE(dispatch_command(call, testing::kRunInline)) << name;
   EXPECT_EQ(call->outcomes(), 1) << name;
   return call;
 }
@@ -95,6 +98,76 @@ TEST(ResponseDisplayCommands, SetLoadGetTouchAndClear) {
 
   EXPECT_EQ(run("clear_response_display_cmd", {{"key", "tab:2"}})->value(), nlohmann::json(nullptr));
   EXPECT_EQ(run("get_response_display_cmd", {{"key", "tab:2"}})->value(), nlohmann::json(nullptr));
+}
+
+std::vector<std::string> member_names(const nlohmann::ordered_json& object) {
+  std::vector<std::string> names;
+  for (const auto& item : object.items()) names.push_back(item.key());
+  return names;
+}
+
+TEST(ResponseDisplayCommands, AnswerMembersInTheOrderTheFileHasThem) {
+  const nlohmann::json entry = {{"response",
+                                 {{"status", 404}, {"statusText", "Not Found"}, {"ok", false}, {"timeMs", 3},
+                                  {"sizeBytes", 0}, {"headers", {{"b", "2"}, {"a", "1"}}}, {"body", ""},
+                                  {"contentType", "text/plain"}}},
+                                {"cancelled", false}};
+  ASSERT_FALSE(run("set_response_display_cmd", {{"key", "order:1"}, {"entry", entry}})->error());
+  const std::vector<std::string> entry_members = {"response", "errorMessage", "failedRequest", "cancelled"};
+  const std::vector<std::string> response_members = {"status",    "statusText", "ok",   "timeMs",
+                                                     "sizeBytes", "headers",    "body", "contentType"};
+
+  const auto got = run("get_response_display_cmd", {{"key", "order:1"}})->ordered_value().value();
+  EXPECT_EQ(member_names(got), entry_members);
+  EXPECT_EQ(member_names(got["response"]), response_members);
+
+  const auto snapshot = run("load_response_display_store_cmd", nlohmann::json::object())->ordered_value().value();
+  EXPECT_EQ(member_names(snapshot), (std::vector<std::string>{"order", "entries"}));
+  EXPECT_EQ(member_names(snapshot["entries"]["order:1"]), entry_members);
+  EXPECT_EQ(member_names(snapshot["entries"]["order:1"]["response"]), response_members);
+}
+
+// As in the shell: the store commands on one worker, the rest on the
+// calling thread. Calls are dispatched back to back, as the page sends them.
+TEST(StoreWorker, RunsTheStoreCommandsInArrivalOrderOffTheCallingThread) {
+  util::TaskPool store_worker(1);
+  std::vector<std::function<void()>> held;
+  bool holding = true;
+  const CommandRunners runners{[](std::function<void()> task) { task(); },
+                               [&](std::function<void()> task) {
+                                 if (holding) held.push_back(std::move(task));
+                                 else store_worker.post(std::move(task));
+                               }};
+  auto dispatch = [&](const char* name, nlohmann::json args) {
+    auto call = std::make_shared<FakeCall>(name, std::move(args));
+    EXPECT_TRUE(dispatch_command(call, runners)) << name;
+    return call;
+  };
+
+  // While the worker is held, no store command answers; setting the log's
+  // user still does, so a send right after it is logged under that user.
+  const auto user = dispatch("set_request_log_user_cmd", {{"userId", "u-2"}});
+  const auto logs = dispatch("get_request_logs", nlohmann::json::object());
+  EXPECT_EQ(user->outcomes(), 1);
+  EXPECT_EQ(logs->outcomes(), 0);
+  for (auto& task : held) store_worker.post(std::move(task));
+  holding = false;
+
+  const nlohmann::json first = {{"cancelled", true}};
+  const nlohmann::json second = {{"errorMessage", "boom"}, {"cancelled", false}};
+  const std::vector<std::shared_ptr<FakeCall>> calls = {
+      dispatch("set_response_display_cmd", {{"key", "seq"}, {"entry", first}}),
+      dispatch("get_response_display_cmd", {{"key", "seq"}}),
+      dispatch("set_response_display_cmd", {{"key", "seq"}, {"entry", second}}),
+      dispatch("get_response_display_cmd", {{"key", "seq"}}),
+      dispatch("clear_response_display_cmd", {{"key", "seq"}}),
+      dispatch("get_response_display_cmd", {{"key", "seq"}}),
+  };
+  logs->wait();
+  for (const auto& call : calls) call->wait();
+  EXPECT_EQ(calls[1]->value()->at("cancelled"), true);
+  EXPECT_EQ(calls[3]->value()->at("errorMessage"), "boom");
+  EXPECT_EQ(calls[5]->value(), nlohmann::json(nullptr));
 }
 
 }  // namespace

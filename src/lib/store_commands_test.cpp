@@ -2,6 +2,7 @@
 
 #include "lib/command_table.h"
 #include "lib/testing/fake_call.h"
+#include "lib/testing/runners.h"
 
 // The store commands before the start-up hook has set the two file paths
 // (this program never sets them).
@@ -12,7 +13,7 @@ using testing::FakeCall;
 
 std::shared_ptr<FakeCall> run(const std::string& name, nlohmann::json args) {
   auto call = std::make_shared<FakeCall>(name, std::move(args));
-  EXPECT_TRUE(dispatch_command(call, [](std::function<void()> task) { task(); })) << name;
+  EXPECT_TRUE(dispatch_command(call, testing::kRunInline)) << name;
   EXPECT_EQ(call->outcomes(), 1) << name;
   return call;
 }

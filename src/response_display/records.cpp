@@ -228,6 +228,27 @@ void append_entry(std::string& out, const ResponseDisplayEntry& entry) {
   out += entry.cancelled ? ",\"cancelled\":true}" : ",\"cancelled\":false}";
 }
 
+void append_text_list(std::string& out, const std::vector<std::string>& texts) {
+  out += '[';
+  for (std::size_t index = 0; index < texts.size(); ++index) {
+    if (index > 0) out += ',';
+    util::append_json_text(out, texts[index]);
+  }
+  out += ']';
+}
+
+void append_entries(std::string& out, const std::map<std::string, ResponseDisplayEntry>& entries) {
+  out += '{';
+  bool first = true;
+  for (const auto& [key, entry] : entries) {
+    if (!std::exchange(first, false)) out += ',';
+    util::append_json_text(out, key);
+    out += ':';
+    append_entry(out, entry);
+  }
+  out += '}';
+}
+
 }  // namespace
 
 const std::size_t kJsonTextPadding = simdjson::SIMDJSON_PADDING;
@@ -244,20 +265,11 @@ std::optional<std::string> write_display_store(const DisplayStore& store) {
   try {
     out += "{\"day\":";
     util::append_json_text(out, store.day);
-    out += ",\"order\":[";
-    for (std::size_t index = 0; index < store.order.size(); ++index) {
-      if (index > 0) out += ',';
-      util::append_json_text(out, store.order[index]);
-    }
-    out += "],\"entries\":{";
-    bool first = true;
-    for (const auto& [key, entry] : store.entries) {
-      if (!std::exchange(first, false)) out += ',';
-      util::append_json_text(out, key);
-      out += ':';
-      append_entry(out, entry);
-    }
-    out += "}}";
+    out += ",\"order\":";
+    append_text_list(out, store.order);
+    out += ",\"entries\":";
+    append_entries(out, store.entries);
+    out += '}';
   } catch (const std::domain_error&) {
     return std::nullopt;
   }
@@ -269,26 +281,24 @@ void from_json(const nlohmann::json& in, ResponseDisplayEntry& entry) {
   entry = parse_entry(in.dump());
 }
 
-void to_json(nlohmann::json& out, const StoredResponseInfo& response) {
-  out = nlohmann::json{{"status", response.status},       {"statusText", response.statusText},
-                       {"ok", response.ok},               {"timeMs", response.timeMs},
-                       {"sizeBytes", response.sizeBytes}, {"headers", response.headers},
-                       {"body", response.body},           {"contentType", response.contentType}};
+std::string write_entry(const ResponseDisplayEntry& entry) {
+  std::string out;
+  out.reserve(512 + (entry.response ? entry.response->body.size() : 0));
+  append_entry(out, entry);
+  return out;
 }
 
-void to_json(nlohmann::json& out, const StoredFailedRequest& request) {
-  out = nlohmann::json{{"method", request.method}, {"url", request.url}};
-}
-
-void to_json(nlohmann::json& out, const ResponseDisplayEntry& entry) {
-  out = nlohmann::json{{"response", entry.response ? nlohmann::json(*entry.response) : nlohmann::json(nullptr)},
-                       {"errorMessage", entry.errorMessage ? nlohmann::json(*entry.errorMessage) : nlohmann::json(nullptr)},
-                       {"failedRequest", entry.failedRequest ? nlohmann::json(*entry.failedRequest) : nlohmann::json(nullptr)},
-                       {"cancelled", entry.cancelled}};
-}
-
-void to_json(nlohmann::json& out, const ResponseDisplaySnapshot& snapshot) {
-  out = nlohmann::json{{"order", snapshot.order}, {"entries", snapshot.entries}};
+std::string write_snapshot(const ResponseDisplaySnapshot& snapshot) {
+  std::string out;
+  std::size_t estimate = 64;
+  for (const auto& [key, entry] : snapshot.entries) estimate += 512 + (entry.response ? entry.response->body.size() : 0);
+  out.reserve(estimate);
+  out += "{\"order\":";
+  append_text_list(out, snapshot.order);
+  out += ",\"entries\":";
+  append_entries(out, snapshot.entries);
+  out += '}';
+  return out;
 }
 
 }  // namespace vorq::response_display

@@ -81,11 +81,13 @@ extern const std::size_t kJsonTextPadding;
 // when it cannot be written (text that is not UTF-8).
 std::optional<std::string> write_display_store(const DisplayStore& store);
 
-// For command arguments and answers. from_json throws RecordError.
+// For command arguments. Throws RecordError.
 void from_json(const nlohmann::json& in, ResponseDisplayEntry& entry);
-void to_json(nlohmann::json& out, const StoredResponseInfo& response);
-void to_json(nlohmann::json& out, const StoredFailedRequest& request);
-void to_json(nlohmann::json& out, const ResponseDisplayEntry& entry);
-void to_json(nlohmann::json& out, const ResponseDisplaySnapshot& snapshot);
+
+// Command answers as compact JSON with members in the order the file has
+// them. Throw std::domain_error when a text is not UTF-8, which records read
+// from JSON never are.
+std::string write_entry(const ResponseDisplayEntry& entry);
+std::string write_snapshot(const ResponseDisplaySnapshot& snapshot);
 
 }  // namespace vorq::response_display

@@ -101,10 +101,18 @@ std::filesystem::path web_data_dir(const lib::AppConfig& config) {
 }  // namespace
 
 Application::Application(lib::AppConfig config, LaunchOptions options)
-    : config_(std::move(config)), options_(options), bridge_token_(random_token()), tasks_(kTaskThreads) {
-  follow_desktop_color_scheme();
+    : config_(std::move(config)),
+      options_(options),
+      bridge_token_(random_token()),
+      tasks_(kTaskThreads),
+      runners_{[this](std::function<void()> task) { tasks_.post(std::move(task)); },
+               [this](std::function<void()> task) { store_worker_.post(std::move(task)); }} {
   create_context();
   create_main_window();
+  // Only now, with the web context and view built: the bus connection's
+  // worker registers GIO types, and while WebKit's classes were being set
+  // up on this thread that could deadlock the two on GLib's type lock.
+  follow_desktop_color_scheme();
   lib::app_setup(*this, config_.identifier);
   // A termination request (the session ending) is an exit without a code:
   // it goes through the page's close guard like the close button.
@@ -256,7 +264,7 @@ gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* mes
                                                [self](const nlohmann::json& value) { return self->channel_sender(value); });
   if (g_str_has_prefix(name.c_str(), "plugin:")) {
     services::dispatch(call, *self);
-  } else if (!lib::dispatch_command(call, [self](std::function<void()> task) { self->tasks_.post(std::move(task)); })) {
+  } else if (!lib::dispatch_command(call, self->runners_)) {
     call->reject("Command " + name + " not found");
   }
   return TRUE;

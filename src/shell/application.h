@@ -14,6 +14,7 @@
 #include "lib/app_config.h"
 #include "lib/app_setup.h"
 #include "lib/command_call.h"
+#include "lib/command_table.h"
 #include "lib/run_event.h"
 #include "util/task_pool.h"
 #include "shell/shell_host.h"
@@ -87,6 +88,9 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   LaunchOptions options_;
   std::string bridge_token_;
   util::TaskPool tasks_;
+  // One thread: the store commands run in the order the page called them.
+  util::TaskPool store_worker_{1};
+  lib::CommandRunners runners_;
   WebKitWebContext* context_ = nullptr;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;

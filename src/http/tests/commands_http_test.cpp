@@ -15,10 +15,11 @@ using testing::FakeCall;
 
 // Task commands run on their own thread, as on the shell's pool.
 const TaskSpawner kSpawn = [](std::function<void()> task) { std::thread(std::move(task)).detach(); };
+const CommandRunners kRunners{kSpawn, kSpawn};
 
 std::shared_ptr<FakeCall> dispatch(const char* name, nlohmann::json args) {
   auto call = std::make_shared<FakeCall>(name, std::move(args));
-  EXPECT_TRUE(dispatch_command(call, kSpawn)) << name;
+  EXPECT_TRUE(dispatch_command(call, kRunners)) << name;
   return call;
 }
 

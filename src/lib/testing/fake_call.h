@@ -53,6 +53,12 @@ class FakeCall : public CommandCall {
     if (!value_) return std::nullopt;
     return nlohmann::json(*value_);
   }
+  // The value with its members in the order the command wrote them.
+  std::optional<nlohmann::ordered_json> ordered_value() const {
+    std::lock_guard lock(mutex_);
+    if (json_text_) return nlohmann::ordered_json::parse(*json_text_);
+    return value_;
+  }
   std::optional<std::string> error() const { std::lock_guard lock(mutex_); return error_; }
   std::vector<nlohmann::json> channel_messages() const {
     std::lock_guard lock(mutex_);
