@@ -30,7 +30,7 @@
 #include "http/executor.h"
 #include "http/http_client.h"
 #include "http/transfer_loop.h"
-#include "request_log/private_host.h"
+#include "util/private_host.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ struct Bench {
   CancelRegistry registry;
   HttpClient direct{loop, ""};
   Executor executor{ExecutorEnv{[this] { return &direct; }, [this] { return &direct; },
-                                &vorq::request_log::url_uses_private_host, [](const SendLogRecord&) {}, &pool,
+                                &vorq::util::url_uses_private_host, [](const SendLogRecord&) {}, &pool,
                                 &registry}};
 
   SendResult send(const std::string& url, const std::string& id = "b") {

@@ -1,7 +1,9 @@
-// Medians of the store commands at full size. They run on the event-loop
-// thread, so each should stay well under one 60 Hz frame (16 ms).
+// Medians of the store commands at full size, and what the window's event
+// loop sees of them: the store commands run on one worker, so the loop's
+// longest stall while 100 sets run should stay under 4 ms.
 //
 //   vorq_bench_stores [directory]   (default: a fresh temporary directory)
+#include <glib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "lib/command_table.h"
+#include "util/task_pool.h"
 #include "lib/testing/fake_call.h"
 #include "lib/testing/runners.h"
 #include "request_log/log_file.h"
@@ -40,6 +43,59 @@ void command(const std::string& name, nlohmann::json args) {
   auto call = std::make_shared<vorq::lib::testing::FakeCall>(name, std::move(args));
   (void)vorq::lib::dispatch_command(call, vorq::lib::testing::kRunInline);
   if (call->error()) std::fprintf(stderr, "%s failed: %s\n", name.c_str(), call->error()->c_str());
+}
+
+// Dispatches `calls` set_response_display_cmd calls from a GLib main loop,
+// one per millisecond, while an idle callback of the same priority notes the
+// longest time between two turns of the loop. Answers it in ms.
+double longest_loop_stall(const vorq::lib::CommandRunners& runners, const nlohmann::json& entry, int calls) {
+  struct State {
+    const vorq::lib::CommandRunners& runners;
+    const nlohmann::json& entry;
+    int calls;
+    std::vector<std::shared_ptr<vorq::lib::testing::FakeCall>> sent;
+    GMainLoop* loop;
+    Clock::time_point last_turn = Clock::now();
+    double longest_ms = 0;
+
+    static void note_turn(State& state) {
+      const auto now = Clock::now();
+      state.longest_ms =
+          std::max(state.longest_ms, std::chrono::duration<double, std::milli>(now - state.last_turn).count());
+      state.last_turn = now;
+    }
+  } state{runners, entry, calls, {}, g_main_loop_new(nullptr, FALSE)};
+
+  auto turn = [](gpointer data) -> gboolean {
+    State::note_turn(*static_cast<State*>(data));
+    return G_SOURCE_CONTINUE;
+  };
+  auto send_next = [](gpointer data) -> gboolean {
+    auto& state = *static_cast<State*>(data);
+    State::note_turn(state);
+    if (static_cast<int>(state.sent.size()) < state.calls) {
+      const int n = static_cast<int>(state.sent.size());
+      auto call = std::make_shared<vorq::lib::testing::FakeCall>(
+          "set_response_display_cmd", nlohmann::json{{"key", "request:" + std::to_string(n % 50)}, {"entry", state.entry}});
+      (void)vorq::lib::dispatch_command(call, state.runners);
+      state.sent.push_back(std::move(call));
+      State::note_turn(state);
+      return G_SOURCE_CONTINUE;
+    }
+    for (const auto& call : state.sent) {
+      if (call->outcomes() == 0) return G_SOURCE_CONTINUE;
+    }
+    State::note_turn(state);
+    g_main_loop_quit(state.loop);
+    return G_SOURCE_REMOVE;
+  };
+  const guint idle = g_idle_add(turn, &state);
+  g_timeout_add(1, send_next, &state);
+  state.last_turn = Clock::now();
+  g_main_loop_run(state.loop);
+  g_source_remove(idle);
+  g_main_loop_unref(state.loop);
+  return state.longest_ms;
 }
 
 vorq::request_log::RequestLogEntry sample_entry(int n) {
@@ -121,6 +177,25 @@ int main(int argc, char** argv) {
               }));
   std::printf("load_response_display_store  median %8.3f ms\n",
               median_ms(31, [](int) { command("load_response_display_store_cmd", nlohmann::json::object()); }));
+
+
+  // The window's view: the loop keeps turning while the worker writes.
+  vorq::util::TaskPool store_worker(1);
+  const vorq::lib::CommandRunners shell_runners{[](std::function<void()> task) { task(); },
+                                                [&](std::function<void()> task) { store_worker.post(std::move(task)); }};
+  // Five rounds each: a busy machine can preempt the loop in any one round.
+  auto stalls = [&](const vorq::lib::CommandRunners& runners) {
+    std::vector<double> rounds;
+    for (int round = 0; round < 5; ++round) rounds.push_back(longest_loop_stall(runners, replacement, 100));
+    std::sort(rounds.begin(), rounds.end());
+    return std::pair{rounds[rounds.size() / 2], rounds.back()};
+  };
+  const auto [worker_median, worker_worst] = stalls(shell_runners);
+  std::printf("longest event-loop stall during 100 sets, store worker:   median of 5 rounds %7.3f ms (worst %.3f)\n",
+              worker_median, worker_worst);
+  const auto [inline_median, inline_worst] = stalls(vorq::lib::testing::kRunInline);
+  std::printf("longest event-loop stall during 100 sets, on the loop:    median of 5 rounds %7.3f ms (worst %.3f)\n",
+              inline_median, inline_worst);
 
   if (argc <= 1) fs::remove_all(dir);
   return 0;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "download/downloads_dir.h"
 #include "download/save_file.h"
 #include "http/blocking_pool.h"
 #include "http/client_error.h"
 #include "http/clients.h"
 #include "http/http_client.h"
 #include "http/status_phrases.h"
+#include "util/user_dirs.h"
 
 namespace vorq::download {
 
@@ -65,7 +65,7 @@ void download_release(const DownloadEnv& env, const std::string& url, const std:
 }
 
 DownloadEnv process_download_env() {
-  return DownloadEnv{&http::direct_http_client, &http::BlockingPool::shared(), downloads_dir()};
+  return DownloadEnv{&http::direct_http_client, &http::BlockingPool::shared(), util::downloads_dir()};
 }
 
 }  // namespace vorq::download

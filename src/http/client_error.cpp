@@ -1,5 +1,8 @@
 #include "http/client_error.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace vorq::http {
 
 namespace {
@@ -21,6 +24,15 @@ std::string client_error_message(ClientErrorKind kind, const std::optional<std::
   std::string message = kind_text(kind);
   if (url) message += " for url (" + *url + ")";
   return message;
+}
+
+void log_libcurl_failure(std::string_view what, std::string_view reason) {
+  std::string line = "vorq: ";
+  line.append(what).append(": ").append(reason);
+  while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace vorq::http

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorq::http {
 
@@ -18,5 +19,10 @@ enum class ClientErrorKind {
 // when the failure concerns a URL.
 [[nodiscard]] std::string client_error_message(ClientErrorKind kind,
                                                const std::optional<std::string>& url = std::nullopt);
+
+// Writes libcurl's own reason for a failure as one line on standard error,
+// for whoever reads the logs: the page only ever sees the fixed texts above.
+// Give no URL: its query may hold a secret.
+void log_libcurl_failure(std::string_view what, std::string_view reason);
 
 }  // namespace vorq::http

@@ -65,6 +65,7 @@ Exchange::~Exchange() {
 
 void Exchange::configure(const std::string& proxy) {
   curl_easy_setopt(easy_, CURLOPT_URL, request_.url.c_str());
+  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_text_);
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, kTimeLimitMs);
@@ -233,15 +234,17 @@ void Exchange::finish(CURLcode result) {
     }
     return report(std::move(response_));
   }
+  log_libcurl_failure("HTTP exchange failed", *error_text_ != '\0' ? error_text_ : curl_easy_strerror(result));
   if (final_head_) {
     return report(ClientFailure{FailureStage::kBody, client_error_message(ClientErrorKind::kDecode)});
   }
-  ClientErrorKind kind = ClientErrorKind::kSend;
-  if (result == CURLE_TOO_MANY_REDIRECTS) {
-    kind = ClientErrorKind::kRedirect;
-  } else if (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT) {
-    kind = redirect_seen_ ? ClientErrorKind::kRedirect : ClientErrorKind::kBuilder;
-  }
+  // The request was checked before it started, so a refused scheme or URL
+  // can only come from a redirect; anything else before the head (a reply
+  // that is no HTTP, whose "HTTP/0.9" libcurl calls an unsupported
+  // protocol, among it) is a failed send.
+  const bool redirect_failed = result == CURLE_TOO_MANY_REDIRECTS ||
+                               (redirect_seen_ && (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT));
+  const ClientErrorKind kind = redirect_failed ? ClientErrorKind::kRedirect : ClientErrorKind::kSend;
   report(ClientFailure{FailureStage::kBeforeHead, client_error_message(kind, effective_url())});
 }
 

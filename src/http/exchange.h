@@ -49,6 +49,7 @@ class Exchange {
   void report(ClientOutcome outcome);
 
   CURL* easy_ = nullptr;
+  char error_text_[CURL_ERROR_SIZE] = {};  // libcurl's reason for a failure
   curl_slist* header_list_ = nullptr;
   curl_mime* mime_ = nullptr;
   ClientRequest request_;

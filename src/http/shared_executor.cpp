@@ -3,7 +3,7 @@
 #include "http/clients.h"
 #include "http/executor.h"
 #include "http/send_logging.h"
-#include "request_log/private_host.h"
+#include "util/private_host.h"
 
 namespace vorq::http {
 
@@ -11,7 +11,7 @@ const Executor& Executor::shared() {
   static const Executor* executor = new Executor(ExecutorEnv{
       &proxy_http_client,
       &direct_http_client,
-      &request_log::url_uses_private_host,
+      &util::url_uses_private_host,
       [fetch = make_echo_fetch(&proxy_http_client, &direct_http_client, ip_echo_url())](const SendLogRecord& record) {
         append_send_log(record, [&](request_log::Route route) { return request_log::resolve_egress_ip(route, fetch); });
       },

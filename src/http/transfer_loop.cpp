@@ -61,12 +61,29 @@ void TransferLoop::run() {
     }
     take_new_exchanges();
     int still_running = 0;
-    curl_multi_perform(multi_, &still_running);
+    if (const CURLMcode code = curl_multi_perform(multi_, &still_running); code != CURLM_OK) {
+      fail_all_running("curl_multi_perform failed", code);
+    }
     finish_done_exchanges();
     drop_cancelled_exchanges();
-    curl_multi_poll(multi_, nullptr, 0, poll_timeout_ms(), nullptr);
+    if (const CURLMcode code = curl_multi_poll(multi_, nullptr, 0, poll_timeout_ms(), nullptr); code != CURLM_OK) {
+      fail_all_running("curl_multi_poll failed", code);
+      // The failure may repeat at once: wait as a poll would have.
+      std::this_thread::sleep_for(std::chrono::milliseconds(kCancelWatchMs));
+    }
   }
   take_new_exchanges();
+  end_all_running();
+}
+
+// The multi handle could not drive the transfers: each of them fails rather
+// than waiting for progress that may never come.
+void TransferLoop::fail_all_running(const char* what, CURLMcode code) {
+  log_libcurl_failure(what, curl_multi_strerror(code));
+  end_all_running();
+}
+
+void TransferLoop::end_all_running() {
   for (auto& [easy, exchange] : running_) {
     curl_multi_remove_handle(multi_, easy);
     exchange->finish_failed(client_error_message(ClientErrorKind::kSend));
@@ -82,7 +99,9 @@ void TransferLoop::take_new_exchanges() {
   }
   for (auto& exchange : incoming) {
     CURL* easy = exchange->easy();
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    if (const CURLMcode code = easy == nullptr ? CURLM_BAD_EASY_HANDLE : curl_multi_add_handle(multi_, easy);
+        code != CURLM_OK) {
+      log_libcurl_failure("curl_multi_add_handle failed", curl_multi_strerror(code));
       exchange->finish_failed(client_error_message(ClientErrorKind::kSend));
       continue;
     }

@@ -41,6 +41,8 @@ class TransferLoop {
   void take_new_exchanges();
   void finish_done_exchanges();
   void drop_cancelled_exchanges();
+  void fail_all_running(const char* what, CURLMcode code);
+  void end_all_running();
   int poll_timeout_ms();
 
   CURLM* multi_;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
 namespace vorq::lib {
@@ -14,14 +12,6 @@ class SetupHost {
   // when there is no such window or the request was refused.
   virtual bool set_window_min_size(const std::string& label, double width, double height) = 0;
 };
-
-// The per-user application data directory for `identifier`
-// ($XDG_DATA_HOME, else ~/.local/share, joined with it), or nothing when no
-// home can be found.
-[[nodiscard]] std::optional<std::filesystem::path> app_data_dir(const std::string& identifier);
-
-// $TMPDIR, else /tmp.
-[[nodiscard]] std::filesystem::path temp_dir();
 
 // The start-up hook: fixes LOG_PATH and STORE_PATH (unless already set) and
 // the minimum size of `main`. Never fails; touches no file.

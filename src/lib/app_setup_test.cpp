@@ -19,19 +19,6 @@ class RecordingHost : public SetupHost {
   std::vector<std::string> calls;
 };
 
-TEST(AppDataDir, FollowsXdgThenHomeThenNothing) {
-  setenv("XDG_DATA_HOME", "/data", 1);
-  EXPECT_EQ(app_data_dir("com.vorq.desktop"), std::filesystem::path("/data/com.vorq.desktop"));
-  setenv("XDG_DATA_HOME", "relative/dir", 1);  // not absolute: ignored
-  setenv("HOME", "/home/u", 1);
-  EXPECT_EQ(app_data_dir("com.vorq.desktop"), std::filesystem::path("/home/u/.local/share/com.vorq.desktop"));
-  unsetenv("XDG_DATA_HOME");
-  setenv("TMPDIR", "/var/tmp", 1);
-  EXPECT_EQ(temp_dir(), std::filesystem::path("/var/tmp"));
-  unsetenv("TMPDIR");
-  EXPECT_EQ(temp_dir(), std::filesystem::path("/tmp"));
-}
-
 TEST(AppSetup, SetsBothPathsOnceAndAsksForTheMinimumSize) {
   setenv("XDG_DATA_HOME", "/data", 1);
   RecordingHost host;

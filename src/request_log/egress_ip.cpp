@@ -1,7 +1,7 @@
 #include "request_log/egress_ip.h"
 
-#include "request_log/private_host.h"
-#include "request_log/white_space.h"
+#include "util/private_host.h"
+#include "util/white_space.h"
 
 namespace vorq::request_log {
 
@@ -25,8 +25,8 @@ std::optional<std::string> EgressIpCache::resolve(Route route, const EchoFetch& 
 
   std::optional<std::string> body = fetch(route);
   if (!body) return std::nullopt;
-  std::string address(trim_white_space(*body));
-  if (address.empty() || is_private_or_local_host(address)) return std::nullopt;
+  std::string address(util::trim_white_space(*body));
+  if (address.empty() || util::is_private_or_local_host(address)) return std::nullopt;
 
   std::lock_guard lock(mutex_);
   cached_ = Cached{address, clock_(), route};

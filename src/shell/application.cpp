@@ -19,6 +19,7 @@
 #include "shell/services/services.h"
 #include "shell/web_command_call.h"
 #include "util/private_file.h"
+#include "util/user_dirs.h"
 
 namespace vorq::shell {
 
@@ -86,14 +87,14 @@ bool is_own_private_dir(const std::filesystem::path& dir) {
 // fallback has a name others can guess, so a directory there that is not
 // ours is never used.
 std::filesystem::path web_data_dir(const lib::AppConfig& config) {
-  std::filesystem::path dir = lib::temp_dir() / (config.identifier + "-webview");
-  if (auto data = lib::app_data_dir(config.identifier)) dir = *data / "webview";
+  std::filesystem::path dir = util::temp_dir() / (config.identifier + "-webview");
+  if (auto data = util::app_data_dir(config.identifier)) dir = *data / "webview";
   (void)util::create_private_directories(dir);
   if (struct stat info {}; ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()) {
     ::chmod(dir.c_str(), 0700);
   }
   if (is_own_private_dir(dir)) return dir;
-  std::string fresh = (lib::temp_dir() / (config.identifier + "-webview-XXXXXX")).string();
+  std::string fresh = (util::temp_dir() / (config.identifier + "-webview-XXXXXX")).string();
   if (::mkdtemp(fresh.data()) != nullptr) return fresh;
   return dir;
 }

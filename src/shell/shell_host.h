@@ -7,10 +7,6 @@
 
 typedef struct _GtkWindow GtkWindow;
 
-namespace vorq::shell {
-
-}  // namespace vorq::shell
-
 namespace vorq::lib {
 struct AppConfig;
 }

@@ -13,7 +13,7 @@
 #include "http/executor.h"
 #include "http/http_client.h"
 #include "http/transfer_loop.h"
-#include "request_log/private_host.h"
+#include "util/private_host.h"
 #include "test_server.h"
 
 namespace vorq::http::testing {
@@ -29,7 +29,7 @@ class ExecutorFixture : public ::testing::Test {
     return Executor(ExecutorEnv{
         [this] { return proxy_client_ ? proxy_client_.get() : &direct_client_; },
         [this] { return &direct_client_; },
-        &request_log::url_uses_private_host,
+        &util::url_uses_private_host,
         [this](const SendLogRecord& record) {
           std::lock_guard lock(log_mutex_);
           log_.push_back(record);

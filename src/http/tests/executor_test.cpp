@@ -113,11 +113,17 @@ TEST_F(Executor, CancelWhileTheBodyArrivesDoesNotStopIt) {
   args.request_id = "body";
   std::promise<SendResult> answered;
   executor().send(args, [&answered](SendResult result) { answered.set_value(std::move(result)); });
+  // The body's first part is larger than the socket buffers hold, so the
+  // client is reading the body by the time the server has written it.
   server_.wait_for_body_start();
-  std::this_thread::sleep_for(200ms);  // let the head reach the client
   registry_.cancel("body");
+  // The rest of the body comes only after ten of the loop's cancel checks:
+  // a cancel that could stop a body would have done so by then.
+  std::this_thread::sleep_for(250ms);
   server_.open_gate();
-  EXPECT_EQ(response(answered.get_future().get()).body, "first-last");
+  const ResponseInfo info = response(answered.get_future().get());
+  EXPECT_EQ(info.size_bytes, TestServer::kGatedBodyFirstPart + 4);
+  EXPECT_TRUE(info.body.ends_with("last"));
 }
 
 TEST_F(Executor, CancelOfAnUnknownIdChangesNothing) {
@@ -137,6 +143,8 @@ TEST_F(Executor, ClientFailuresBecomeNetworkErrors) {
       {"ftp://files.example/x", {}, "NetworkError: builder error for url (ftp://files.example/x)"},
       {server_.url("/echo"), {{"Bad Name", "v"}}, "NetworkError: builder error"},
       {server_.url("/echo"), {{"X-Split", "a\r\nInjected: 1"}}, "NetworkError: builder error"},
+      {server_.url("/echo"), {{"X-Bare-Cr", "a\rInjected: 1"}}, "NetworkError: builder error"},
+      {server_.url("/echo"), {{"X-Bare-Lf", "a\nInjected: 1"}}, "NetworkError: builder error"},
       {"http://127.0.0.1:" + std::to_string(closed) + "/x", {},
        "NetworkError: error sending request for url (http://127.0.0.1:" + std::to_string(closed) + "/x)"},
   };
@@ -144,6 +152,46 @@ TEST_F(Executor, ClientFailuresBecomeNetworkErrors) {
     auto args = get(c.url);
     for (const auto& [name, value] : c.headers) args.headers[name] = value;
     EXPECT_EQ(error(send(args)), c.error) << c.url;
+  }
+}
+
+TEST_F(Executor, AReplyThatIsNoHttpFailsTheSendNotTheBuild) {
+  ScriptedProxy peer(std::string("garbage without a status line\r\n\r\n"));
+  const std::string url = peer.url() + "/x";
+  EXPECT_EQ(error(send(get(url))), "NetworkError: error sending request for url (" + url + ")");
+}
+
+TEST_F(Executor, LibcurlsReasonForAFailureGoesToStandardErrorOnce) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(free_port()) + "/x?token=secret";
+  ::testing::internal::CaptureStderr();
+  const std::string answer = error(send(get(url)));
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(answer, "NetworkError: error sending request for url (" + url + ")");
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+  EXPECT_NE(logged.find("vorq: HTTP exchange failed: "), std::string::npos) << logged;
+  EXPECT_NE(logged.find("127.0.0.1"), std::string::npos) << "libcurl's own text: " << logged;
+  EXPECT_EQ(logged.find("secret"), std::string::npos) << logged;
+}
+
+TEST_F(Executor, NoExpectHeaderEvenForBodiesThatWouldGetOne) {
+  // libcurl asks for "100 Continue" before a large body unless told not to.
+  const std::string large(2 * 1024 * 1024, 'x');
+  TempDir dir;
+  const auto file = dir.path() / "large.bin";
+  std::ofstream(file, std::ios::binary) << large;
+  auto post = get(server_.url("/echo"));
+  post.method = "POST";
+  post.body = large;
+  auto put = post;
+  put.method = "PUT";
+  auto form = get(server_.url("/echo"));
+  form.method = "POST";
+  form.multipart_parts = std::vector<MultipartPartPayload>{
+      {"file", "upload", std::nullopt, file.string(), std::string("large.bin")}};
+  for (const auto& args : {post, put, form}) {
+    const ResponseInfo info = response(send(args));
+    EXPECT_EQ(info.status, 200) << args.method << " " << args.url;
+    EXPECT_TRUE(echoed(info, "Expect").empty()) << args.method << " " << args.url;
   }
 }
 

@@ -106,7 +106,12 @@ MicroSocks::MicroSocks() : port_(free_port()) {
   if (!wait_for_port(port_)) throw std::runtime_error("microsocks did not start");
 }
 
-ScriptedProxy::ScriptedProxy(int status) : status_(status) {
+ScriptedProxy::ScriptedProxy(int status)
+    : ScriptedProxy(status == 0 ? std::string()
+                                : "HTTP/1.1 " + std::to_string(status) +
+                                      " Scripted\r\nContent-Length: 7\r\nConnection: close\r\n\r\nproxied") {}
+
+ScriptedProxy::ScriptedProxy(std::string raw_answer) : answer_(std::move(raw_answer)) {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = loopback_address(0);
   ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -140,11 +145,7 @@ void ScriptedProxy::serve() {
       head.append(buffer, static_cast<std::size_t>(count));
     }
     ++requests_;
-    if (status_ != 0) {
-      const std::string answer = "HTTP/1.1 " + std::to_string(status_) +
-                                 " Scripted\r\nContent-Length: 7\r\nConnection: close\r\n\r\nproxied";
-      (void)::write(client, answer.data(), answer.size());
-    }
+    if (!answer_.empty()) (void)::write(client, answer_.data(), answer_.size());
     ::close(client);
   }
 }

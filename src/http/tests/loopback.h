@@ -68,10 +68,12 @@ class MicroSocks {
 };
 
 // A proxy that never forwards: it answers every request with a fixed
-// status, or drops the connection when the status is 0.
+// status, or drops the connection when the status is 0. Given raw bytes, it
+// answers those instead, as a server whose reply may be no HTTP at all.
 class ScriptedProxy {
  public:
   explicit ScriptedProxy(int status);
+  explicit ScriptedProxy(std::string raw_answer);
   ~ScriptedProxy();
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   int requests() const { return requests_.load(); }
@@ -79,7 +81,7 @@ class ScriptedProxy {
  private:
   void serve();
 
-  int status_;
+  std::string answer_;  // empty: drop the connection
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

@@ -188,7 +188,8 @@ void TestServer::add_routes() {
     ++gated_hits_;
     response.set_chunked_content_provider("text/plain", [this, step = 0](size_t, httplib::DataSink& sink) mutable {
       if (step++ == 0) {
-        sink.write("first-", 6);
+        const std::string first(kGatedBodyFirstPart, 'f');
+        sink.write(first.data(), first.size());
         {
           std::lock_guard lock(gate_mutex_);
           body_started_ = true;

@@ -35,7 +35,8 @@ namespace vorq::http::testing {
 //   /chunked?bytes=N      N bytes of "a", chunked
 //   /text?body=T&status=S T as text/plain with status S (default 200)
 //   /gated                the head only once open_gate() is called
-//   /gated-body           the head and "first-" at once, "last" after open_gate()
+//   /gated-body           the head and kGatedBodyFirstPart bytes at once, "last"
+//                         after open_gate()
 // With `tls`, it serves HTTPS with a fresh self-signed certificate.
 class TestServer {
  public:
@@ -56,7 +57,11 @@ class TestServer {
   int gated_hits() const { return gated_hits_.load(); }
   // Lets every gated answer go on, now and later.
   void open_gate();
-  // Waits until /gated-body has sent its head and first bytes.
+  // More than loopback sockets buffer: once the server has written it, the
+  // client has the head and is reading the body.
+  static constexpr std::size_t kGatedBodyFirstPart = 16 * 1024 * 1024;
+
+  // Waits until /gated-body has written its head and first part.
   void wait_for_body_start();
 
  private:

@@ -5,8 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "download/downloads_dir.h"
-#include "lib/app_setup.h"
+#include "util/user_dirs.h"
 
 namespace vorq::shell::acl {
 
@@ -46,7 +45,7 @@ BaseDirLookup system_base_dirs(std::string identifier) {
       }
       case BaseDir::Download:
         // The same answer the installer download writes into.
-        return download::downloads_dir();
+        return util::downloads_dir();
       case BaseDir::Document:
         return special_dir(G_USER_DIRECTORY_DOCUMENTS);
       case BaseDir::Desktop:
@@ -54,9 +53,9 @@ BaseDirLookup system_base_dirs(std::string identifier) {
       case BaseDir::AppData:
       case BaseDir::LocalAppData:
         // One directory serves both on Linux ($XDG_DATA_HOME/<identifier>).
-        return lib::app_data_dir(identifier);
+        return util::app_data_dir(identifier);
       case BaseDir::Temp:
-        return lib::temp_dir();
+        return util::temp_dir();
     }
     return std::nullopt;
   };

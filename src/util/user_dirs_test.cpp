@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
-#include "download/downloads_dir.h"
-#include "loopback.h"
+#include "util/user_dirs.h"
 
-namespace vorq::download {
+namespace vorq::util {
 namespace {
 
 // GLib reads the home and config directories once per process, so each
@@ -35,14 +35,30 @@ std::string downloads_dir_with(const std::filesystem::path& home, const std::fil
 }
 
 TEST(DownloadsDir, FollowsTheUserDirsFileElseHomeDownloads) {
-  http::testing::TempDir home;
-  const auto config = home.path() / ".config";
+  std::string pattern = (std::filesystem::temp_directory_path() / "vorq-user-dirs-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path home = pattern;
+  const auto config = home / ".config";
   std::filesystem::create_directories(config);
-  EXPECT_EQ(downloads_dir_with(home.path(), config), (home.path() / "Downloads").string());
+  EXPECT_EQ(downloads_dir_with(home, config), (home / "Downloads").string());
 
   std::ofstream(config / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n";
-  EXPECT_EQ(downloads_dir_with(home.path(), config), (home.path() / "Fetched").string());
+  EXPECT_EQ(downloads_dir_with(home, config), (home / "Fetched").string());
+  std::filesystem::remove_all(home);
+}
+
+TEST(AppDataDir, FollowsXdgThenHomeThenNothing) {
+  setenv("XDG_DATA_HOME", "/data", 1);
+  EXPECT_EQ(app_data_dir("com.vorq.desktop"), std::filesystem::path("/data/com.vorq.desktop"));
+  setenv("XDG_DATA_HOME", "relative/dir", 1);  // not absolute: ignored
+  setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(app_data_dir("com.vorq.desktop"), std::filesystem::path("/home/u/.local/share/com.vorq.desktop"));
+  unsetenv("XDG_DATA_HOME");
+  setenv("TMPDIR", "/var/tmp", 1);
+  EXPECT_EQ(temp_dir(), std::filesystem::path("/var/tmp"));
+  unsetenv("TMPDIR");
+  EXPECT_EQ(temp_dir(), std::filesystem::path("/tmp"));
 }
 
 }  // namespace
-}  // namespace vorq::download
+}  // namespace vorq::util

@@ -5,7 +5,7 @@
 
 // Whether a request goes to the user's own machine or local network; such
 // a request never goes through the system proxy.
-namespace vorq::request_log {
+namespace vorq::util {
 
 // The rule for a bare host name or address, with or without the square
 // brackets of an IPv6 literal: localhost, names under .local and .internal,
@@ -16,4 +16,4 @@ bool is_private_or_local_host(std::string_view host);
 // has no host.
 bool url_uses_private_host(const std::string& url);
 
-}  // namespace vorq::request_log
+}  // namespace vorq::util

@@ -1,4 +1,4 @@
-#include "request_log/private_host.h"
+#include "util/private_host.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "request_log/white_space.h"
+#include "util/white_space.h"
 
-namespace vorq::request_log {
+namespace vorq::util {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool url_uses_private_host(const std::string& url) {
   return is_private_or_local_host(host);
 }
 
-}  // namespace vorq::request_log
+}  // namespace vorq::util

@@ -1,9 +1,9 @@
-#include "request_log/white_space.h"
+#include "util/white_space.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-namespace vorq::request_log {
+namespace vorq::util {
 
 std::string_view trim_white_space(std::string_view text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -26,4 +26,4 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
-}  // namespace vorq::request_log
+}  // namespace vorq::util

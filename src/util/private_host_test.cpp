@@ -1,8 +1,8 @@
-#include "request_log/private_host.h"
+#include "util/private_host.h"
 
 #include <gtest/gtest.h>
 
-namespace vorq::request_log {
+namespace vorq::util {
 namespace {
 
 TEST(PrivateHost, NamesAndAddresses) {
@@ -39,4 +39,4 @@ TEST(PrivateHost, TakesTheHostOfAUrl) {
 }
 
 }  // namespace
-}  // namespace vorq::request_log
+}  // namespace vorq::util
