@@ -122,7 +122,10 @@ export function CodeEditor({
   const handleMount = useCallback(
     (editor: StandaloneEditor, monaco: unknown) => {
       editorRef.current = editor;
-      applyValue(editor, valueRef.current);
+      // The model was made from the first text handed in; reading a large
+      // model back only to compare it with that same text costs seconds.
+      const unchanged = valueRef.current === lastValueRef.current && editor.getModel()?.getValueLength() === valueRef.current.length;
+      if (!unchanged) applyValue(editor, valueRef.current);
       const container = editor.getContainerDomNode();
       const removeKeyLayer = installEditorKeyLayer(editor, container, () => shortcutsRef.current);
       editor.onDidDispose(() => {
