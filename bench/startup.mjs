@@ -1,22 +1,76 @@
-// Start-up benchmark of the desktop app (test build): time from launch to the
-// page's first bridge call, and the peak memory (PSS) of the whole process
-// tree — the app and its WebKit processes. Prints medians of several runs.
+// Start-up benchmark: the desktop app (test build) against the reference
+// floor, a bare WebKitGTK page with one bridge call. Both are launched
+// alternately through WebKitWebDriver with a fresh profile each time, and
+// each launch is timed from the session request to its first screen in the
+// page: the app's sign-in form, the floor's "#hello" reading "Hello from…".
+// For the app, also when its page first called the back end. Samples the
+// peak memory (PSS) of each process tree (the program and
+// its WebKit processes). Prints medians and the app-to-floor ratios.
 //
-// usage: node bench/startup.mjs [path/to/vorq] [runs]
+// usage: node bench/startup.mjs [--app build/test/vorq] [--reference build/reference/vorq] [--runs 9]
+// The floor is built by the shared reference's build.sh
+// (BUILD_DIR=$PWD/build/reference sh ../shared/reference/build.sh).
 // Without a display, run it under xvfb-run.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { parseArgs } from 'node:util';
 
-const binary = resolve(process.argv[2] ?? 'build/test/vorq');
-const runs = Number(process.argv[3] ?? 7);
-const sampleWindowMs = 4000;
+const { values: options } = parseArgs({
+  options: {
+    app: { type: 'string', default: 'build/test/vorq' },
+    reference: { type: 'string', default: 'build/reference/vorq' },
+    runs: { type: 'string', default: '9' },
+  },
+});
+const runs = Number(options.runs);
+const settleMs = 1500;
+const readyTimeoutMs = 30_000;
+
+const subjects = [
+  {
+    name: 'app',
+    binary: resolve(options.app),
+    // The test build writes when the page first reaches the back end.
+    env: { VORQ_STARTUP_TRACE: '1' },
+    ready: "return document.body?.innerText.includes('Send verification code') ?? false",
+  },
+  {
+    name: 'floor',
+    binary: resolve(options.reference),
+    // Under automation the floor loads its page only when asked to.
+    env: { VORQ_AUTOLOAD: '1' },
+    ready: "return document.getElementById('hello')?.textContent.startsWith('Hello from') ?? false",
+  },
+];
+for (const subject of subjects) {
+  if (!existsSync(subject.binary)) {
+    console.error(`no ${subject.name} binary at ${subject.binary}`);
+    if (subject.name === 'floor') console.error('build it: BUILD_DIR=$PWD/build/reference sh ../shared/reference/build.sh');
+    process.exit(2);
+  }
+}
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+
+function freePort() {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
 
 function children(pid) {
   try {
@@ -26,8 +80,9 @@ function children(pid) {
   }
 }
 
-function tree(pid) {
-  const all = [pid];
+/** Every process below `pid`, not `pid` itself. */
+function descendants(pid) {
+  const all = children(pid);
   for (let i = 0; i < all.length; i++) all.push(...children(all[i]));
   return all;
 }
@@ -41,37 +96,114 @@ function pssKiB(pid) {
   }
 }
 
-async function once() {
-  const home = mkdtempSync(join(tmpdir(), 'vorq-bench-'));
-  const started = Date.now();
-  const app = spawn(binary, [], {
-    env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), VORQ_STARTUP_TRACE: '1' },
-    stdio: ['ignore', 'ignore', 'pipe'],
+async function webdriver(base, method, path, body) {
+  const response = await fetch(`${base}${path}`, {
+    method,
+    headers: body === undefined ? undefined : { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
   });
-  let firstCommandMs;
-  app.stderr.on('data', (chunk) => {
-    const match = String(chunk).match(/vorq-startup first-command (\d+)/);
-    if (match && firstCommandMs === undefined) firstCommandMs = Number(match[1]) - started;
-  });
-  let peak = 0;
-  const until = Date.now() + sampleWindowMs;
-  while (Date.now() < until) {
-    const total = tree(app.pid).reduce((sum, pid) => sum + pssKiB(pid), 0);
-    peak = Math.max(peak, total);
-    await new Promise((done) => setTimeout(done, 100));
-  }
-  app.kill('SIGKILL');
-  for (const pid of tree(app.pid)) {
-    try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ }
-  }
-  await new Promise((done) => setTimeout(done, 300));
-  rmSync(home, { recursive: true, force: true });
-  return { firstCommandMs, peakPssMiB: peak / 1024 };
+  const json = await response.json();
+  if (!response.ok) throw new Error(`${method} ${path}: ${json.value?.error} ${json.value?.message}`);
+  return json.value;
 }
 
-const results = [];
-for (let i = 0; i < runs; i++) results.push(await once());
-const launches = results.map((r) => r.firstCommandMs).filter((v) => v !== undefined);
-console.log(`runs: ${runs} (${launches.length} reached the bridge)`);
-console.log(`launch -> first bridge call, median: ${median(launches)} ms (min ${Math.min(...launches)}, max ${Math.max(...launches)})`);
-console.log(`peak PSS of the process tree, median: ${median(results.map((r) => r.peakPssMiB)).toFixed(1)} MiB`);
+/**
+ * One launch of `subject` in a fresh profile: milliseconds to its first
+ * screen (and to the first bridge call, when traced) and peak PSS in MiB.
+ */
+async function launch(subject) {
+  const home = mkdtempSync(join(tmpdir(), 'vorq-bench-'));
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+    env: {
+      ...process.env,
+      HOME: home,
+      XDG_DATA_HOME: join(home, '.local/share'),
+      XDG_CONFIG_HOME: join(home, '.config'),
+      XDG_CACHE_HOME: join(home, '.cache'),
+      GSETTINGS_BACKEND: 'memory',
+      ...subject.env,
+    },
+  });
+  let firstCommandEpochMs;
+  driver.stderr.on('data', (chunk) => {
+    const match = String(chunk).match(/vorq-startup first-command (\d+)/);
+    if (match && firstCommandEpochMs === undefined) firstCommandEpochMs = Number(match[1]);
+  });
+  const base = `http://127.0.0.1:${port}`;
+  let peakKiB = 0;
+  const sample = () => {
+    peakKiB = Math.max(peakKiB, descendants(driver.pid).reduce((sum, pid) => sum + pssKiB(pid), 0));
+  };
+  try {
+    for (let attempt = 0; ; attempt++) {
+      try {
+        if ((await fetch(`${base}/status`)).ok) break;
+      } catch {
+        // not listening yet
+      }
+      if (attempt > 200) throw new Error('WebKitWebDriver did not start');
+      await sleep(25);
+    }
+    const started = performance.now();
+    const startedEpochMs = Date.now();
+    const session = await webdriver(base, 'POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: subject.binary, args: ['--automation'] } } },
+    });
+    const script = `/session/${session.sessionId}/execute/sync`;
+    let readyMs;
+    while (readyMs === undefined) {
+      if (await webdriver(base, 'POST', script, { script: subject.ready, args: [] })) {
+        readyMs = performance.now() - started;
+        break;
+      }
+      if (performance.now() - started > readyTimeoutMs) throw new Error(`${subject.name} showed no first screen`);
+      sample();
+    }
+    const settled = performance.now() + settleMs;
+    while (performance.now() < settled) {
+      sample();
+      await sleep(100);
+    }
+    await webdriver(base, 'DELETE', `/session/${session.sessionId}`).catch(() => {});
+    const firstCommandMs = firstCommandEpochMs === undefined ? undefined : firstCommandEpochMs - startedEpochMs;
+    return { readyMs, firstCommandMs, peakPssMiB: peakKiB / 1024 };
+  } finally {
+    for (const pid of [...descendants(driver.pid), driver.pid]) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // already gone
+      }
+    }
+    await sleep(200);
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+const results = { app: [], floor: [] };
+for (let run = 0; run < runs; run++) {
+  // Alternate which goes first, so neither always follows the other's exit.
+  const order = run % 2 === 0 ? subjects : [...subjects].reverse();
+  for (const subject of order) results[subject.name].push(await launch(subject));
+}
+
+const traced = results.app.map((entry) => entry.firstCommandMs).filter((ms) => ms !== undefined);
+if (traced.length > 0) console.log(`app: launch -> first bridge call, median ${median(traced).toFixed(0)} ms`);
+const summary = {};
+for (const [name, list] of Object.entries(results)) {
+  const times = list.map((entry) => entry.readyMs);
+  summary[name] = { ready: median(times), pss: median(list.map((entry) => entry.peakPssMiB)) };
+  console.log(
+    `${name}: launch -> first screen, median ${summary[name].ready.toFixed(0)} ms ` +
+      `(min ${Math.min(...times).toFixed(0)}, max ${Math.max(...times).toFixed(0)}); ` +
+      `peak PSS median ${summary[name].pss.toFixed(1)} MiB`,
+  );
+}
+// Ratios of paired runs, so a slow moment of the machine weighs on both sides.
+const pairedRatio = median(results.app.map((entry, run) => entry.readyMs / results.floor[run].readyMs));
+console.log(`runs: ${runs} of each, alternating`);
+console.log(`start-up ratio app/floor (median of paired runs): ${pairedRatio.toFixed(3)}`);
+console.log(`start-up ratio of medians: ${(summary.app.ready / summary.floor.ready).toFixed(3)}`);
+console.log(`memory ratio app/floor (peak PSS medians): ${(summary.app.pss / summary.floor.pss).toFixed(3)}`);
