@@ -1,9 +1,7 @@
-// Modules with start-up work of their own load first, in this order: the
-// settings store reads its state, then the query cache is created, then the
-// response cache asks the back end for its snapshot.
-import '../kit';
-import '../workspaces';
-import '../responses';
+// The build treats every module but this one and the stylesheets as free of
+// side effects (package.json "sideEffects"): a module loads, and does its
+// start-up work, when something it exports is used, so the first screen
+// waits only for its own code.
 import { QueryClientProvider } from '@tanstack/react-query';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
@@ -18,8 +16,8 @@ import { installDesktopInputGuards } from './entry/inputGuards';
 import { installRejectionFilter } from './entry/rejectionFilter';
 import { applyStoredTheme, configureCodeEditorLoader } from '../kit';
 
-// The order matters: reporting first, so a failure of any later step is seen.
-startErrorReporting(endpoints.errorReportingDsn);
+// Reporting is asked for first; its client loads on its own, when a DSN is set.
+void startErrorReporting(endpoints.errorReportingDsn);
 applyStoredTheme();
 // Before anything renders: the editor loads from the app's own assets, never a CDN.
 configureCodeEditorLoader(endpoints.codeEditorBaseUrl);

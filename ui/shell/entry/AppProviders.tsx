@@ -1,9 +1,14 @@
-import type { ReactNode } from 'react';
-import { RealtimeConnectionKeeper, SessionExpiredModal } from '../../workspaces';
+import { lazy, Suspense, type ReactNode } from 'react';
+import { SessionExpiredModal } from '../../workspaces';
 import { AppContextMenuProvider } from '../../kit';
 import { ThemeProvider } from '../../kit';
 import { InvitationPoller } from './InvitationPoller';
 import { RequestLogUserSync } from './RequestLogUserSync';
+
+// The realtime client is not needed to draw the first screen: it loads beside it.
+const RealtimeConnectionKeeper = lazy(() =>
+  import('./deferred/RealtimeKeeper').then((module) => ({ default: module.RealtimeConnectionKeeper })),
+);
 
 /**
  * Everything every screen renders inside: the theme with the component kit
@@ -18,7 +23,9 @@ export function AppProviders({ children }: { children?: ReactNode }) {
         <RequestLogUserSync />
         {children}
         <SessionExpiredModal />
-        <RealtimeConnectionKeeper />
+        <Suspense fallback={null}>
+          <RealtimeConnectionKeeper />
+        </Suspense>
       </AppContextMenuProvider>
     </ThemeProvider>
   );

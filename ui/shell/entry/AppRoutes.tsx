@@ -1,9 +1,12 @@
 import { lazy, Suspense } from 'react';
-import { Route, Routes } from 'react-router';
-import { ReferralPage } from '../../workspaces';
-import { SignInPage } from '../../workspaces';
+import { Navigate, Route, Routes } from 'react-router';
+import { hasMemberSession, SignInPage, useSessionExpiredStore } from '../../workspaces';
 import { CloseGuard } from './CloseGuard';
-import { HomeGate } from './HomeGate';
+
+// The screens after sign-in load when their route is first shown, so the
+// sign-in page, a new member's first screen, waits for none of their code.
+const HomeGate = lazy(() => import('./HomeGate').then((module) => ({ default: module.HomeGate })));
+const ReferralPage = lazy(() => import('./deferred/ReferralScreen').then((module) => ({ default: module.ReferralPage })));
 
 // Test builds only: the request editors on a page of their own. The branch is
 // dropped from other builds, its chunk with it.
@@ -20,45 +23,30 @@ const ResponsesHostPage =
 const SendTestPage =
   import.meta.env.VITE_TEST_PAGES === 'true' ? lazy(() => import('../../../tests/e2e/fixtures/sendHost/SendHost')) : null;
 
+/**
+ * "/" for a member (or someone reading the session-expired notice); anyone
+ * else goes to the sign-in page at once, without loading the home screen.
+ */
+function HomeRoute() {
+  const sessionExpiredOpen = useSessionExpiredStore((state) => state.isOpen);
+  if (!hasMemberSession() && !sessionExpiredOpen) return <Navigate to="/login" />;
+  return <HomeGate />;
+}
+
 /** The route table, with the close guard that every screen shares. Any other path renders no page content. */
 export function AppRoutes() {
   return (
     <>
-      <Routes>
-        <Route path="/" element={<HomeGate />} />
-        <Route path="/login" element={<SignInPage />} />
-        <Route path="/referral" element={<ReferralPage />} />
-        {EditorsHostPage && (
-          <Route
-            path="/test-editors"
-            element={
-              <Suspense fallback={null}>
-                <EditorsHostPage />
-              </Suspense>
-            }
-          />
-        )}
-        {ResponsesHostPage && (
-          <Route
-            path="/test-responses"
-            element={
-              <Suspense fallback={null}>
-                <ResponsesHostPage />
-              </Suspense>
-            }
-          />
-        )}
-        {SendTestPage && (
-          <Route
-            path="/__test/send"
-            element={
-              <Suspense fallback={null}>
-                <SendTestPage />
-              </Suspense>
-            }
-          />
-        )}
-      </Routes>
+      <Suspense fallback={null}>
+        <Routes>
+          <Route path="/" element={<HomeRoute />} />
+          <Route path="/login" element={<SignInPage />} />
+          <Route path="/referral" element={<ReferralPage />} />
+          {EditorsHostPage && <Route path="/test-editors" element={<EditorsHostPage />} />}
+          {ResponsesHostPage && <Route path="/test-responses" element={<ResponsesHostPage />} />}
+          {SendTestPage && <Route path="/__test/send" element={<SendTestPage />} />}
+        </Routes>
+      </Suspense>
       <CloseGuard />
     </>
   );
