@@ -1,111 +1,151 @@
-// Response panel with a large JSON answer, in Chromium: the time from handing
-// the panel a 10 MB answer to its pretty-printed text on screen (once with the
-// editor still to load, once with it loaded), then the frames while paging
-// through it with PageDown. A frame here is the gap between two animation
-// frames; the long-animation-frame entries are Chromium's own count.
+// Response panel with a large JSON answer: the time from handing the panel a
+// 10 MB answer to its pretty-printed text on screen (once with the editor
+// still to load, once with it loaded), then the frames while paging through
+// it with PageDown. A frame is the gap between two animation frames.
 //
-// usage: node bench/response-panel.mjs [megabytes] [page-downs]
+// usage: node bench/response-panel.mjs [chromium|desktop] [megabytes] [page-downs]
+//   chromium: the test build of the page in Debian's Chromium
+//   desktop:  the real window of the test build (build/test/vorq, or
+//             VORQ_TEST_BINARY); run it under xvfb-run when there is no display
+import { cpus, loadavg } from 'node:os';
 import { createServer } from 'vite';
 
-const megabytes = Number(process.argv[2] ?? 10);
-const pageDowns = Number(process.argv[3] ?? 60);
+const where = process.argv[2] ?? 'chromium';
+const megabytes = Number(process.argv[3] ?? 10);
+const pageDowns = Number(process.argv[4] ?? 40);
 
 const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false }, appType: 'custom', logLevel: 'error' });
-const { REPO_ROOT, buildPage, launchBrowser, serveDirectory } = await vite.ssrLoadModule('/tests/e2e/browser/harness.ts');
-await vite.close();
 
-process.env.VITE_TEST_PAGES = 'true';
-const built = await buildPage(`${REPO_ROOT}/ui`);
-const server = await serveDirectory(built.dir);
-const session = await launchBrowser();
-const page = session.page;
+/** The page under test, in Chromium or in the real window, behind one small interface. */
+async function openChromium() {
+  const { REPO_ROOT, buildPage, launchBrowser, serveDirectory } = await vite.ssrLoadModule('/tests/e2e/browser/harness.ts');
+  process.env.VITE_TEST_PAGES = 'true';
+  const built = await buildPage(`${REPO_ROOT}/ui`);
+  const server = await serveDirectory(built.dir);
+  const session = await launchBrowser();
+  await session.page.goto(new URL('test-responses', server.url).href);
+  return {
+    run: (fn, arg) => session.page.evaluate(fn, arg),
+    click: (selector) => session.page.locator(selector).first().click(),
+    pageDown: () => session.page.keyboard.press('PageDown'),
+    close: async () => {
+      await session.close();
+      await server.close();
+      built.dispose();
+    },
+  };
+}
 
-try {
-  await page.goto(new URL('test-responses', server.url).href);
-  await page.waitForFunction(() => window.vorqResponsesHost !== undefined);
-
-  // Builds the answer in the page, hands it to the panel and waits for the
-  // first animation frame after its first lines are on screen.
-  const paint = (size, marker) =>
-    page.evaluate(
-      ({ size, marker }) => {
-        const items = [];
-        let length = 2;
-        for (let i = 0; length < size; i += 1) {
-          const item = JSON.stringify({ id: `${marker}-${i}`, name: `Item ${i} é "q"`, price: i * 1.25, tags: ['a', 'b'], nested: { ok: i % 2 === 0, none: null, list: [1, 2, 3] } });
-          items.push(item);
-          length += item.length + 1;
-        }
-        const body = `[${items.join(',')}]`;
-        const firstId = `${marker}-0`;
-        return new Promise((resolve) => {
-          const started = performance.now();
-          window.vorqResponsesHost.show({
-            entry: {
-              response: { status: 200, statusText: 'OK', ok: true, timeMs: 1, sizeBytes: body.length, headers: {}, body, contentType: 'application/json' },
-              errorMessage: null,
-              failedRequest: null,
-              cancelled: false,
-            },
-          });
-          const check = () => {
-            const lines = document.querySelector('.vq-response-code .view-lines');
-            if (lines && lines.textContent.includes(firstId)) resolve({ ms: performance.now() - started, chars: body.length });
-            else requestAnimationFrame(check);
-          };
-          requestAnimationFrame(check);
-        });
-      },
-      { size, marker },
-    );
-
-  const cold = await paint(megabytes * 1024 * 1024, 'cold');
-  await paint(1024, 'reset');
-  const warm = await paint(megabytes * 1024 * 1024, 'warm');
-
-  await page.locator('.vq-response-code .view-lines').click();
-  await page.evaluate(() => {
-    const frames = [];
-    const long = [];
-    let last = performance.now();
-    let running = true;
-    const tick = (now) => {
-      frames.push(now - last);
-      last = now;
-      if (running) requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-    const observer = new PerformanceObserver((list) => list.getEntries().forEach((entry) => long.push(entry.duration)));
-    observer.observe({ type: 'long-animation-frame' });
-    window.paging = {
-      stop: () => {
-        running = false;
-        observer.disconnect();
-        return { frames, long };
-      },
-    };
+async function openDesktop() {
+  const { DesktopApp } = await vite.ssrLoadModule('/tests/e2e/desktop/harness.ts');
+  const app = await DesktopApp.launch();
+  await app.execute(() => {
+    history.pushState({}, '', '/test-responses');
+    dispatchEvent(new PopStateEvent('popstate'));
   });
-  const topLineBefore = await page.locator('.vq-response-code .view-line').first().textContent();
+  return {
+    run: (fn, arg) => app.execute(fn, arg),
+    click: async (selector) => {
+      const found = await app.command('POST', '/element', { using: 'css selector', value: selector });
+      await app.command('POST', `/element/${Object.values(found)[0]}/click`, {});
+    },
+    pageDown: () => app.pressKeys('\uE00F'),
+    close: () => app.quit(),
+  };
+}
+
+// In the page: builds an answer of `size` characters, hands it to the panel and
+// resolves at the first animation frame after its first lines are on screen.
+function paintAnswer({ size, marker }) {
+  return new Promise((resolve) => {
+    const waitForHost = () => {
+      if (!window.vorqResponsesHost) return requestAnimationFrame(waitForHost);
+      const items = [];
+      let length = 2;
+      for (let i = 0; length < size; i += 1) {
+        const item = JSON.stringify({ id: `${marker}-${i}`, name: `Item ${i} é "q"`, price: i * 1.25, tags: ['a', 'b'], nested: { ok: i % 2 === 0, none: null, list: [1, 2, 3] } });
+        items.push(item);
+        length += item.length + 1;
+      }
+      const body = `[${items.join(',')}]`;
+      const firstId = `${marker}-0`;
+      const started = performance.now();
+      window.vorqResponsesHost.show({
+        entry: {
+          response: { status: 200, statusText: 'OK', ok: true, timeMs: 1, sizeBytes: body.length, headers: {}, body, contentType: 'application/json' },
+          errorMessage: null,
+          failedRequest: null,
+          cancelled: false,
+        },
+      });
+      const check = () => {
+        const lines = document.querySelector('.vq-response-code .view-lines');
+        if (lines && lines.textContent.includes(firstId)) resolve({ ms: performance.now() - started, chars: body.length });
+        else requestAnimationFrame(check);
+      };
+      requestAnimationFrame(check);
+    };
+    waitForHost();
+  });
+}
+
+// In the page: records every frame until `stop`.
+function startRecordingFrames() {
+  const frames = [];
+  let last = performance.now();
+  let running = true;
+  const tick = (now) => {
+    frames.push(now - last);
+    last = now;
+    if (running) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  window.benchFrames = {
+    firstLine: () => document.querySelector('.vq-response-code .view-line')?.textContent ?? '',
+    stop: () => {
+      running = false;
+      return frames;
+    },
+  };
+  return window.benchFrames.firstLine();
+}
+
+const nextFrame = () => new Promise((done) => requestAnimationFrame(() => done(null)));
+
+const target = where === 'desktop' ? await openDesktop() : await openChromium();
+try {
+  const cold = await target.run(paintAnswer, { size: megabytes * 1024 * 1024, marker: 'cold' });
+  await target.run(paintAnswer, { size: 1024, marker: 'reset' });
+  const warm = await target.run(paintAnswer, { size: megabytes * 1024 * 1024, marker: 'warm' });
+
+  await target.click('.vq-response-code .view-lines');
+  const lineBefore = await target.run(startRecordingFrames);
   for (let i = 0; i < pageDowns; i += 1) {
-    await page.keyboard.press('PageDown');
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+    await target.pageDown();
+    await target.run(nextFrame);
   }
-  const { frames, long } = await page.evaluate(() => window.paging.stop());
-  const topLineAfter = await page.locator('.vq-response-code .view-line').first().textContent();
+  const frames = await target.run(() => window.benchFrames.stop());
+  const lineAfter = await target.run(() => window.benchFrames.firstLine());
+  // How busy the machine is: the same loop takes about 70 ms on an idle core.
+  const loopMs = await target.run(() => {
+    const started = performance.now();
+    let sum = 0;
+    for (let i = 0; i < 1e8; i += 1) sum += i;
+    return sum > 0 ? performance.now() - started : 0;
+  });
   const sorted = [...frames].sort((a, b) => a - b);
   const pick = (q) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))];
 
+  console.log(`${where}; load average ${loadavg()[0].toFixed(1)} on ${cpus().length} CPUs; 1e8 additions in the page: ${loopMs.toFixed(0)} ms`);
   console.log(`answer: ${(warm.chars / 1048576).toFixed(1)} M characters of compact JSON, shown pretty-printed`);
   console.log(`painted with the editor still to load: ${cold.ms.toFixed(0)} ms`);
   console.log(`painted with the editor loaded:        ${warm.ms.toFixed(0)} ms`);
   console.log(
     `paging (${pageDowns} × PageDown, ${frames.length} frames): median ${pick(0.5).toFixed(1)} ms, p95 ${pick(0.95).toFixed(1)} ms, ` +
-      `longest ${sorted.at(-1).toFixed(1)} ms, frames over 100 ms: ${frames.filter((ms) => ms > 100).length}; ` +
-      `long animation frames: ${long.length}${long.length ? `, longest ${Math.max(...long).toFixed(0)} ms` : ''}`,
+      `longest ${sorted.at(-1).toFixed(1)} ms, frames over 100 ms: ${frames.filter((ms) => ms > 100).length}`,
   );
-  if (topLineBefore === topLineAfter) console.log('warning: the view did not move while paging');
+  if (lineBefore === lineAfter) console.log('warning: the view did not move while paging');
 } finally {
-  await session.close();
-  await server.close();
-  built.dispose();
+  await target.close();
+  await vite.close();
 }
