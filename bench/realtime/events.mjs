@@ -116,11 +116,11 @@ try {
     await new Promise((resolve) => {
       let sent = 0;
       const timer = setInterval(() => {
-        const folder = sent % 3;
+        // Renames of rows on screen (the tree draws only those), new requests in the folders below.
         const event =
           sent % 10 === createAt
-            ? ['request.created', { request: { id: 900_000 + sent, folder_id: 1000 + folder, name: `New ${sent}`, order: 999 } }]
-            : ['request.updated', { request: { id: 100_000 + folder * 100 + (sent % 50), folder_id: 1000 + folder, name: `Burst ${sent}` } }];
+            ? ['request.created', { request: { id: 900_000 + sent, folder_id: 1001 + (sent % 2), name: `New ${sent}`, order: 999 } }]
+            : ['request.updated', { request: { id: 100_000 + (sent % 20), folder_id: 1000, name: `Burst ${sent}` } }];
         window.realtimeBench.emit(...event);
         sent += 1;
         if (sent === 100) {
