@@ -161,6 +161,13 @@ void sequential(const std::string& base) {
               (executor_ms / libcurl_ms - 1) * 100);
 }
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "c" + std::string.
+std::string request_id(char prefix, int number) {
+  std::string id(1, prefix);
+  id += std::to_string(number);
+  return id;
+}
+
 void in_flight(const std::string& base) {
   Bench bench;
   const int threads_before = thread_count();
@@ -176,7 +183,7 @@ void in_flight(const std::string& base) {
   std::atomic<int> ok{0};
   const auto start = Clock::now();
   for (int i = 0; i < kInFlight; ++i) {
-    bench.executor.send(SendArgs{"f" + std::to_string(i), "GET", base + "/slow-head?ms=300", {}, std::nullopt,
+    bench.executor.send(SendArgs{request_id('f', i), "GET", base + "/slow-head?ms=300", {}, std::nullopt,
                                  std::nullopt, false, false},
                         [&done, &ok, i](SendResult result) {
                           if (std::holds_alternative<ResponseInfo>(result)) ++ok;
@@ -196,7 +203,7 @@ void cancel_latency(const std::string& base) {
   Bench bench;
   std::vector<double> latencies;
   for (int i = 0; i < kCancelSamples; ++i) {
-    const std::string id = "c" + std::to_string(i);
+    const std::string id = request_id('c', i);
     std::promise<Clock::time_point> answered;
     bench.executor.send(SendArgs{id, "GET", base + "/slow-head?ms=3000", {}, std::nullopt, std::nullopt, false, false},
                         [&answered](SendResult) { answered.set_value(Clock::now()); });

@@ -157,7 +157,7 @@ bool Exchange::take_header_line(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
     // An obsolete folded line continues the previous header's value.
-    if (!head_headers_.empty()) head_headers_.back().second += " " + std::string(trim_blanks(line));
+    if (!head_headers_.empty()) head_headers_.back().second.append(" ").append(trim_blanks(line));
     return true;
   }
   const auto colon = line.find(':');
