@@ -114,3 +114,14 @@ export {
 } from './environments/EnvironmentVariablesContext';
 export { EnvironmentManagerPanel, type EnvironmentManagerPanelProps } from './environments/EnvironmentManagerPanel';
 export { mergePayloadRows, rowsFromPayload, applyDeferredChange, isDirtyRow, type EnvironmentRow } from './environments/environmentRows';
+export {
+  buildSnippetRequest,
+  generateSnippet,
+  snippetLanguages,
+  CodeSnippets,
+  NO_SNIPPET_TEXT,
+  type SnippetRequest,
+  type SnippetLanguage,
+  type SnippetLanguageId,
+  type CodeSnippetsProps,
+} from './snippets';

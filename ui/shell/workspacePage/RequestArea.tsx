@@ -1,5 +1,5 @@
 import { EditorResponseSplit } from '../../kit';
-import { fromStoredResponse, RequestEditorTabs, RequestUrlBar } from '../../requests';
+import { CodeSnippets, fromStoredResponse, RequestEditorTabs, RequestUrlBar } from '../../requests';
 import { isSidePlacement, ResponsePanel } from '../../responses';
 import type { WorkspacePageState } from './useWorkspacePageState';
 
@@ -51,6 +51,7 @@ export function RequestArea({ state }: { state: WorkspacePageState }) {
             onEditorSubTabChange={(tab) => tabs.setTabEditorSubTab(activeTab.id, tab)}
             onChange={send.handleEditorChange}
             onSend={() => void send.handleSend()}
+            codePanel={<CodeSnippets request={request} requestId={activeTab.requestId} />}
           />
         }
         response={
