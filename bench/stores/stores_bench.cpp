@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "lib/command_table.h"
@@ -183,7 +184,15 @@ int main(int argc, char** argv) {
   vorq::util::TaskPool store_worker(1);
   const vorq::lib::CommandRunners shell_runners{[](std::function<void()> task) { task(); },
                                                 [&](std::function<void()> task) { store_worker.post(std::move(task)); }};
-  // Five rounds each: a busy machine can preempt the loop in any one round.
+  // Five rounds each: a busy machine can preempt the loop in any one round,
+  // so the load is printed beside the figures.
+  if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
+    double one_minute = 0;
+    if (std::fscanf(load, "%lf", &one_minute) == 1) {
+      std::printf("load average (1 min)         %8.2f on %u cores\n", one_minute, std::thread::hardware_concurrency());
+    }
+    std::fclose(load);
+  }
   auto stalls = [&](const vorq::lib::CommandRunners& runners) {
     std::vector<double> rounds;
     for (int round = 0; round < 5; ++round) rounds.push_back(longest_loop_stall(runners, replacement, 100));
