@@ -1,6 +1,6 @@
 import { EditorResponseSplit } from '../../kit';
 import { CodeSnippets, fromStoredResponse, RequestEditorTabs, RequestUrlBar } from '../../requests';
-import { isSidePlacement, ResponsePanel } from '../../responses';
+import { isSidePlacement, ModelGenerator, ResponsePanel } from '../../responses';
 import type { WorkspacePageState } from './useWorkspacePageState';
 
 /** The open tab's URL bar, editor and response, rebuilt for each tab and revision. */
@@ -70,6 +70,7 @@ export function RequestArea({ state }: { state: WorkspacePageState }) {
             onExampleResponseChange={isExample ? send.handleExampleResponseChange : undefined}
             isLoadingExample={isExample && tabs.exampleDetailQuery.isLoading === true && tabs.exampleDetailQuery.data === undefined}
             exampleContentKey={String(activeTab.exampleId ?? activeTab.id)}
+            modelView={<ModelGenerator request={request} response={shownResponse} />}
           />
         }
       />

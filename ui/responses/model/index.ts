@@ -1,0 +1,2 @@
+export { ModelGenerator, type ModelGeneratorProps } from './ModelGenerator';
+export { modelTargets, defaultTypeName, type ModelRequestInput, type ModelTargetId } from './modelSamples';

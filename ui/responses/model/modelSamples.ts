@@ -1,0 +1,101 @@
+import { parseJsonLenient } from '../../kit';
+import type { StoredResponseInfo } from '../types';
+
+export type ModelTargetId =
+  | 'typescript'
+  | 'python'
+  | 'go'
+  | 'swift'
+  | 'kotlin'
+  | 'java'
+  | 'csharp'
+  | 'dart'
+  | 'rust'
+  | 'ruby'
+  | 'php'
+  | 'schema';
+
+export interface ModelTarget {
+  id: ModelTargetId;
+  label: string;
+  editorLanguage: string;
+}
+
+export const modelTargets: readonly ModelTarget[] = [
+  { id: 'typescript', label: 'TypeScript', editorLanguage: 'typescript' },
+  { id: 'python', label: 'Python', editorLanguage: 'python' },
+  { id: 'go', label: 'Go', editorLanguage: 'go' },
+  { id: 'swift', label: 'Swift', editorLanguage: 'swift' },
+  { id: 'kotlin', label: 'Kotlin', editorLanguage: 'kotlin' },
+  { id: 'java', label: 'Java', editorLanguage: 'java' },
+  { id: 'csharp', label: 'C#', editorLanguage: 'csharp' },
+  { id: 'dart', label: 'Dart', editorLanguage: 'dart' },
+  { id: 'rust', label: 'Rust', editorLanguage: 'rust' },
+  { id: 'ruby', label: 'Ruby', editorLanguage: 'ruby' },
+  { id: 'php', label: 'PHP', editorLanguage: 'php' },
+  { id: 'schema', label: 'JSON Schema', editorLanguage: 'json' },
+];
+
+export type ModelSource = 'request' | 'response' | 'both';
+
+/** What the Model view needs of the tab's request (the request model lives above this layer). */
+export interface ModelRequestInput {
+  id: string;
+  name: string;
+  body: string;
+  bodyType: string;
+}
+
+export interface NamedSample {
+  name: string;
+  /** Compact JSON text. */
+  sample: string;
+}
+
+/** The type name a request's name suggests: its ASCII letters and digits plus the suffix. */
+export function defaultTypeName(requestName: string, kind: 'Request' | 'Response'): string {
+  const stem = requestName.trim().replace(/[^A-Za-z0-9]+/g, '');
+  return stem === '' ? `${kind}Body` : `${stem}${kind}`;
+}
+
+function compactSample(text: string): string | null {
+  const value = parseJsonLenient(text);
+  return value === null ? null : JSON.stringify(value);
+}
+
+export function requestSample(request: Pick<ModelRequestInput, 'body' | 'bodyType'>): string | null {
+  return request.bodyType === 'json' ? compactSample(request.body) : null;
+}
+
+/** The response's JSON; a stored-response wrapper with a `data` member gives that member's value. */
+export function responseSample(response: StoredResponseInfo | null | undefined): string | null {
+  if (!response) return null;
+  const value = parseJsonLenient(response.body);
+  if (value === null) return null;
+  if (typeof value === 'object' && !Array.isArray(value) && Object.hasOwn(value, 'data')) {
+    return JSON.stringify((value as { data: unknown }).data);
+  }
+  return JSON.stringify(value);
+}
+
+export const noSourceMessages: Record<ModelSource, string> = {
+  request: '// Add a valid JSON request body to generate a model.',
+  response: '// Send the request or select an example to capture a JSON response.',
+  both: '// Provide JSON in the request body and/or response to generate models.',
+};
+
+/** The samples a source choice hands the generator, in order, blank names defaulted. */
+export function collectSamples(
+  source: ModelSource,
+  request: { sample: string | null; typeName: string },
+  response: { sample: string | null; typeName: string },
+): NamedSample[] {
+  const samples: NamedSample[] = [];
+  if (source !== 'response' && request.sample !== null) {
+    samples.push({ name: request.typeName.trim() === '' ? 'RequestBody' : request.typeName, sample: request.sample });
+  }
+  if (source !== 'request' && response.sample !== null) {
+    samples.push({ name: response.typeName.trim() === '' ? 'ResponseBody' : response.typeName, sample: response.sample });
+  }
+  return samples;
+}
