@@ -1,7 +1,8 @@
 // Response panel with a large JSON answer: the time from handing the panel a
-// 10 MB answer to its pretty-printed text on screen (once with the editor
-// still to load, once with it loaded), then the frames while paging through
-// it with PageDown. A frame is the gap between two animation frames.
+// 10 MB answer to its pretty-printed text on screen, then the frames while
+// paging through it with PageDown; beside it the same for a 0.2 MB answer
+// (which also loads the editor). A frame is the gap between two animation
+// frames.
 //
 // usage: node bench/response-panel.mjs [chromium|desktop] [megabytes] [page-downs]
 //   chromium: the test build of the page in Debian's Chromium
@@ -112,20 +113,46 @@ function startRecordingFrames() {
 
 const nextFrame = () => new Promise((done) => requestAnimationFrame(() => done(null)));
 
+// In the page: resolves once ten frames in a row came within 25 ms (the editor
+// has finished what it does after showing a text), or after 600 frames.
+function settled() {
+  return new Promise((done) => {
+    let quiet = 0;
+    let seen = 0;
+    let last = performance.now();
+    const tick = (now) => {
+      quiet = now - last < 25 ? quiet + 1 : 0;
+      last = now;
+      seen += 1;
+      if (quiet >= 10 || seen >= 600) done(null);
+      else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+}
+
 const target = where === 'desktop' ? await openDesktop() : await openChromium();
 try {
-  const cold = await target.run(paintAnswer, { size: megabytes * 1024 * 1024, marker: 'cold' });
-  await target.run(paintAnswer, { size: 1024, marker: 'reset' });
-  const warm = await target.run(paintAnswer, { size: megabytes * 1024 * 1024, marker: 'warm' });
+  // Pages through what the panel shows; answers the frames and whether the view moved.
+  const page = async () => {
+    await target.run(settled);
+    await target.click('.vq-response-code .view-lines');
+    const before = await target.run(startRecordingFrames);
+    for (let i = 0; i < pageDowns; i += 1) {
+      await target.pageDown();
+      await target.run(nextFrame);
+    }
+    const frames = await target.run(() => window.benchFrames.stop());
+    const moved = before !== (await target.run(() => window.benchFrames.firstLine()));
+    return { frames, moved };
+  };
+  // First a small answer, which also loads the editor, and paging over it:
+  // what the window and the driver cost by themselves.
+  const small = await target.run(paintAnswer, { size: 200 * 1024, marker: 'small' });
+  const reference = await page();
+  const large = await target.run(paintAnswer, { size: megabytes * 1024 * 1024, marker: 'large' });
+  const big = await page();
 
-  await target.click('.vq-response-code .view-lines');
-  const lineBefore = await target.run(startRecordingFrames);
-  for (let i = 0; i < pageDowns; i += 1) {
-    await target.pageDown();
-    await target.run(nextFrame);
-  }
-  const frames = await target.run(() => window.benchFrames.stop());
-  const lineAfter = await target.run(() => window.benchFrames.firstLine());
   // How busy the machine is: the same loop takes about 70 ms on an idle core.
   const loopMs = await target.run(() => {
     const started = performance.now();
@@ -133,18 +160,20 @@ try {
     for (let i = 0; i < 1e8; i += 1) sum += i;
     return sum > 0 ? performance.now() - started : 0;
   });
-  const sorted = [...frames].sort((a, b) => a - b);
-  const pick = (q) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))];
+  const framesText = ({ frames, moved }) => {
+    const sorted = [...frames].sort((a, b) => a - b);
+    const pick = (q) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))];
+    return (
+      `${frames.length} frames: median ${pick(0.5).toFixed(1)} ms, p95 ${pick(0.95).toFixed(1)} ms, ` +
+      `longest ${sorted.at(-1).toFixed(1)} ms, over 100 ms: ${frames.filter((ms) => ms > 100).length}${moved ? '' : ' (the view did not move!)'}`
+    );
+  };
 
   console.log(`${where}; load average ${loadavg()[0].toFixed(1)} on ${cpus().length} CPUs; 1e8 additions in the page: ${loopMs.toFixed(0)} ms`);
-  console.log(`answer: ${(warm.chars / 1048576).toFixed(1)} M characters of compact JSON, shown pretty-printed`);
-  console.log(`painted with the editor still to load: ${cold.ms.toFixed(0)} ms`);
-  console.log(`painted with the editor loaded:        ${warm.ms.toFixed(0)} ms`);
-  console.log(
-    `paging (${pageDowns} × PageDown, ${frames.length} frames): median ${pick(0.5).toFixed(1)} ms, p95 ${pick(0.95).toFixed(1)} ms, ` +
-      `longest ${sorted.at(-1).toFixed(1)} ms, frames over 100 ms: ${frames.filter((ms) => ms > 100).length}`,
-  );
-  if (lineBefore === lineAfter) console.log('warning: the view did not move while paging');
+  console.log(`a 0.2 MB answer, with the editor still to load: painted in ${small.ms.toFixed(0)} ms`);
+  console.log(`  paging, ${pageDowns} × PageDown: ${framesText(reference)}`);
+  console.log(`a ${(large.chars / 1048576).toFixed(1)} MB answer (compact JSON, shown pretty-printed): painted in ${large.ms.toFixed(0)} ms`);
+  console.log(`  paging, ${pageDowns} × PageDown: ${framesText(big)}`);
 } finally {
   await target.close();
   await vite.close();
