@@ -25,7 +25,8 @@ export type { AppThemeValue } from './theme/useAppTheme';
 export { ThemeMenu } from './theme/ThemeMenu';
 export { BrandLogo, LogoMark } from './theme/BrandLogo';
 export type { BrandLogoProps } from './theme/BrandLogo';
-export { CheckCircleIcon, MonitorIcon, MoonIcon, PanelBottomIcon, PanelRightIcon, SunIcon } from './theme/icons';
+export { CheckCircleIcon, MonitorIcon, MoonIcon, PanelBottomIcon, PanelRightIcon, StrokeIcon, SunIcon } from './theme/icons';
+export type { IconProps } from './theme/icons';
 export { showErrorToast, showSuccessToast } from './feedback/toast';
 export { clearSelectionAndBlur } from './focus/clearSelectionAndBlur';
 

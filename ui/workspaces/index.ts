@@ -139,3 +139,6 @@ export {
   setVariableEnabled,
   type DisabledEnvironments,
 } from './environments/disabledEnvironments';
+
+// Workspace switcher, members and invitations
+export * from './members';

@@ -1,7 +1,7 @@
 import type { SVGProps } from 'react';
 
 /** Small stroke icons drawn in the current text colour. */
-function StrokeIcon({ children, size = 16, ...rest }: SVGProps<SVGSVGElement> & { size?: number }) {
+export function StrokeIcon({ children, size = 16, ...rest }: SVGProps<SVGSVGElement> & { size?: number }) {
   return (
     <svg
       width={size}
@@ -21,7 +21,7 @@ function StrokeIcon({ children, size = 16, ...rest }: SVGProps<SVGSVGElement> & 
   );
 }
 
-type IconProps = { size?: number };
+export type IconProps = { size?: number };
 
 export function SunIcon(props: IconProps) {
   return (

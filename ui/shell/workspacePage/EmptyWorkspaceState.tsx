@@ -1,8 +1,7 @@
 import { Button, Stack, Text, Title } from '@mantine/core';
+import { OPEN_CREATE_WORKSPACE_EVENT } from '../../workspaces';
 
 /** Asks the workspace switcher to open with its create prompt. */
-export const OPEN_CREATE_WORKSPACE_EVENT = 'vorq-open-create-workspace';
-
 export function requestCreateWorkspace(): void {
   window.dispatchEvent(new Event(OPEN_CREATE_WORKSPACE_EVENT));
 }
@@ -16,7 +15,7 @@ function StackIcon() {
   );
 }
 
-/** The body when the member has no workspace; the button shows once something creates workspaces. */
+/** The body when the member has no workspace; its button opens the switcher's create prompt. */
 export function EmptyWorkspaceState({ onCreateWorkspace }: { onCreateWorkspace?: () => void }) {
   return (
     <Stack align="center" justify="center" gap="sm" p="xl" style={{ flex: 1, textAlign: 'center' }}>

@@ -1,10 +1,10 @@
 import { ResizablePanel } from '../../kit';
 import { EnvironmentManagerPanel, EnvironmentVariablesProvider, RequestTabBar } from '../../requests';
+import { AppHeader } from '../header';
 import { AccessEndedPage } from './AccessEndedPage';
-import { EmptyWorkspaceState } from './EmptyWorkspaceState';
+import { EmptyWorkspaceState, requestCreateWorkspace } from './EmptyWorkspaceState';
 import { PageOverview } from './PageOverview';
 import { PageDialogs } from './PageDialogs';
-import { PageTopBar } from './PageTopBar';
 import { RequestArea } from './RequestArea';
 import { AppLoadingSkeleton, BodySkeleton } from './skeletons';
 import type { WorkspacePageState } from './useWorkspacePageState';
@@ -32,7 +32,7 @@ export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewP
     >
       <div className="zadarev-app vq-page">
         {isBootstrapping && <AppLoadingSkeleton />}
-        <PageTopBar />
+        <AppHeader />
         {state.accessEnded ? (
           <AccessEndedPage
             workspaceName={state.workspaceName}
@@ -88,7 +88,7 @@ function PageBody({ state }: { state: WorkspacePageState }) {
     case 'environments':
       return <EnvironmentsBody state={state} />;
     case 'no-workspace':
-      return <EmptyWorkspaceState />;
+      return <EmptyWorkspaceState onCreateWorkspace={requestCreateWorkspace} />;
     case 'loading':
       return <BodySkeleton />;
     case 'request':
