@@ -32,7 +32,7 @@ export function AccountMenu({ renderUpdateCheck }: AccountMenuProps) {
 
   return (
     <>
-      <Popover opened={open} onChange={setOpen} position="bottom-end" width={260} withinPortal withOverlay overlayProps={{ backgroundOpacity: 0 }}>
+      <Popover trapFocus opened={open} onChange={setOpen} position="bottom-end" width={260} withinPortal withOverlay overlayProps={{ backgroundOpacity: 0 }}>
         <Popover.Target>
           <ActionIcon
             radius="xl"

@@ -37,7 +37,7 @@ export function InvitationsInbox({ triggerClassName }: { triggerClassName?: stri
   };
 
   return (
-    <Popover position="bottom-end" offset={10} width={340} withinPortal withOverlay overlayProps={{ backgroundOpacity: 0 }}>
+    <Popover trapFocus position="bottom-end" offset={10} width={340} withinPortal withOverlay overlayProps={{ backgroundOpacity: 0 }}>
       <Popover.Target>
         <Indicator label={pending} disabled={pending === 0} color="danger" size={16} offset={4}>
           <ActionIcon radius="xl" variant="default" className={triggerClassName} aria-label="Invitations">

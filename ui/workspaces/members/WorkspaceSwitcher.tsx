@@ -108,7 +108,7 @@ export function WorkspaceSwitcher() {
 
   return (
     <>
-      <Popover opened={open} onChange={setOpen} position="bottom-start" offset={8} width="20rem" withinPortal>
+      <Popover trapFocus opened={open} onChange={setOpen} position="bottom-start" offset={8} width="20rem" withinPortal>
         <Popover.Target>
           <UnstyledButton className="vq-ws-trigger" onClick={() => setOpen((value) => !value)} aria-haspopup="dialog">
             <span className="vq-ws-initials vq-ws-initials--active">{workspaceInitials(active?.name ?? '') || 'W'}</span>
