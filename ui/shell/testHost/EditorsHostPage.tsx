@@ -20,6 +20,12 @@ import {
   useWorkspaceDetail,
 } from '../../workspaces';
 
+/** When the first editor was ready, for the cold-load benchmark. */
+function markEditorReady() {
+  const host = window as Window & { editorReadyAt?: number };
+  host.editorReadyAt ??= performance.now();
+}
+
 /** A request prefilled from the page's query: `rows`, `bodyBytes` and `urlLength` size it for benchmarks. */
 function initialRequest(query: URLSearchParams): EditorRequest {
   const request = { ...newRequestTab('Host request', 'POST'), bodyType: 'json' as const, body: '{\n  "a": 1\n}' };
@@ -131,7 +137,7 @@ export function EditorsHostPage() {
           />
         </section>
         <section aria-label="Second editor" data-testid="code-editor-b">
-          <CodeEditor value={'{"b": [1, 2, 3]}'} language="json" height={120} />
+          <CodeEditor value={'{"b": [1, 2, 3]}'} language="json" height={120} onMount={markEditorReady} />
         </section>
         <output data-testid="sent-count">{sent}</output>
         {/* What the tests read back; left out for the large requests of the benchmarks. */}

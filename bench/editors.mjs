@@ -1,0 +1,181 @@
+// Request editors in Chromium: keystroke to paint in a 300-row parameter
+// table and in a 5 MB JSON body, the cost of one pointer move over a
+// 4,000-character URL, the code editor's cold load from the app's assets,
+// and a project of 1,000 variables drawn in the environment manager.
+// Runs the test-build editors page against the stand-in service.
+//
+// usage: node bench/editors.mjs
+import react from '@vitejs/plugin-react';
+import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { build } from 'vite';
+import { startVorqService } from '../tests/vorq-service/server.mjs';
+import { monacoAssetsPlugin } from '../tools/monacoAssets.mjs';
+
+const root = resolve(import.meta.dirname, '..');
+const service = await startVorqService({ port: 0, log: () => {} });
+let mobile = 0;
+function seed(variableCount) {
+  mobile += 1;
+  const { member, token } = service.createSession(`0912444${String(mobile).padStart(4, '0')}`);
+  const [workspace] = service.store.workspaceList(member.id).workspaces;
+  const project = service.store.createProject(workspace.id, { name: 'Bench' });
+  service.store.createEnvironment(project.id, { name: 'host', value: 'example.test' });
+  service.store.createEnvironment(project.id, { name: 'token', value: 'secret' });
+  for (let i = 2; i < variableCount; i++) service.store.createEnvironment(project.id, { name: `var_${i}`, value: `value ${i}` });
+  return { token, workspaceId: workspace.id };
+}
+
+process.env.VITE_API_BASE_URL = service.apiBaseUrl;
+process.env.VITE_REALTIME_HOST = '127.0.0.1';
+process.env.VITE_REALTIME_PORT = String(service.port);
+process.env.VITE_REALTIME_USE_TLS = 'false';
+process.env.VITE_TEST_PAGES = 'true';
+const outDir = mkdtempSync(join(tmpdir(), 'vorq-bench-editors-'));
+await build({
+  configFile: false,
+  root: join(root, 'ui'),
+  base: './',
+  publicDir: join(root, 'ui/public'),
+  plugins: [react(), monacoAssetsPlugin()],
+  logLevel: 'warn',
+  build: { outDir, emptyOutDir: true, assetsInlineLimit: 0, chunkSizeWarningLimit: 1 << 20 },
+});
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.png': 'image/png' };
+const pageServer = createServer((request, response) => {
+  let file = join(outDir, decodeURIComponent(new URL(request.url ?? '/', 'http://x').pathname));
+  if (!file.startsWith(outDir) || !existsSync(file) || statSync(file).isDirectory()) file = join(outDir, 'index.html');
+  response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+  createReadStream(file).pipe(response);
+});
+await new Promise((listening) => pageServer.listen(0, '127.0.0.1', listening));
+const origin = `http://127.0.0.1:${pageServer.address().port}`;
+
+const profile = mkdtempSync(join(tmpdir(), 'vorq-bench-chromium-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  viewport: { width: 1440, height: 900 },
+});
+await context.route('**/*', (route) => (new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort()));
+
+async function open(query, variableCount = 2) {
+  const { token, workspaceId } = seed(variableCount);
+  const page = await context.newPage();
+  await page.addInitScript((session) => {
+    localStorage.setItem('memberSession', session);
+    // Keystroke to paint: from the key's event time to the frame after the next paint.
+    window.keyDelays = [];
+    window.addEventListener(
+      'keydown',
+      (event) => {
+        const start = event.timeStamp;
+        requestAnimationFrame(() => setTimeout(() => window.keyDelays.push(performance.now() - start), 0));
+      },
+      true,
+    );
+  }, JSON.stringify({ member_token: token }));
+  await page.goto(`${origin}/test-editors?workspace=${workspaceId}${query}`);
+  await page.getByRole('textbox', { name: 'Value of host' }).waitFor({ timeout: 60_000 });
+  return page;
+}
+
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? NaN;
+};
+const ms = (value) => `${value.toFixed(1)} ms`;
+const summary = (values) => `p50 ${ms(percentile(values, 50))}, p95 ${ms(percentile(values, 95))}, max ${ms(Math.max(...values))} (${values.length} keys)`;
+
+async function typeAndMeasure(page, text) {
+  await page.evaluate(() => (window.keyDelays = []));
+  for (const char of text) {
+    await page.keyboard.type(char);
+    await page.waitForTimeout(40);
+  }
+  await page.waitForTimeout(300);
+  return page.evaluate(() => window.keyDelays);
+}
+
+const results = [];
+
+{
+  const page = await open('&rows=300');
+  const field = page.getByRole('region', { name: 'Params' }).getByRole('textbox', { name: 'value' }).nth(150);
+  await field.click();
+  await page.keyboard.press('End');
+  results.push(['300-row table, keystroke to paint (goal ≤ 16 ms)', summary(await typeAndMeasure(page, 'abcdefghijklmnopqrstuvwxyz0123'))]);
+  await page.close();
+}
+
+{
+  const page = await open('&bodyBytes=5000000');
+  const body = page.getByRole('region', { name: 'Body' });
+  await body.locator('.monaco-editor .view-lines').waitFor({ timeout: 60_000 });
+  await body.locator('.view-lines').click();
+  results.push(['5 MB JSON body, keystroke to paint (goal p95 ≤ 50 ms)', summary(await typeAndMeasure(page, 'abcdefghijklmnopqrstuvwxyz0123'))]);
+  await page.close();
+}
+
+{
+  const page = await open('&urlLength=4000');
+  const url = page.getByRole('textbox', { name: 'URL', exact: true });
+  const perMove = await url.evaluate((input) => {
+    input.scrollLeft = input.scrollWidth;
+    input.dispatchEvent(new Event('scroll'));
+    const rect = input.getBoundingClientRect();
+    const costs = [];
+    for (let i = 0; i < 400; i++) {
+      const x = rect.left + 10 + ((i * 7) % (rect.width - 20));
+      const start = performance.now();
+      input.dispatchEvent(new MouseEvent('mousemove', { bubbles: true, clientX: x, clientY: rect.top + rect.height / 2 }));
+      costs.push(performance.now() - start);
+    }
+    return costs;
+  });
+  results.push(['4,000-character URL, one pointer move (goal ≤ 4 ms)', `mean ${ms(perMove.reduce((a, b) => a + b, 0) / perMove.length)}, p95 ${ms(percentile(perMove, 95))}, max ${ms(Math.max(...perMove))} (${perMove.length} moves)`]);
+  await page.close();
+}
+
+{
+  const page = await open('');
+  await page.waitForFunction(() => typeof window.editorReadyAt === 'number', null, { timeout: 60_000 });
+  const load = await page.evaluate(() => {
+    const loader = performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/monaco/vs/loader.js'));
+    return window.editorReadyAt - (loader?.startTime ?? 0);
+  });
+  results.push(['code editor cold load in Chromium, loader request to editor ready (goal ≤ 1 s)', ms(load)]);
+  await page.close();
+}
+
+{
+  const { token, workspaceId } = seed(1000);
+  const page = await context.newPage();
+  await page.addInitScript((session) => {
+    localStorage.setItem('memberSession', session);
+    new MutationObserver(() => {
+      if (window.rowsShownAt === undefined && document.querySelectorAll('.env-var-row').length >= 1000) window.rowsShownAt = performance.now();
+    }).observe(document, { childList: true, subtree: true });
+  }, JSON.stringify({ member_token: token }));
+  await page.goto(`${origin}/test-editors?workspace=${workspaceId}`);
+  await page.waitForFunction(() => typeof window.rowsShownAt === 'number', null, { timeout: 60_000 });
+  const drawn = await page.evaluate(() => {
+    const answer = performance.getEntriesByType('resource').filter((entry) => /\/workspaces\/\d+/.test(entry.name)).pop();
+    return window.rowsShownAt - (answer?.responseEnd ?? 0);
+  });
+  results.push(['1,000 variables, workspace answer to rows on screen (goal ≤ 300 ms)', ms(drawn)]);
+  await page.close();
+}
+
+for (const [label, figure] of results) console.log(`${label}: ${figure}`);
+
+await context.close();
+rmSync(profile, { recursive: true, force: true });
+rmSync(outDir, { recursive: true, force: true });
+await new Promise((done) => pageServer.close(done));
+await service.close();
