@@ -59,4 +59,4 @@ export type { ResponseErrorCardProps } from './panel/ResponseErrorCard';
 export { requestErrorKind, type RequestErrorKind } from './panel/requestErrorKind';
 export { ResponsePanel } from './panel/ResponsePanel';
 export type { ExampleResponsePatch, ResponsePanelProps, ResponseView } from './panel/ResponsePanel';
-export { ModelGenerator, modelTargets, defaultTypeName, type ModelGeneratorProps, type ModelRequestInput, type ModelTargetId } from './model';
+export { ModelGenerator, CopyGlyph, modelTargets, defaultTypeName, type ModelGeneratorProps, type ModelRequestInput, type ModelTargetId } from './model';

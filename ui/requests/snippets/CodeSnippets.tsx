@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { CodeEditor } from '../../kit';
+import { CopyGlyph } from '../../responses';
 import { useEnvironmentVariables } from '../environments/EnvironmentVariablesContext';
 import { recallFilePaths } from '../filePaths/filePathMemory';
 import type { EditorRequest } from '../model/types';
@@ -15,21 +16,6 @@ export interface CodeSnippetsProps {
   request: EditorRequest;
   /** The saved request's id, to find the local files of its file fields. */
   requestId?: number;
-}
-
-function CopyIcon({ copied }: { copied: boolean }) {
-  return (
-    <svg width={14} height={14} viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth={2} strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
-      {copied ? (
-        <path d="M20 6 9 17l-5-5" />
-      ) : (
-        <>
-          <rect x="9" y="9" width="13" height="13" rx="2" />
-          <path d="M5 15H4a2 2 0 0 1-2-2V4a2 2 0 0 1 2-2h9a2 2 0 0 1 2 2v1" />
-        </>
-      )}
-    </svg>
-  );
 }
 
 /** The tab's request as code in one of eleven languages, with the enabled variables filled in. */
@@ -70,7 +56,7 @@ export function CodeSnippets({ request, requestId }: CodeSnippetsProps) {
           <code>{'{{name}}'}</code> where not resolved in the editor.
         </p>
         <button type="button" className="vq-snippets__copy" onClick={() => void copy()}>
-          <CopyIcon copied={copied} />
+          <CopyGlyph copied={copied} />
           {copied ? 'Copied' : 'Copy'}
         </button>
       </div>

@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { CodeEditor, openExternalUrl } from '../../kit';
 import type { StoredResponseInfo } from '../types';
+import { CopyGlyph } from './CopyGlyph';
 import { runModelGeneration, ModelGenerationSuperseded } from './modelGeneratorClient';
 import {
   collectSamples,
@@ -123,7 +124,8 @@ export function ModelGenerator({ request, response, isActive = true }: ModelGene
           .
         </p>
         <button type="button" className="vq-models__button" disabled={generating} onClick={() => void copy()}>
-          {copied ? '✓ Copied' : '⧉ Copy'}
+          <CopyGlyph copied={copied} />
+          {copied ? 'Copied' : 'Copy'}
         </button>
       </div>
       <div className="vq-models__row" role="group" aria-label="Source">

@@ -1,2 +1,3 @@
 export { ModelGenerator, type ModelGeneratorProps } from './ModelGenerator';
 export { modelTargets, defaultTypeName, type ModelRequestInput, type ModelTargetId } from './modelSamples';
+export { CopyGlyph } from './CopyGlyph';
