@@ -2,144 +2,85 @@
 // workspaces and runs on other people's machines, so every literal must read
 // back as exactly the text: nothing inside may interpolate, end the literal
 // or use an escape the language lacks.
+//
+// Each starts from the JSON literal, which the engine writes natively (a
+// megabyte body in milliseconds), and rewrites only what its language reads
+// differently. The rewrites match an escaped backslash as a whole, so the
+// "f" of a text's own "\f" (written "\\f") is never taken for an escape.
 
 /** A lone surrogate cannot be written in UTF-8 source; it is sent as U+FFFD, so it is written as that. */
 function wellFormed(text: string): string {
   return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '\uFFFD');
 }
 
-function hex(code: number, width: number): string {
-  return code.toString(16).toUpperCase().padStart(width, '0');
-}
-
-type CharacterEscape = (character: string, code: number) => string | undefined;
-
 /**
- * Writes `text` between double quotes; each character `special` matches goes
- * through `escape` (undefined keeps it). One regular-expression pass keeps a
- * megabyte body fast.
+ * JSON string literal: a double quote and a backslash escaped, characters
+ * below U+0020 as \b \f \n \r \t or \u00XX. Also valid JavaScript and Python.
  */
-function quoted(text: string, special: RegExp, escape: CharacterEscape): string {
-  const body = wellFormed(text).replace(special, (character) => escape(character, character.codePointAt(0)!) ?? character);
-  return `"${body}"`;
-}
-
-const jsonShortEscapes: Record<string, string> = {
-  '"': '\\"',
-  '\\': '\\\\',
-  '\b': '\\b',
-  '\f': '\\f',
-  '\n': '\\n',
-  '\r': '\\r',
-  '\t': '\\t',
-};
-
-const isControl = (code: number) => code < 0x20 || code === 0x7f;
-
-/** JSON string literal; also valid JavaScript (ES2019) and Python. */
 export function jsonLiteral(text: string): string {
-  return quoted(text, /["\\\u0000-\u001f\u007f]/g, (character, code) => jsonShortEscapes[character] ?? (isControl(code) ? `\\u${hex(code, 4)}` : undefined));
+  return JSON.stringify(wellFormed(text));
 }
 
 export const javascriptLiteral = jsonLiteral;
 export const pythonLiteral = jsonLiteral;
 
+const hex4 = (code: number) => code.toString(16).toUpperCase().padStart(4, '0');
+
 /**
- * Java turns \uXXXX into source characters before it reads literals, so a
- * line break or quote written that way would end the literal: control
- * characters are written in octal, everything beyond ASCII as \uXXXX.
+ * Java reads \uXXXX before it reads literals; the JSON form writes line
+ * breaks, quotes and backslashes with their short escapes, so its \u00XX
+ * escapes only stand for other controls. Everything beyond ASCII is written
+ * as \uXXXX so the file compiles under any source encoding.
  */
 export function javaLiteral(text: string): string {
-  return quoted(text, /["\\\u0000-\u001f]|[^\u0000-\u007e]/gu, (character, code) => {
-    const short = jsonShortEscapes[character];
-    if (short) return short;
-    if (isControl(code)) return `\\${code.toString(8).padStart(3, '0')}`;
-    if (code > 0x7f) {
-      return character.split('').map((unit) => `\\u${hex(unit.charCodeAt(0), 4)}`).join('');
-    }
-    return undefined;
-  });
+  return jsonLiteral(text).replace(/[^\u0000-\u007f]/g, (character) => `\\u${hex4(character.charCodeAt(0))}`);
 }
 
 /** C#'s regular strings also end at U+0085, U+2028 and U+2029. */
 export function csharpLiteral(text: string): string {
-  return quoted(text, /["\\\u0000-\u001f\u007f\u0085\u2028\u2029]/g, (character, code) => {
-    const short = jsonShortEscapes[character];
-    if (short) return short;
-    if (isControl(code) || code === 0x85 || code === 0x2028 || code === 0x2029) return `\\u${hex(code, 4)}`;
-    return undefined;
-  });
+  return jsonLiteral(text).replace(/[\u0085\u2028\u2029]/g, (character) => `\\u${hex4(character.charCodeAt(0))}`);
 }
 
-/** Go rejects a byte-order mark inside a file, so it is escaped with the controls. */
+/** Go rejects a byte-order mark inside a file. */
 export function goLiteral(text: string): string {
-  return quoted(text, /["\\\u0000-\u001f\u007f\ufeff]/g, (character, code) => {
-    const short = jsonShortEscapes[character];
-    if (short) return short;
-    if (isControl(code) || code === 0xfeff) return `\\u${hex(code, 4)}`;
-    return undefined;
-  });
+  return jsonLiteral(text).replaceAll('\uFEFF', '\\uFEFF');
 }
 
-const phpShortEscapes: Record<string, string> = {
-  '"': '\\"',
-  '\\': '\\\\',
-  $: '\\$',
-  '\f': '\\f',
-  '\n': '\\n',
-  '\r': '\\r',
-  '\t': '\\t',
-  '\v': '\\v',
-};
-
-/** PHP interpolates "$" and knows neither \b nor \uXXXX: other controls go as two-digit \x. */
+/** PHP interpolates "$" and knows neither \b nor \uXXXX: those controls go as \xHH. */
 export function phpLiteral(text: string): string {
-  return quoted(text, /["\\$\u0000-\u001f\u007f]/g, (character, code) => phpShortEscapes[character] ?? (isControl(code) ? `\\x${hex(code, 2)}` : undefined));
+  return jsonLiteral(text).replace(/(\\\\)|\\b|\\u00([0-9a-f]{2})|\$/g, (match, backslash?: string, code?: string) => {
+    if (backslash) return backslash;
+    if (match === '$') return '\\$';
+    return match === '\\b' ? '\\x08' : `\\x${code!.toUpperCase()}`;
+  });
 }
 
 /** Ruby interpolates "#{…}", "#@…" and "#$…": every "#" is escaped. */
 export function rubyLiteral(text: string): string {
-  return quoted(text, /["\\#\u0000-\u001f\u007f]/g, (character, code) => {
-    if (character === '#') return '\\#';
-    return jsonShortEscapes[character] ?? (isControl(code) ? `\\u${hex(code, 4)}` : undefined);
-  });
+  return jsonLiteral(text).replaceAll('#', '\\#');
 }
-
-const swiftShortEscapes: Record<string, string> = {
-  '"': '\\"',
-  '\\': '\\\\',
-  '\n': '\\n',
-  '\r': '\\r',
-  '\t': '\\t',
-  '\0': '\\0',
-};
 
 /** Swift accepts only \0 \\ \t \n \r \" \' and \u{…}. */
 export function swiftLiteral(text: string): string {
-  return quoted(text, /["\\\u0000-\u001f\u007f]/g, (character, code) => swiftShortEscapes[character] ?? (isControl(code) ? `\\u{${hex(code, 0)}}` : undefined));
+  return jsonLiteral(text).replace(/(\\\\)|\\b|\\f|\\u([0-9a-f]{4})/g, (match, backslash?: string, code?: string) => {
+    if (backslash) return backslash;
+    if (match === '\\b') return '\\u{8}';
+    if (match === '\\f') return '\\u{C}';
+    return `\\u{${parseInt(code!, 16).toString(16).toUpperCase()}}`;
+  });
 }
-
-const kotlinShortEscapes: Record<string, string> = {
-  '"': '\\"',
-  '\\': '\\\\',
-  $: '\\$',
-  '\b': '\\b',
-  '\n': '\\n',
-  '\r': '\\r',
-  '\t': '\\t',
-};
 
 /** Kotlin interpolates "$" and has no \f. */
 export function kotlinLiteral(text: string): string {
-  return quoted(text, /["\\$\u0000-\u001f\u007f]/g, (character, code) => kotlinShortEscapes[character] ?? (isControl(code) ? `\\u${hex(code, 4)}` : undefined));
+  return jsonLiteral(text).replace(/(\\\\)|\\f|\$/g, (match, backslash?: string) => {
+    if (backslash) return backslash;
+    return match === '$' ? '\\$' : '\\u000C';
+  });
 }
 
 /** Dart interpolates "$". */
 export function dartLiteral(text: string): string {
-  return quoted(text, /["\\$\u0000-\u001f\u007f]/g, (character, code) => {
-    if (character === '$') return '\\$';
-    return jsonShortEscapes[character] ?? (isControl(code) ? `\\u${hex(code, 4)}` : undefined);
-  });
+  return jsonLiteral(text).replaceAll('$', '\\$');
 }
 
 /** A POSIX shell word in single quotes; a quote inside is written '\''. */
