@@ -3,25 +3,32 @@ import { Navigate, Route, Routes } from 'react-router';
 import { hasMemberSession, SignInPage, useSessionExpiredStore } from '../../workspaces';
 import { CloseGuard } from './CloseGuard';
 
+/** A screen's code with every component style of the kit (the first screens load only theirs). */
+function withAllStyles<T>(load: () => Promise<T>): () => Promise<T> {
+  return () => Promise.all([load(), import('@mantine/core/styles.layer.css')]).then(([module]) => module);
+}
+
 // The screens after sign-in load when their route is first shown, so the
 // sign-in page, a new member's first screen, waits for none of their code.
-const HomeGate = lazy(() => import('./HomeGate').then((module) => ({ default: module.HomeGate })));
-const ReferralPage = lazy(() => import('./deferred/ReferralScreen').then((module) => ({ default: module.ReferralPage })));
+const HomeGate = lazy(withAllStyles(() => import('./HomeGate').then((module) => ({ default: module.HomeGate }))));
+const ReferralPage = lazy(
+  withAllStyles(() => import('./deferred/ReferralScreen').then((module) => ({ default: module.ReferralPage }))),
+);
 
 // Test builds only: the request editors on a page of their own. The branch is
 // dropped from other builds, its chunk with it.
 const EditorsHostPage =
   import.meta.env.VITE_TEST_PAGES === 'true'
-    ? lazy(() => import('../testHost/EditorsHostPage').then((module) => ({ default: module.EditorsHostPage })))
+    ? lazy(withAllStyles(() => import('../testHost/EditorsHostPage').then((module) => ({ default: module.EditorsHostPage }))))
     : null;
 // Test builds only: the response panel on a page of its own.
 const ResponsesHostPage =
   import.meta.env.VITE_TEST_PAGES === 'true'
-    ? lazy(() => import('../testHost/ResponsesHostPage').then((module) => ({ default: module.ResponsesHostPage })))
+    ? lazy(withAllStyles(() => import('../testHost/ResponsesHostPage').then((module) => ({ default: module.ResponsesHostPage }))))
     : null;
 // Test builds only: the send pipeline on a page of its own.
 const SendTestPage =
-  import.meta.env.VITE_TEST_PAGES === 'true' ? lazy(() => import('../../../tests/e2e/fixtures/sendHost/SendHost')) : null;
+  import.meta.env.VITE_TEST_PAGES === 'true' ? lazy(withAllStyles(() => import('../../../tests/e2e/fixtures/sendHost/SendHost'))) : null;
 
 /**
  * "/" for a member (or someone reading the session-expired notice); anyone
