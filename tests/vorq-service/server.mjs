@@ -6,7 +6,9 @@
  * switches that make calls fail, answer 401 or answer slowly.
  *
  * Switches are set in-process (`addRule`) or over HTTP under "/__control"
- * by a test that runs the service as a separate process.
+ * by a test that runs the service as a separate process. GET
+ * "/__control/last-import" gives the raw text of the last collection posted
+ * to the import route, as it came over the wire.
  */
 import { randomInt } from 'node:crypto';
 import { EventEmitter } from 'node:events';
@@ -156,6 +158,10 @@ export async function startVorqService(options = {}) {
     return fail(404, 'Not found.');
   }
 
+  /** The raw body of the last POST to the import route; null before one. */
+  /** @type {string | null} */
+  let lastImportText = null;
+
   /** @param {string} method @param {string} path @param {Rec} body @returns {Reply} */
   function control(method, path, body) {
     if (method === 'POST' && path === '/rules') return { status: 200, body: { id: addRule(/** @type {Rule} */ (body)) } };
@@ -163,6 +169,7 @@ export async function startVorqService(options = {}) {
       rules = [];
       return { status: 200, body: {} };
     }
+    if (method === 'GET' && path === '/last-import') return { status: 200, body: { text: lastImportText } };
     if (method === 'GET' && path === '/codes') return { status: 200, body: Object.fromEntries(pendingCodes) };
     if (method === 'POST' && path === '/sessions') {
       const { member, token } = newSession(String(body.mobile ?? ''));
@@ -219,6 +226,7 @@ export async function startVorqService(options = {}) {
       return;
     }
     const path = url.pathname.slice(API_BASE_PATH.length);
+    if (method === 'POST' && /^\/workspace\/[^/]+\/import$/.test(path)) lastImportText = text;
     // Tests see which client sent each call (the desktop marks its own).
     events.emit('request', { method, path, headers: req.headers });
     const rule = takeRule(method, path);

@@ -142,3 +142,6 @@ export {
 
 // Workspace switcher, members and invitations
 export * from './members';
+
+// Collection import
+export * from './import';

@@ -1,5 +1,5 @@
 import { ConfirmDialog, ExportSuccessModal, NamePromptDialog, UnsavedChangesDialog } from '../../kit';
-import { deleteTargetLabel, deleteTargetQuestion, type DeleteTarget } from '../../workspaces';
+import { ImportCollectionDialog, deleteTargetLabel, deleteTargetQuestion, type DeleteTarget } from '../../workspaces';
 import { submitNamePrompt } from './submitNamePrompt';
 import type { WorkspacePageState } from './useWorkspacePageState';
 
@@ -29,6 +29,12 @@ export function PageDialogs({ state }: { state: WorkspacePageState }) {
 
   return (
     <>
+      <ImportCollectionDialog
+        isOpen={tabs.importOpen}
+        workspaceId={data.activeId}
+        workspaceName={state.workspaceName}
+        onClose={() => tabs.setImportOpen(false)}
+      />
       <ExportSuccessModal
         isOpen={tabs.exportDoneOpen}
         filePath={tabs.exportDonePath ?? undefined}

@@ -52,6 +52,7 @@ export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewP
                 hasActiveWorkspace={data.activeId !== null}
                 isInvitedWorkspace={data.activeWorkspaceMeta?.isInvited ?? false}
                 enabledVariableCount={environments.envs.length}
+                onImport={() => tabs.setImportOpen(true)}
                 onOpenEnvironments={environments.openEnvironmentsManager}
                 onNewRequest={newRequestFolderId === null ? undefined : () => void tree.handleAddRequest(newRequestFolderId)}
               />

@@ -1,0 +1,258 @@
+import { Badge, Button, Code, Group, Modal, SegmentedControl, Stack, Text, Textarea, UnstyledButton } from '@mantine/core';
+import { useRef, useState, type ChangeEvent, type DragEvent } from 'react';
+import { showErrorToast, showSuccessToast } from '../../kit';
+import { fs, type DragDropEvent } from '../../platform';
+import { formatApiError } from '../apiEnvelope';
+import type { EntityId } from '../records';
+import { useImportCollection } from '../workspaceMutations';
+import { IMPORT_TEXTS as T, droppedFileName, fileSizeLabel, isJsonFileName } from './importTexts';
+import { parseCollectionText } from './parseCollectionText';
+import { prepareCollectionForImport } from './prepareCollection';
+import { useWindowFileDrop } from './useWindowFileDrop';
+import './importDialog.css';
+
+export interface ImportCollectionDialogProps {
+  isOpen: boolean;
+  workspaceId: EntityId | null | undefined;
+  workspaceName?: string | null;
+  onClose(): void;
+}
+
+type Mode = 'file' | 'paste';
+
+interface Content {
+  text: string;
+  fileName: string | null;
+  sizeLabel: string | null;
+  error: string | null;
+  mode: Mode;
+}
+
+const EMPTY: Content = { text: '', fileName: null, sizeLabel: null, error: null, mode: 'file' };
+
+function parseError(text: string): string | null {
+  try {
+    parseCollectionText(text);
+    return null;
+  } catch (error) {
+    return formatApiError(error);
+  }
+}
+
+/** Brings a collection document into the workspace: from a file, a drop or pasted text. */
+export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onClose }: ImportCollectionDialogProps) {
+  const [content, setContent] = useState<Content>(EMPTY);
+  const [dragOver, setDragOver] = useState(false);
+  const fileInputRef = useRef<HTMLInputElement>(null);
+  // Bumped on every reset: a read that finishes after it belongs to a closed dialog.
+  const generationRef = useRef(0);
+  const importCollection = useImportCollection(workspaceId);
+  const importing = importCollection.isPending;
+
+  const reset = () => {
+    generationRef.current += 1;
+    setContent(EMPTY);
+    setDragOver(false);
+    if (fileInputRef.current) fileInputRef.current.value = '';
+  };
+
+  const load = (text: string, fileName: string | null, size: number | null) => {
+    setContent((current) => ({
+      ...current,
+      text,
+      fileName,
+      sizeLabel: size === null ? null : fileSizeLabel(size),
+      error: parseError(text),
+    }));
+  };
+
+  const readInto = (read: Promise<string>, fileName: string, size: number | null, failure?: string) => {
+    const generation = generationRef.current;
+    read.then(
+      (text) => {
+        if (generation === generationRef.current) load(text, fileName, size);
+      },
+      (error: unknown) => {
+        if (generation !== generationRef.current) return;
+        showErrorToast(failure ?? formatApiError(error));
+      },
+    );
+  };
+
+  const takeFile = (file: File | undefined) => {
+    if (!file) return;
+    if (!isJsonFileName(file.name)) {
+      showErrorToast(T.chooseJson);
+      return;
+    }
+    readInto(file.text(), file.name, file.size);
+  };
+
+  useWindowFileDrop(isOpen, (event: DragDropEvent) => {
+    if (event.type === 'enter' || event.type === 'over') {
+      setDragOver(true);
+      return;
+    }
+    setDragOver(false);
+    if (event.type !== 'drop') return;
+    const path = event.paths.find(isJsonFileName);
+    if (path === undefined) {
+      showErrorToast(T.dropJson);
+      return;
+    }
+    readInto(fs.readTextFile(path), droppedFileName(path), null, T.dropReadFailed);
+  });
+
+  const close = () => {
+    if (importing) return;
+    reset();
+    onClose();
+  };
+
+  const submit = async () => {
+    if (workspaceId === null || workspaceId === undefined) {
+      showErrorToast(T.noWorkspace);
+      return;
+    }
+    try {
+      const document = prepareCollectionForImport(parseCollectionText(content.text));
+      await importCollection.mutateAsync(document);
+    } catch (error) {
+      const message = formatApiError(error);
+      setContent((current) => ({ ...current, error: message }));
+      showErrorToast(message);
+      return;
+    }
+    showSuccessToast(T.imported);
+    reset();
+    onClose();
+  };
+
+  const onZoneDrop = (event: DragEvent<HTMLElement>) => {
+    event.preventDefault();
+    setDragOver(false);
+    takeFile(event.dataTransfer.files[0]);
+  };
+
+  const zoneState = dragOver ? 'drag' : content.fileName !== null ? 'loaded' : 'idle';
+  const canImport = workspaceId !== null && workspaceId !== undefined && content.text.trim() !== '' && !importing;
+
+  return (
+    <Modal
+      opened={isOpen}
+      onClose={close}
+      centered
+      size="lg"
+      radius="lg"
+      closeOnEscape={!importing}
+      closeOnClickOutside={!importing}
+      withCloseButton={!importing}
+      overlayProps={{ backgroundOpacity: 0.55, blur: 4 }}
+      title={
+        <Stack gap={4}>
+          <Badge variant="light" size="sm" w="fit-content">
+            {T.badge}
+          </Badge>
+          <Text component="span" fw={700} size="lg">
+            {workspaceName ? `Into ${workspaceName}` : T.titleWithoutName}
+          </Text>
+          <Text size="xs" c="dimmed">
+            {T.pathLine} <Code>workspace/</Code>
+            <Code>{'{workspace}'}</Code>
+            <Code>/import</Code>
+          </Text>
+        </Stack>
+      }
+    >
+      <Stack gap="sm">
+        <SegmentedControl
+          fullWidth
+          value={content.mode}
+          onChange={(mode) => setContent((current) => ({ ...current, mode: mode as Mode }))}
+          data={[
+            { value: 'file', label: T.uploadMode },
+            { value: 'paste', label: T.pasteMode },
+          ]}
+        />
+        {content.mode === 'file' ? (
+          <>
+            <input
+              ref={fileInputRef}
+              type="file"
+              hidden
+              accept=".json,application/json"
+              data-testid="import-file-input"
+              onChange={(event: ChangeEvent<HTMLInputElement>) => takeFile(event.target.files?.[0])}
+            />
+            <UnstyledButton
+              className="vq-import-zone"
+              data-state={zoneState}
+              onClick={() => fileInputRef.current?.click()}
+              onDragOver={(event) => {
+                event.preventDefault();
+                setDragOver(true);
+              }}
+              onDragLeave={() => setDragOver(false)}
+              onDrop={onZoneDrop}
+            >
+              <Text fw={600}>{content.fileName !== null ? T.readyHeading : T.dropHeading}</Text>
+              <Text size="xs" c="dimmed">
+                {content.fileName !== null ? T.readyHint : T.dropHint}
+              </Text>
+            </UnstyledButton>
+            {content.fileName !== null && (
+              <Group justify="space-between" className="vq-import-file">
+                <Text size="sm" truncate>
+                  {content.fileName}
+                  {content.sizeLabel !== null && (
+                    <Text component="span" size="xs" c="dimmed" ml="xs">
+                      {content.sizeLabel}
+                    </Text>
+                  )}
+                </Text>
+                <Button size="compact-xs" variant="subtle" color="gray" onClick={reset} disabled={importing}>
+                  Remove
+                </Button>
+              </Group>
+            )}
+          </>
+        ) : (
+          <Textarea
+            aria-label="Collection JSON"
+            autosize
+            minRows={8}
+            maxRows={16}
+            classNames={{ input: 'vq-import-paste' }}
+            placeholder={T.pastePlaceholder}
+            value={content.text}
+            onChange={(event) => {
+              const text = event.currentTarget.value;
+              setContent((current) => ({ ...current, text, error: null }));
+            }}
+          />
+        )}
+        <Text size="xs" c="dimmed">
+          Supports <em>Zadarev v2.1</em> collections. OpenAPI and Insomnia formats are not supported.
+        </Text>
+        {content.error !== null && (
+          <div className="vq-import-error" role="alert">
+            {content.error}
+          </div>
+        )}
+        <Group justify="space-between" mt="xs">
+          <Text size="xs" c="dimmed">
+            {T.footerNote}
+          </Text>
+          <Group gap="sm">
+            <Button variant="default" onClick={close} disabled={importing}>
+              Cancel
+            </Button>
+            <Button onClick={() => void submit()} disabled={!canImport} loading={importing}>
+              Import
+            </Button>
+          </Group>
+        </Group>
+      </Stack>
+    </Modal>
+  );
+}

@@ -1,0 +1,3 @@
+export { ImportCollectionDialog, type ImportCollectionDialogProps } from './ImportCollectionDialog';
+export { parseCollectionText } from './parseCollectionText';
+export { bearerTokenOf, prepareCollectionForImport } from './prepareCollection';
