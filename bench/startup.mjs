@@ -178,7 +178,8 @@ async function launch(subject) {
       }
     }
     await sleep(200);
-    rmSync(home, { recursive: true, force: true });
+    // A WebKit process may still be writing its caches while it dies.
+    rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 
