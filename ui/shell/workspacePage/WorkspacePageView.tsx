@@ -4,6 +4,7 @@ import { AppHeader } from '../header';
 import { AccessEndedPage } from './AccessEndedPage';
 import { EmptyWorkspaceState, requestCreateWorkspace } from './EmptyWorkspaceState';
 import { PageOverview } from './PageOverview';
+import { OnboardingTour } from '../tour';
 import { PageDialogs } from './PageDialogs';
 import { RequestArea } from './RequestArea';
 import { AppLoadingSkeleton, BodySkeleton } from './skeletons';
@@ -31,7 +32,7 @@ export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewP
       service={state.variableService}
     >
       <div className="zadarev-app vq-page">
-        {isBootstrapping && <AppLoadingSkeleton />}
+        {isBootstrapping ? <AppLoadingSkeleton /> : <OnboardingTour />}
         <AppHeader />
         {state.accessEnded ? (
           <AccessEndedPage

@@ -1,0 +1,1 @@
+export { OnboardingTour, TOUR_COMPLETED_KEY } from './OnboardingTour';
