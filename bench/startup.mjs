@@ -170,16 +170,21 @@ async function launch(subject) {
     const firstCommandMs = firstCommandEpochMs === undefined ? undefined : firstCommandEpochMs - startedEpochMs;
     return { readyMs, firstCommandMs, peakPssMiB: peakKiB / 1024 };
   } finally {
-    for (const pid of [...descendants(driver.pid), driver.pid]) {
+    const processes = [...descendants(driver.pid), driver.pid];
+    for (const pid of processes) {
       try {
         process.kill(pid, 'SIGKILL');
       } catch {
         // already gone
       }
     }
-    await sleep(200);
-    // A WebKit process may still be writing its caches while it dies.
-    rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    // The profile goes once nothing writes into it any more.
+    for (let waited = 0; waited < 5000 && processes.some((pid) => existsSync(`/proc/${pid}`)); waited += 50) await sleep(50);
+    try {
+      rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (error) {
+      console.warn(`could not remove ${home}: ${error.message}`);
+    }
   }
 }
 
