@@ -30,7 +30,8 @@ const STEPS: Step[] = TOUR_STEPS.map((step, index) => ({
   target: tourSelector(step.target),
   title: step.title,
   content: step.content,
-  ...(index === 0 ? { options: { skipBeacon: true } } : {}),
+  // The first tooltip opens directly, without a beacon to click.
+  skipBeacon: index === 0,
 }));
 
 /** The guided tour of the main screen: once after the referral step, and again from the settings. */
