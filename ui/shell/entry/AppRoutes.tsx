@@ -26,6 +26,11 @@ const ResponsesHostPage =
   import.meta.env.VITE_TEST_PAGES === 'true'
     ? lazy(withAllStyles(() => import('../testHost/ResponsesHostPage').then((module) => ({ default: module.ResponsesHostPage }))))
     : null;
+// Test builds only: the request-log viewer on a page of its own.
+const RequestLogHostPage =
+  import.meta.env.VITE_TEST_PAGES === 'true'
+    ? lazy(() => import('../testHost/RequestLogHostPage').then((module) => ({ default: module.RequestLogHostPage })))
+    : null;
 // Test builds only: the send pipeline on a page of its own.
 const SendTestPage =
   import.meta.env.VITE_TEST_PAGES === 'true' ? lazy(withAllStyles(() => import('../../../tests/e2e/fixtures/sendHost/SendHost'))) : null;
@@ -51,6 +56,7 @@ export function AppRoutes() {
           <Route path="/referral" element={<ReferralPage />} />
           {EditorsHostPage && <Route path="/test-editors" element={<EditorsHostPage />} />}
           {ResponsesHostPage && <Route path="/test-responses" element={<ResponsesHostPage />} />}
+          {RequestLogHostPage && <Route path="/test-request-log" element={<RequestLogHostPage />} />}
           {SendTestPage && <Route path="/__test/send" element={<SendTestPage />} />}
         </Routes>
       </Suspense>
