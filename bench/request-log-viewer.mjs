@@ -50,6 +50,7 @@ const logBytes = statSync(join(dataDir, 'request_logs.jsonl')).size;
 
 const app = await DesktopApp.launch({ home });
 const timings = [];
+const bridgeTimings = [];
 try {
   for (let run = 0; run < runs; run++) {
     // Leave and come back, so every run mounts a fresh viewer.
@@ -78,6 +79,16 @@ try {
       dispatchEvent(new PopStateEvent('popstate'));
     });
   }
+  // The back end's share: the read command alone, from the page.
+  for (let run = 0; run < runs; run++) {
+    bridgeTimings.push(
+      await app.execute(async () => {
+        const started = performance.now();
+        await window.__VORQ_INTERNALS__.invoke('get_request_logs', JSON.stringify({ limit: 150 }));
+        return performance.now() - started;
+      }),
+    );
+  }
 } finally {
   await app.quit();
   rmSync(home, { recursive: true, force: true });
@@ -88,4 +99,5 @@ const sorted = [...timings].sort((a, b) => a - b);
 console.log(`request log: ${count} entries, ${(logBytes / 1024 / 1024).toFixed(2)} MiB`);
 console.log(`viewer open to 150 rows on screen (ms), ${runs} runs: ${timings.map((t) => t.toFixed(1)).join(', ')}`);
 console.log(`median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms, max ${sorted.at(-1).toFixed(1)} ms (target: within 100 ms)`);
+console.log(`the read command alone (ms): ${bridgeTimings.map((t) => t.toFixed(1)).join(', ')}`);
 console.log(`machine: ${cpus().length} cpus, load ${loadavg().map((l) => l.toFixed(2)).join(' ')}`);
