@@ -1,21 +1,11 @@
 import type { ReactNode } from 'react';
+import { StrokeIcon } from '../../kit';
 
 function Icon({ children, size = 14 }: { children: ReactNode; size?: number }) {
   return (
-    <svg
-      width={size}
-      height={size}
-      viewBox="0 0 24 24"
-      fill="none"
-      stroke="currentColor"
-      strokeWidth={2}
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      aria-hidden="true"
-      focusable="false"
-    >
+    <StrokeIcon size={size}>
       {children}
-    </svg>
+    </StrokeIcon>
   );
 }
 

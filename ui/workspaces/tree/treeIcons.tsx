@@ -1,5 +1,6 @@
 /** Small line icons of the tree and the overviews. */
 import type { CSSProperties, ReactNode } from 'react';
+import { StrokeIcon } from '../../kit';
 
 interface IconProps {
   size?: number;
@@ -9,22 +10,9 @@ interface IconProps {
 
 function Svg({ size = 14, style, className, children }: IconProps & { children: ReactNode }) {
   return (
-    <svg
-      width={size}
-      height={size}
-      viewBox="0 0 24 24"
-      fill="none"
-      stroke="currentColor"
-      strokeWidth={2}
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      aria-hidden="true"
-      focusable="false"
-      style={style}
-      className={className}
-    >
+    <StrokeIcon size={size} style={style} className={className}>
       {children}
-    </svg>
+    </StrokeIcon>
   );
 }
 
