@@ -1,4 +1,5 @@
 import { ActionIcon, Divider, Tooltip } from '@mantine/core';
+import { useQueryClient } from '@tanstack/react-query';
 import { useState, type ReactNode } from 'react';
 import { BrandLogo, ThemeMenu } from '../../kit';
 import { OPEN_AUTO_REQUEST_EVENT } from '../../requests';
@@ -6,6 +7,7 @@ import { ResponsePlacementToggle } from '../../responses';
 import {
   InvitationsInbox,
   InviteMembersDialog,
+  serviceQueries,
   UserPlusIcon,
   useActiveWorkspace,
   useWorkspaceInvitations,
@@ -27,6 +29,15 @@ export function AppHeader({ renderUpdateCheck }: AppHeaderProps) {
   const [inviteOpen, setInviteOpen] = useState(false);
   const invitations = useWorkspaceInvitations(inviteOpen ? activeId : null);
   const hasWorkspace = activeId !== null;
+  const queryClient = useQueryClient();
+  const openInviteDialog = () => {
+    // Opening reads the list again, so an invitation answered since the last
+    // look shows its new state.
+    if (activeId !== null) {
+      void queryClient.invalidateQueries({ queryKey: serviceQueries.workspaceInvitations(activeId).queryKey, refetchType: 'none' });
+    }
+    setInviteOpen(true);
+  };
 
   return (
     <header className="vq-app-header">
@@ -58,7 +69,7 @@ export function AppHeader({ renderUpdateCheck }: AppHeaderProps) {
           className="vq-header-action-btn"
           aria-label="Invite to workspace"
           disabled={!hasWorkspace || (active?.isInvited ?? false)}
-          onClick={() => setInviteOpen(true)}
+          onClick={openInviteDialog}
         >
           <UserPlusIcon />
         </ActionIcon>
