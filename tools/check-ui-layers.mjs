@@ -27,13 +27,13 @@ for (const file of sourceFiles(uiRoot)) {
   const isTest = /\.test\.tsx?$|__tests__/.test(file);
   const text = readFileSync(file, 'utf8');
   for (const match of text.matchAll(importPattern)) {
-    const spec = match[1] ?? match[2] ?? match[3];
-    if (!spec.startsWith('.')) continue;
-    const target = resolve(dirname(file), spec);
+    const specifier = match[1] ?? match[2] ?? match[3];
+    if (!specifier.startsWith('.')) continue;
+    const target = resolve(dirname(file), specifier);
     if (!target.startsWith(uiRoot + sep)) continue;
     const other = subsystemOf(target + '.ts');
     if (other === own || LAYERS.indexOf(other) < 0) continue;
-    const where = `${relative(uiRoot, file)} imports '${spec}'`;
+    const where = `${relative(uiRoot, file)} imports '${specifier}'`;
     if (LAYERS.indexOf(other) > ownRank) problems.push(`${where}: '${other}' is a higher layer than '${own}'`);
     const inner = relative(join(uiRoot, other), target);
     const throughIndex = inner === '' || inner === 'index';
