@@ -145,3 +145,5 @@ export * from './members';
 
 // Collection import
 export * from './import';
+// Auto-request runner
+export * from './runner';

@@ -1,5 +1,5 @@
 import { ConfirmDialog, ExportSuccessModal, NamePromptDialog, UnsavedChangesDialog } from '../../kit';
-import { ImportCollectionDialog, deleteTargetLabel, deleteTargetQuestion, type DeleteTarget } from '../../workspaces';
+import { AutoRequestRunner, ImportCollectionDialog, deleteTargetLabel, deleteTargetQuestion, type DeleteTarget } from '../../workspaces';
 import { submitNamePrompt } from './submitNamePrompt';
 import type { WorkspacePageState } from './useWorkspacePageState';
 
@@ -7,7 +7,7 @@ function namePromptKey(target: WorkspacePageState['tree']['namePromptTarget']): 
   return target ? JSON.stringify(target) : 'none';
 }
 
-/** The page's dialogs: unsaved tab, delete confirmation, name prompt and export notice. */
+/** The page's dialogs: import, auto request, unsaved tab, delete confirmation, name prompt and export notice. */
 export function PageDialogs({ state }: { state: WorkspacePageState }) {
   const { tabs, tree, send, data, environments, isSaving } = state;
   const pendingTab = tabs.pendingCloseTab;
@@ -34,6 +34,12 @@ export function PageDialogs({ state }: { state: WorkspacePageState }) {
         workspaceId={data.activeId}
         workspaceName={state.workspaceName}
         onClose={() => tabs.setImportOpen(false)}
+      />
+      <AutoRequestRunner
+        isOpen={tabs.autoRequestOpen}
+        workspace={data.workspace}
+        workspaceId={data.activeId}
+        onClose={() => tabs.setAutoRequestOpen(false)}
       />
       <ExportSuccessModal
         isOpen={tabs.exportDoneOpen}

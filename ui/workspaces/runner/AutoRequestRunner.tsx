@@ -1,0 +1,194 @@
+import { Badge, Button, Group, Modal, Progress, ScrollArea, Select, Stack, Text } from '@mantine/core';
+import { memo, useEffect, useMemo, useRef, useState } from 'react';
+import { showSuccessToast, useAppSettingsStore } from '../../kit';
+import { isDesktopApp } from '../../platform';
+import { methodClassName, performHttpRequest } from '../../requests';
+import { readDisabledEnvironments } from '../environments/disabledEnvironments';
+import { useCreateExample } from '../exampleMutations';
+import type { EntityId, Workspace } from '../records';
+import { completedCount, progressPercent, readHistory, rowsFromHistory, targetSummary, writeHistory, type AutoRequestResult } from './runHistory';
+import { runProject } from './runProject';
+import { keepOrFirstProject, projectTargets } from './runTargets';
+import { projectRunVariables } from './runVariables';
+import { RUN_MESSAGES, SEND_TIME_LIMIT_MS, type TargetSender } from './sendTarget';
+import './autoRequestRunner.css';
+
+export interface AutoRequestRunnerProps {
+  isOpen: boolean;
+  /** The cached tree of the workspace, or null while it loads. */
+  workspace: Workspace | null | undefined;
+  workspaceId: EntityId | null | undefined;
+  onClose(): void;
+}
+
+function statusChipText(row: AutoRequestResult): string {
+  switch (row.status) {
+    case 'running':
+      return 'running';
+    case 'success':
+      return row.statusCode === null ? 'OK' : String(row.statusCode);
+    case 'error':
+      return 'failed';
+    case 'skipped':
+      return 'skipped';
+    case 'idle':
+      return 'idle';
+  }
+}
+
+const RunRow = memo(function RunRow({ row }: { row: AutoRequestResult }) {
+  const { name, method, url } = targetSummary(row.target);
+  return (
+    <li className="vq-run-row" data-status={row.status}>
+      <span className={`vq-run-method ${methodClassName(method)}`}>{method}</span>
+      <div className="vq-run-main">
+        <span className="vq-run-name">{name}</span>
+        <span className="vq-run-url">{url === '' ? 'No URL' : url}</span>
+        {row.message !== null && row.message !== '' && <span className="vq-run-message">{row.message}</span>}
+      </div>
+      <span className="vq-run-chip" data-status={row.status}>
+        {statusChipText(row)}
+      </span>
+      {row.durationMs !== null && <span className="vq-run-duration">{Math.round(row.durationMs)} ms</span>}
+    </li>
+  );
+});
+
+/**
+ * Sends every request of one project in tree order, shows each result as it
+ * comes, keeps the last results on the device and saves every answer as an
+ * example of its request.
+ */
+export function AutoRequestRunner({ isOpen, workspace, workspaceId, onClose }: AutoRequestRunnerProps) {
+  const [pickedId, setPickedId] = useState<EntityId | null>(null);
+  const [rows, setRows] = useState<AutoRequestResult[]>([]);
+  const [running, setRunning] = useState(false);
+  const stopRef = useRef(false);
+  const { mutateAsync: createExample } = useCreateExample(workspaceId);
+  const useSystemProxy = useAppSettingsStore((state) => state.useSystemProxyForRequests);
+
+  useEffect(() => {
+    if (isOpen && workspace) setPickedId((picked) => keepOrFirstProject(workspace, picked));
+  }, [isOpen, workspace]);
+
+  const targets = useMemo(() => projectTargets(workspace, pickedId), [workspace, pickedId]);
+
+  useEffect(() => {
+    if (!isOpen || running) return;
+    if (pickedId === null) {
+      setRows([]);
+      return;
+    }
+    const history = workspaceId === null || workspaceId === undefined ? [] : readHistory(localStorage, workspaceId, pickedId);
+    setRows(rowsFromHistory(targets, history));
+  }, [isOpen, running, pickedId, targets, workspaceId]);
+
+  const runAll = async () => {
+    if (!workspace || pickedId === null || targets.length === 0 || running) return;
+    const projectId = pickedId;
+    const wsId = workspaceId;
+    stopRef.current = false;
+    setRunning(true);
+    const sender: TargetSender = {
+      perform: performHttpRequest,
+      // The back end ends a whole exchange after 20 s itself; the browser has no such limit.
+      timeLimit: () => (isDesktopApp() ? undefined : AbortSignal.timeout(SEND_TIME_LIMIT_MS)),
+      useSystemProxy,
+    };
+    try {
+      await runProject(targets, projectRunVariables(workspace, wsId, projectId, readDisabledEnvironments()), {
+        sender,
+        createExample: (requestId, payload) => createExample({ requestId, payload }),
+        isStopped: () => stopRef.current,
+        onRows: (next) => {
+          setRows(next);
+          if (wsId !== null && wsId !== undefined) writeHistory(localStorage, wsId, projectId, next);
+        },
+        now: () => performance.now(),
+      });
+      showSuccessToast(RUN_MESSAGES.finished);
+    } finally {
+      setRunning(false);
+    }
+  };
+
+  const close = () => {
+    stopRef.current = true;
+    onClose();
+  };
+
+  const projects = workspace?.projects ?? [];
+  const total = rows.length > 0 ? rows.length : targets.length;
+  const completed = completedCount(rows);
+  const percent = progressPercent(completed, rows.length);
+
+  return (
+    <Modal
+      opened={isOpen}
+      onClose={close}
+      centered
+      size="xl"
+      radius="lg"
+      overlayProps={{ backgroundOpacity: 0.55, blur: 4 }}
+      classNames={{ body: 'vq-run-body' }}
+      title={
+        <Stack gap={4}>
+          <Badge variant="light" size="sm" w="fit-content">
+            Auto Request
+          </Badge>
+          <Text component="span" fw={700} size="lg">
+            Run project endpoints
+          </Text>
+          <Text size="xs" c="dimmed">
+            Pick a project, run all requests, keep previous results, and save responses as examples.
+          </Text>
+        </Stack>
+      }
+    >
+      <Stack gap="sm">
+        <Select
+          label="Project"
+          data={projects.map((project) => ({ value: String(project.id), label: project.name }))}
+          value={pickedId === null ? null : String(pickedId)}
+          onChange={(value) => {
+            const project = projects.find((candidate) => String(candidate.id) === value);
+            if (project) setPickedId(project.id);
+          }}
+          allowDeselect={false}
+          disabled={running}
+          comboboxProps={{ withinPortal: true }}
+        />
+        <Group justify="space-between" gap="xs">
+          <Text size="sm">
+            {completed}/{total} completed
+          </Text>
+          <Text size="sm" c="dimmed">
+            {percent}%
+          </Text>
+        </Group>
+        <Progress value={percent} color={running ? undefined : 'green'} aria-label="Auto request progress" />
+        <ScrollArea.Autosize mah="50vh" type="auto" className="vq-run-scroll">
+          {rows.length === 0 ? (
+            <Text size="sm" c="dimmed" className="vq-run-empty">
+              No requests in this project.
+            </Text>
+          ) : (
+            <ul className="vq-run-list" aria-label="Requests">
+              {rows.map((row) => (
+                <RunRow key={row.target.requestId} row={row} />
+              ))}
+            </ul>
+          )}
+        </ScrollArea.Autosize>
+        <Group justify="flex-end" gap="sm" mt="xs">
+          <Button variant="default" onClick={() => (stopRef.current = true)} disabled={!running}>
+            Stop
+          </Button>
+          <Button onClick={() => void runAll()} disabled={running || targets.length === 0}>
+            {running ? 'Running…' : 'Run all'}
+          </Button>
+        </Group>
+      </Stack>
+    </Modal>
+  );
+}
