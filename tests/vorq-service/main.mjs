@@ -19,6 +19,18 @@ const { values } = parseArgs({
   },
 });
 
+/** The installed version, published with an installer per platform. */
+const RELEASED_VERSIONS = [
+  {
+    version: '1.0.3',
+    status: 'latest',
+    description: 'Current release',
+    windows_url: '/files/vorq-1.0.3-setup.exe',
+    mac_url: '/files/vorq-1.0.3.dmg',
+    linux_url: '/files/vorq-1.0.3-x86_64',
+  },
+];
+
 const port = Number(values.port);
 if (!Number.isInteger(port) || port < 0 || port > 65535) {
   console.error(`Invalid --port: ${values.port}`);
@@ -28,7 +40,7 @@ if (!Number.isInteger(port) || port < 0 || port > 65535) {
 /** @type {Awaited<ReturnType<typeof startVorqService>>} */
 let service;
 try {
-  service = await startVorqService({ port, signInCode: values.code, dataFile: values['data-file'] });
+  service = await startVorqService({ port, signInCode: values.code, dataFile: values['data-file'], appVersions: RELEASED_VERSIONS });
 } catch (error) {
   const code = /** @type {NodeJS.ErrnoException} */ (error).code;
   console.error(

@@ -21,6 +21,8 @@ export interface ServiceOptions {
   log?: (line: string) => void;
   /** Keep the records in this file across runs; in memory only without it. */
   dataFile?: string;
+  /** The published versions listed at the start; none without. */
+  appVersions?: Rec[];
 }
 
 type Rec = Record<string, any>;
@@ -80,8 +82,14 @@ export interface VorqService {
   clearRules(): void;
   codeFor(mobile: string): string | undefined;
   createSession(mobile: string): { member: Rec; token: string; isNew: boolean };
+  /** Replaces the published versions of `/appVersions`. */
+  setAppVersions(list: Rec[]): void;
   close(): Promise<void>;
 }
 
 export const API_BASE_PATH: string;
+/** Where installer files are served: "/files/<name>". */
+export const INSTALLER_PATH: string;
+/** The bytes of the installer served under a name. */
+export function installerBytes(name: string): Buffer;
 export function startVorqService(options?: ServiceOptions): Promise<VorqService>;

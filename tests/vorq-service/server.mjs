@@ -9,6 +9,11 @@
  * by a test that runs the service as a separate process. GET
  * "/__control/last-import" gives the raw text of the last collection posted
  * to the import route, as it came over the wire.
+ *
+ * The version list of "/appVersions" starts as `options.appVersions` (empty
+ * without) and is replaced by `setAppVersions` or "PUT /__control/app-versions"
+ * with a JSON array. Installer files are served under "/files/<name>": a
+ * small made-up file per name, `installerBytes(name)`.
  */
 import { randomInt } from 'node:crypto';
 import { EventEmitter } from 'node:events';
@@ -44,7 +49,16 @@ const CONTROL_PATH = '/__control';
  * @property {string} [realtimeAppSecret]
  * @property {(line: string) => void} [log] where the sign-in codes are printed
  * @property {string} [dataFile] keep the records in this file across runs; in memory only without it
+ * @property {Rec[]} [appVersions] the published versions listed at the start
  */
+
+export const INSTALLER_PATH = '/files/';
+
+/** The made-up installer served under a name: a few kilobytes that name it. @param {string} name */
+export function installerBytes(name) {
+  const line = `Vorq stand-in installer ${name}\n`;
+  return Buffer.from(line.repeat(Math.ceil(4096 / line.length)));
+}
 
 /** @param {ServiceOptions} [options] */
 export async function startVorqService(options = {}) {
@@ -52,6 +66,7 @@ export async function startVorqService(options = {}) {
   const dataFile = options.dataFile;
   const kept = dataFile ? readDataFile(dataFile) : null;
   if (kept) store.restore(kept);
+  if (options.appVersions) store.appVersions = options.appVersions;
   const events = new EventEmitter();
   const appKey = options.realtimeAppKey ?? 'vorqlocalstandinkey0';
   const appSecret = options.realtimeAppSecret ?? 'vorq-local-stand-in-secret';
@@ -169,6 +184,11 @@ export async function startVorqService(options = {}) {
       rules = [];
       return { status: 200, body: {} };
     }
+    if (method === 'PUT' && path === '/app-versions') {
+      if (!Array.isArray(body)) return { status: 400, body: { message: 'The version list must be a JSON array.' } };
+      store.appVersions = body;
+      return { status: 200, body: {} };
+    }
     if (method === 'GET' && path === '/last-import') return { status: 200, body: { text: lastImportText } };
     if (method === 'GET' && path === '/codes') return { status: 200, body: Object.fromEntries(pendingCodes) };
     if (method === 'POST' && path === '/sessions') {
@@ -217,6 +237,12 @@ export async function startVorqService(options = {}) {
       }
     }
 
+    if (method === 'GET' && url.pathname.startsWith(INSTALLER_PATH) && url.pathname.length > INSTALLER_PATH.length) {
+      const bytes = installerBytes(decodeURIComponent(url.pathname.slice(INSTALLER_PATH.length)));
+      res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': bytes.length });
+      res.end(bytes);
+      return;
+    }
     if (url.pathname.startsWith(`${CONTROL_PATH}/`)) {
       send(control(method, url.pathname.slice(CONTROL_PATH.length), body));
       return;
@@ -275,6 +301,10 @@ export async function startVorqService(options = {}) {
     },
     /** The code waiting for a mobile number, if any. @param {string} mobile */
     codeFor: (mobile) => pendingCodes.get(mobile),
+    /** Replaces the published versions. @param {Rec[]} list */
+    setAppVersions: (list) => {
+      store.appVersions = list;
+    },
     /** Signs a member in without the code steps. @param {string} mobile */
     createSession: (mobile) => {
       const session = newSession(mobile);

@@ -33,10 +33,8 @@ export class StandInStore {
     /** @type {Map<number, Rec>} */ this.environments = new Map();
     /** @type {Map<number, Rec>} */ this.invitations = new Map();
     /** @type {Rec[]} */ this.referrals = [];
-    /** @type {Rec[]} */
-    this.appVersions = [
-      { version: '1.0.3', status: 'latest', description: 'Current release', linux_url: '', windows_url: '', mac_url: '' },
-    ];
+    /** The published versions `/appVersions` lists; tests set them. @type {Rec[]} */
+    this.appVersions = [];
   }
 
   /** Every record as plain JSON data, for the data file. */

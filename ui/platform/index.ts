@@ -11,5 +11,6 @@ export * as opener from './opener';
 export * as path from './path';
 export * as process from './process';
 export * as shell from './shell';
+export * as updater from './updater';
 export * from './window';
 export * from './browserHttpClient';

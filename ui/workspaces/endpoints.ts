@@ -7,6 +7,8 @@
 export interface Endpoints {
   /** Base URL of the service's REST API; its path ends in "/api/users". */
   apiBaseUrl: string;
+  /** The service's origin for installer paths when `apiBaseUrl` is no absolute URL. */
+  defaultApiOrigin: string;
   realtimeHost: string;
   /** One port for both the plain and the TLS WebSocket transport. */
   realtimePort: number;
@@ -38,6 +40,10 @@ function flagSetting(value: EnvValue, fallback: boolean): boolean {
   return fallback;
 }
 
+/** The service itself; a test build (and the run command) points at the stand-in instead. */
+const SERVICE_ORIGIN = 'https://api.vorq.app';
+const STAND_IN_ORIGIN = 'http://127.0.0.1:8787';
+
 const LOOPBACK_HOSTS = new Set(['127.0.0.1', 'localhost', '::1', '[::1]']);
 
 /** Reads the settings from an environment record (Vite's `import.meta.env`). */
@@ -45,6 +51,10 @@ export function readEndpoints(env: Record<string, EnvValue>): Endpoints {
   const realtimeHost = textSetting(env.VITE_REALTIME_HOST, '127.0.0.1');
   return {
     apiBaseUrl: textSetting(env.VITE_API_BASE_URL, 'http://127.0.0.1:8787/api/users'),
+    defaultApiOrigin: textSetting(
+      env.VITE_DEFAULT_API_ORIGIN,
+      flagSetting(env.VITE_TEST_PAGES, false) ? STAND_IN_ORIGIN : SERVICE_ORIGIN,
+    ),
     realtimeHost,
     realtimePort: portSetting(env.VITE_REALTIME_PORT, 8787),
     // The stand-in service on this machine speaks plain WebSocket only.

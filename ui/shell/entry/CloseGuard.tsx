@@ -1,6 +1,7 @@
 /**
  * Decides a close request on the window: with unsaved tabs it asks first,
- * otherwise the page ends the process itself.
+ * otherwise the page ends the process itself. An update's restart asks the
+ * same question first.
  */
 import { useEffect, useRef, useState } from 'react';
 import { ConfirmDialog } from '../../kit';
@@ -14,9 +15,45 @@ function unsavedChangesExist(): boolean {
   return hasUnsavedTabs(useRequestTabsStore.getState(), (key) => cache.getEntry(key));
 }
 
+/** Asks the mounted guard whether a restart may drop unsaved tabs. */
+let askBeforeRestart: (() => Promise<boolean>) | null = null;
+
+/**
+ * True when the app may restart now: no tab has unsaved edits, or the member
+ * chose to discard them.
+ */
+export function confirmRestartWithUnsavedTabs(): Promise<boolean> {
+  if (!unsavedChangesExist() || !askBeforeRestart) return Promise.resolve(true);
+  return askBeforeRestart();
+}
+
+type Question = { kind: 'close' } | { kind: 'restart'; answer: (restart: boolean) => void };
+
 export function CloseGuard() {
-  const [open, setOpen] = useState(false);
+  const [question, setQuestion] = useState<Question | null>(null);
+  const open = question !== null;
+  const setOpen = (value: boolean) => {
+    if (value) setQuestion({ kind: 'close' });
+    else
+      setQuestion((current) => {
+        if (current?.kind === 'restart') current.answer(false);
+        return null;
+      });
+  };
   const mounted = useRef(true);
+
+  useEffect(() => {
+    askBeforeRestart = () =>
+      new Promise<boolean>((resolve) => {
+        setQuestion((current) => {
+          if (current?.kind === 'restart') current.answer(false);
+          return { kind: 'restart', answer: resolve };
+        });
+      });
+    return () => {
+      askBeforeRestart = null;
+    };
+  }, []);
 
   useEffect(() => {
     mounted.current = true;
@@ -45,6 +82,25 @@ export function CloseGuard() {
     };
   }, []);
 
+  if (question?.kind === 'restart') {
+    const { answer } = question;
+    return (
+      <ConfirmDialog
+        isOpen
+        title="Unsaved changes"
+        description="You have unsaved changes in one or more tabs. Restarting the app to update will discard them."
+        confirmLabel="Update anyway"
+        cancelLabel="Cancel"
+        confirmColor="red"
+        onOpenChange={setOpen}
+        onConfirm={() => {
+          // Answered before the dialog closes, so the close does not count as a refusal.
+          setQuestion(null);
+          answer(true);
+        }}
+      />
+    );
+  }
   return (
     <ConfirmDialog
       isOpen={open}

@@ -1,6 +1,7 @@
 import { ResizablePanel } from '../../kit';
 import { EnvironmentManagerPanel, EnvironmentVariablesProvider, RequestTabBar } from '../../requests';
 import { AppHeader } from '../header';
+import { CheckForUpdatesButton } from '../../updates';
 import { AccessEndedPage } from './AccessEndedPage';
 import { EmptyWorkspaceState, requestCreateWorkspace } from './EmptyWorkspaceState';
 import { PageOverview } from './PageOverview';
@@ -33,7 +34,7 @@ export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewP
     >
       <div className="zadarev-app vq-page">
         {isBootstrapping ? <AppLoadingSkeleton /> : <OnboardingTour />}
-        <AppHeader />
+        <AppHeader renderUpdateCheck={(onCheckStart) => <CheckForUpdatesButton onCheckStart={onCheckStart} />} />
         {state.accessEnded ? (
           <AccessEndedPage
             workspaceName={state.workspaceName}

@@ -1,4 +1,5 @@
 import { Button } from '@mantine/core';
+import { AppVersionChip } from '../../updates';
 
 export interface WorkspaceToolbarProps {
   workspaceName: string | null;
@@ -29,6 +30,7 @@ export function WorkspaceToolbar({
     <div className="vq-workspace-toolbar">
       <div className="vq-workspace-toolbar__name">{workspaceName}</div>
       <div className="vq-workspace-toolbar__actions">
+        <AppVersionChip />
         {onImport && (
           <Button size="xs" variant="default" disabled={!hasActiveWorkspace} onClick={onImport}>
             Import

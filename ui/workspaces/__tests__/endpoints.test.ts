@@ -12,3 +12,13 @@ describe('realtime TLS setting', () => {
     expect(readEndpoints(env).realtimeUseTls).toBe(useTls);
   });
 });
+
+describe('default service origin', () => {
+  it.each([
+    [{}, 'https://api.vorq.app'],
+    [{ VITE_TEST_PAGES: 'true' }, 'http://127.0.0.1:8787'],
+    [{ VITE_DEFAULT_API_ORIGIN: ' http://127.0.0.1:9000 ' }, 'http://127.0.0.1:9000'],
+  ])('%j gives %s', (env, origin) => {
+    expect(readEndpoints(env).defaultApiOrigin).toBe(origin);
+  });
+});
