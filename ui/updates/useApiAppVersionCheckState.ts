@@ -63,6 +63,9 @@ export function useApiAppVersionCheckState({ isOtherDialogOpen }: VersionCheckOp
   const alive = useRef(true);
   const timedCheckDone = useRef(false);
   const explicitCheckRunning = useRef(false);
+  // A running download owns the phase and the dialog until it ends.
+  const downloadRunning = useRef(false);
+  const phaseChange = (phase: VersionCheckPhase): Partial<Fields> => (downloadRunning.current ? {} : { phase });
   const listRef = useRef(heldList);
   listRef.current = heldList;
   const refetch = versions.refetch;
@@ -96,20 +99,19 @@ export function useApiAppVersionCheckState({ isOtherDialogOpen }: VersionCheckOp
         case 'quiet':
           return;
         case 'latest':
-          update({ phase: 'idle' });
+          update(phaseChange('idle'));
           showSuccessToast(latestVersionText(latest.current.currentVersion));
           return;
         case 'not-newer':
           rememberKnownAppVersion(decision.version);
           if (decision.showToast) {
-            update({ phase: 'idle' });
+            update(phaseChange('idle'));
             showSuccessToast(latestVersionText(latest.current.currentVersion));
           }
           return;
         case 'offer': {
-          const { isOpen, phase } = latest.current;
-          // A running download keeps its dialog; a timed offer waits for no one.
-          if (phase === 'downloading') return;
+          const { isOpen } = latest.current;
+          if (downloadRunning.current) return;
           if (timed && (isOpen || otherDialogOpen.current?.())) return;
           update({ available: decision.entry, phase: 'available', errorMessage: null, isOpen: true });
         }
@@ -142,7 +144,7 @@ export function useApiAppVersionCheckState({ isOtherDialogOpen }: VersionCheckOp
     async ({ silent = false }: { silent?: boolean } = {}) => {
       if (explicitCheckRunning.current) return;
       explicitCheckRunning.current = true;
-      if (!silent) update({ phase: 'checking' });
+      if (!silent) update(phaseChange('checking'));
       const listAtCall = listRef.current;
       try {
         const result = await refetch();
@@ -155,14 +157,14 @@ export function useApiAppVersionCheckState({ isOtherDialogOpen }: VersionCheckOp
         if (result.isError && decision.kind !== 'offer') {
           // The held list offers nothing newer, but the service could not be asked: say so.
           const message = formatApiError(result.error);
-          update(silent ? { errorMessage: message } : { errorMessage: message, phase: 'error' });
+          update(silent ? { errorMessage: message } : { errorMessage: message, ...phaseChange('error') });
           if (!silent && alive.current) showErrorToast(message);
           return;
         }
         apply(decision, false);
       } catch (failure) {
         const message = messageOf(failure, 'Could not check for updates.');
-        update(silent ? { errorMessage: message } : { errorMessage: message, phase: 'error' });
+        update(silent ? { errorMessage: message } : { errorMessage: message, ...phaseChange('error') });
       } finally {
         explicitCheckRunning.current = false;
       }
@@ -186,12 +188,15 @@ export function useApiAppVersionCheckState({ isOtherDialogOpen }: VersionCheckOp
     // Remembered after the download is the version that was downloaded.
     const version = latest.current.available?.version;
     update({ phase: 'downloading', progress: 0, errorMessage: null, savedFilePath: null });
+    downloadRunning.current = true;
     try {
       const savedPath = await downloadInstaller(url, (report) => update({ progress: report.percent }));
+      downloadRunning.current = false;
       if (!alive.current) return;
       if (typeof version === 'string' && version !== '') rememberKnownAppVersion(version);
       update({ savedFilePath: savedPath, phase: 'done', progress: 100 });
     } catch (failure) {
+      downloadRunning.current = false;
       update({ errorMessage: messageOf(failure, 'Could not download the update.'), phase: 'error' });
     }
   }, [update]);

@@ -86,6 +86,34 @@ describe('CloseGuard', () => {
   });
 });
 
+describe('confirmRestartWithUnsavedTabs', () => {
+  async function askRestart() {
+    const { confirmRestartWithUnsavedTabs } = await import('./CloseGuard');
+    return confirmRestartWithUnsavedTabs();
+  }
+
+  it('agrees at once without unsaved tabs', async () => {
+    (await tabsStore()).setState({ tabs: [tab('a')], activeTabId: 'a' });
+    await mountGuard();
+    await expect(askRestart()).resolves.toBe(true);
+    expect(screen.queryByText('Unsaved changes')).toBeNull();
+  });
+
+  it.each([
+    ['Update anyway', true],
+    ['Cancel', false],
+  ])('asks with unsaved tabs; %s answers %s and never exits', async (button, answer) => {
+    (await tabsStore()).setState({ tabs: [tab('a', { isDirty: true })], activeTabId: 'a' });
+    await mountGuard();
+    const answered = askRestart();
+    expect(await screen.findByText('You have unsaved changes in one or more tabs. Restarting the app to update will discard them.')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: button }));
+    await expect(answered).resolves.toBe(answer);
+    await waitFor(() => expect(screen.queryByText('Unsaved changes')).toBeNull());
+    expect(exits()).toEqual([]);
+  });
+});
+
 describe('closeApp', () => {
   it('falls back to closing the window, and clears its flag when that fails too', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
