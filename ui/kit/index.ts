@@ -50,7 +50,7 @@ export {
   modifierKeyLabel,
 } from './shortcuts/shortcuts';
 
-export { isNativeUpdaterEnabled, openExternalUrl, revealInFolder, saveJsonFile } from './desktop/desktopFunctions';
+export { isNativeUpdaterEnabled, openExternalUrl, revealInFolder, saveHtmlFile, saveJsonFile } from './desktop/desktopFunctions';
 export type { SaveResult } from './desktop/desktopFunctions';
 export { ExportSuccessModal } from './desktop/ExportSuccessModal';
 export type { ExportSuccessModalProps } from './desktop/ExportSuccessModal';

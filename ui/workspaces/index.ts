@@ -147,3 +147,6 @@ export * from './members';
 export * from './import';
 // Auto-request runner
 export * from './runner';
+
+// Documentation generator
+export * from './docs';

@@ -2,7 +2,7 @@ import { screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderWithKit } from '../testing/renderWithKit';
-import { openExternalUrl, revealInFolder, saveJsonFile } from './desktopFunctions';
+import { openExternalUrl, revealInFolder, saveHtmlFile, saveJsonFile } from './desktopFunctions';
 import { desktopServices } from './desktopServices';
 import { ExportSuccessModal } from './ExportSuccessModal';
 
@@ -52,6 +52,18 @@ describe('in a plain browser', () => {
     expect(blob?.type).toBe('application/json');
     expect(await blob?.text()).toBe('{\n  "a": [\n    1\n  ]\n}');
   });
+  it('offers an HTML page as a text/html download', async () => {
+    let blob: Blob | undefined;
+    URL.createObjectURL = vi.fn((value: Blob) => {
+      blob = value;
+      return 'blob:page';
+    });
+    URL.revokeObjectURL = vi.fn();
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => {});
+    expect(await saveHtmlFile('shop-docs.html', '<html></html>')).toEqual({ status: 'saved', path: 'shop-docs.html' });
+    expect(blob?.type).toBe('text/html');
+    expect(await blob?.text()).toBe('<html></html>');
+  });
 });
 
 describe('on the desktop', () => {
@@ -66,6 +78,17 @@ describe('on the desktop', () => {
     expect(await saveJsonFile(name, { ok: true })).toEqual({ status: 'saved', path: '/home/a/out.txt' });
     expect(saveDialog).toHaveBeenCalledWith({ defaultPath: proposed, filters: [{ name: 'JSON', extensions: ['json'] }] });
     expect(write).toHaveBeenCalledWith('/home/a/out.txt', '{\n  "ok": true\n}');
+  });
+
+  it.each([
+    ['shop-docs', 'shop-docs.html'],
+    ['shop-docs.html', 'shop-docs.html'],
+  ])('proposes the page %s as %s with the HTML filter and writes its text as it is', async (name, proposed) => {
+    const saveDialog = vi.spyOn(desktopServices, 'saveDialog').mockResolvedValue('/home/a/page.html');
+    const write = vi.spyOn(desktopServices, 'writeTextFile').mockResolvedValue(undefined);
+    expect(await saveHtmlFile(name, '<p>$&</p>')).toEqual({ status: 'saved', path: '/home/a/page.html' });
+    expect(saveDialog).toHaveBeenCalledWith({ defaultPath: proposed, filters: [{ name: 'HTML', extensions: ['html'] }] });
+    expect(write).toHaveBeenCalledWith('/home/a/page.html', '<p>$&</p>');
   });
 
   it('answers cancelled and writes nothing when the dialog is cancelled', async () => {

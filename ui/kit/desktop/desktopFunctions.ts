@@ -42,12 +42,22 @@ export async function revealInFolder(path: string): Promise<boolean> {
   }
 }
 
-function withJsonExtension(fileName: string): string {
-  return fileName.endsWith('.json') ? fileName : `${fileName}.json`;
+/** How a kind of file is offered: its extension (no dot), the dialog's filter name and its download type. */
+interface FileKind {
+  extension: string;
+  filterName: string;
+  mimeType: string;
 }
 
-function offerDownload(fileName: string, text: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+const JSON_FILE: FileKind = { extension: 'json', filterName: 'JSON', mimeType: 'application/json' };
+const HTML_FILE: FileKind = { extension: 'html', filterName: 'HTML', mimeType: 'text/html' };
+
+function withExtension(fileName: string, extension: string): string {
+  return fileName.endsWith(`.${extension}`) ? fileName : `${fileName}.${extension}`;
+}
+
+function offerDownload(fileName: string, text: string, mimeType: string): void {
+  const url = URL.createObjectURL(new Blob([text], { type: mimeType }));
   const link = document.createElement('a');
   link.href = url;
   link.download = fileName;
@@ -59,23 +69,29 @@ function offerDownload(fileName: string, text: string): void {
   setTimeout(() => URL.revokeObjectURL(url), 0);
 }
 
-/**
- * Saves the value as two-space-indented JSON: through the save dialog on the
- * desktop, as a download in a browser. A failed dialog or write rejects.
- */
-export async function saveJsonFile(fileName: string, value: unknown): Promise<SaveResult> {
-  const text = JSON.stringify(value, null, 2) ?? 'null';
+/** Through the save dialog on the desktop, as a download in a browser. A failed dialog or write rejects. */
+async function saveTextFile(fileName: string, text: string, kind: FileKind): Promise<SaveResult> {
   if (!isDesktopApp()) {
-    offerDownload(fileName, text);
+    offerDownload(fileName, text, kind.mimeType);
     return { status: 'saved', path: fileName };
   }
   const path = await desktopServices.saveDialog({
-    defaultPath: withJsonExtension(fileName),
-    filters: [{ name: 'JSON', extensions: ['json'] }],
+    defaultPath: withExtension(fileName, kind.extension),
+    filters: [{ name: kind.filterName, extensions: [kind.extension] }],
   });
   if (path === null || path === undefined || path === '') return { status: 'cancelled' };
   await desktopServices.writeTextFile(path, text);
   return { status: 'saved', path };
+}
+
+/** Saves the value as two-space-indented JSON. */
+export function saveJsonFile(fileName: string, value: unknown): Promise<SaveResult> {
+  return saveTextFile(fileName, JSON.stringify(value, null, 2) ?? 'null', JSON_FILE);
+}
+
+/** Saves a whole HTML page. */
+export function saveHtmlFile(fileName: string, html: string): Promise<SaveResult> {
+  return saveTextFile(fileName, html, HTML_FILE);
 }
 
 /** The update flows always offer the signed in-app updater. */

@@ -14,6 +14,9 @@ const HomeGate = lazy(withAllStyles(() => import('./HomeGate').then((module) => 
 const ReferralPage = lazy(
   withAllStyles(() => import('./deferred/ReferralScreen').then((module) => ({ default: module.ReferralPage }))),
 );
+const DocsGeneratorPage = lazy(
+  withAllStyles(() => import('./deferred/DocsScreen').then((module) => ({ default: module.DocsGeneratorPage }))),
+);
 
 // Test builds only: the request editors on a page of their own. The branch is
 // dropped from other builds, its chunk with it.
@@ -54,6 +57,7 @@ export function AppRoutes() {
           <Route path="/" element={<HomeRoute />} />
           <Route path="/login" element={<SignInPage />} />
           <Route path="/referral" element={<ReferralPage />} />
+          <Route path="/export-docs" element={<DocsGeneratorPage />} />
           {EditorsHostPage && <Route path="/test-editors" element={<EditorsHostPage />} />}
           {ResponsesHostPage && <Route path="/test-responses" element={<ResponsesHostPage />} />}
           {RequestLogHostPage && <Route path="/test-request-log" element={<RequestLogHostPage />} />}

@@ -1,3 +1,4 @@
+import { useNavigate } from 'react-router';
 import { ResizablePanel } from '../../kit';
 import { EnvironmentManagerPanel, EnvironmentVariablesProvider, RequestTabBar } from '../../requests';
 import { AppHeader } from '../header';
@@ -25,6 +26,7 @@ export interface WorkspacePageViewProps {
 export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewProps) {
   const { data, tabs, tree, environments } = state;
   const newRequestFolderId = state.newRequestFolderId;
+  const navigate = useNavigate();
   return (
     <EnvironmentVariablesProvider
       environments={environments.envs}
@@ -56,6 +58,9 @@ export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewP
                 enabledVariableCount={environments.envs.length}
                 onImport={() => tabs.setImportOpen(true)}
                 onOpenEnvironments={environments.openEnvironmentsManager}
+                onGenerateDocs={() =>
+                  void navigate({ pathname: '/export-docs', search: new URLSearchParams({ workspace: String(data.activeId) }).toString() })
+                }
                 onNewRequest={newRequestFolderId === null ? undefined : () => void tree.handleAddRequest(newRequestFolderId)}
               />
               <RequestTabBar

@@ -1,0 +1,2 @@
+// One lazily loaded part per file: its chunk holds only what this part uses.
+export { DocsGeneratorPage } from '../../../workspaces';
