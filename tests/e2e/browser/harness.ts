@@ -30,7 +30,7 @@ const LOOPBACK_HOSTS = new Set(['127.0.0.1', 'localhost', '[::1]', '::1']);
 /** Whether a URL stays on this machine (loopback, or a page-local scheme). */
 export function isLocalUrl(url: string): boolean {
   const parsed = new URL(url);
-  if (parsed.protocol === 'data:' || parsed.protocol === 'blob:' || parsed.protocol === 'about:') return true;
+  if (['data:', 'blob:', 'about:', 'file:'].includes(parsed.protocol)) return true;
   return LOOPBACK_HOSTS.has(parsed.hostname);
 }
 
