@@ -5,7 +5,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 
 // Lowest first; modules on one layer do not include each other.
-const LAYERS = [['util'], ['request_log', 'response_display'], ['http'], ['download'], ['lib'], ['shell'], ['main']];
+const LAYERS = [['util'], ['request_log', 'response_display'], ['http'], ['download', 'update'], ['lib'], ['shell'], ['main']];
 const rank = new Map(LAYERS.flatMap((modules, index) => modules.map((module) => [module, index])));
 const srcRoot = resolve(dirname(new URL(import.meta.url).pathname), '..', 'src');
 

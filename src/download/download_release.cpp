@@ -60,8 +60,10 @@ void download_release(const DownloadEnv& env, const std::string& url, const std:
       done(save_response(std::move(response), dest_path, downloads_dir, progress));
     });
   };
-  client->start(http::ClientRequest{http::Method::kGet, url, {}, std::nullopt, std::nullopt}, nullptr,
-                std::move(on_outcome));
+  http::ClientRequest request;
+  request.url = url;
+  request.stall_limit = env.stall_limit;
+  client->start(std::move(request), nullptr, std::move(on_outcome));
 }
 
 DownloadEnv process_download_env() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,10 +36,14 @@ struct DownloadEnv {
   std::function<http::HttpClient*()> direct_client;  // nullptr: cannot be built
   http::BlockingPool* pool = nullptr;                 // runs the file write
   std::filesystem::path downloads_dir;                // the only place written to
+  // An installer may take long to arrive; only a transfer that moves less
+  // than 1 byte a second for this long fails.
+  std::chrono::seconds stall_limit{60};
 };
 
-// Downloads `url` with the direct client into memory and saves it as
-// `dest_path`, telling progress (0,0,0), (n, max(n, announced), 95) and
+// Downloads `url` with the direct client into memory (under the stall rule
+// instead of the client's total limit) and saves it as `dest_path` (see
+// save_file for the names it falls back on), telling progress (0,0,0), (n, max(n, announced), 95) and
 // (n,n,100). Fails with "Download failed: …", "Download failed (<code>
 // <phrase>)", "Download read error: …" or "Save error: …". `done` runs once,
 // on a pool thread or the caller's.

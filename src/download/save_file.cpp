@@ -17,14 +17,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTempNameAttempts = 16;
+constexpr std::size_t kMaxNameBytes = 255;  // NAME_MAX of Linux file systems
+constexpr std::string_view kFallbackName = "vorq-setup";
+constexpr std::string_view kTempSuffix = ".part";
+constexpr std::size_t kTempDigits = 9;
 
-std::optional<std::string> refusal(const fs::path& dest, const fs::path& allowed_dir) {
-  const std::string name = dest.filename().string();
-  const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+bool has_control(const std::string& name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
   });
-  if (name.empty() || name.front() == '.' || control) return "invalid file name";
+}
+
+std::optional<std::string> refusal(const fs::path& dest, const fs::path& allowed_dir) {
+  if (dest.filename().empty()) return "invalid file name";
   std::error_code parent_error;
   std::error_code allowed_error;
   const fs::path parent = fs::weakly_canonical(dest.parent_path(), parent_error);
@@ -33,9 +39,16 @@ std::optional<std::string> refusal(const fs::path& dest, const fs::path& allowed
   return std::nullopt;
 }
 
+// "." + name + "." + 9 digits + ".part", the name cut (at a character
+// boundary) so that the whole stays within one file-name length.
 std::string temp_name(const std::string& name) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
-  return "." + name + "." + std::to_string(random() % 1'000'000'000) + ".part";
+  constexpr std::size_t kRoom = kMaxNameBytes - 2 - kTempDigits - kTempSuffix.size();
+  std::size_t keep = std::min(name.size(), kRoom);
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  std::string digits = std::to_string(random() % 1'000'000'000);
+  digits.insert(0, kTempDigits - digits.size(), '0');
+  return "." + name.substr(0, keep) + "." + digits + std::string(kTempSuffix);
 }
 
 std::optional<std::string> write_all(int fd, std::string_view bytes) {
@@ -53,7 +66,14 @@ std::optional<std::string> write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> save_file(const fs::path& dest, const fs::path& allowed_dir, std::string_view bytes) {
+fs::path usable_destination(const fs::path& dest) {
+  const std::string name = dest.filename().string();
+  if (name.empty() || (name.front() != '.' && !has_control(name))) return dest;
+  return dest.parent_path() / kFallbackName;
+}
+
+std::optional<std::string> save_file(const fs::path& requested, const fs::path& allowed_dir, std::string_view bytes) {
+  const fs::path dest = usable_destination(requested);
   if (auto refused = refusal(dest, allowed_dir)) return refused;
 
   fs::path temp;

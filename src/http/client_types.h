@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -29,12 +30,31 @@ struct FormPart {
   std::optional<std::string> file_name;
 };
 
+struct ClientResponse;
+
+// Takes the final response's body as it arrives instead of collecting it;
+// both run on the transfer loop's thread.
+struct BodyStream {
+  // Called once with the final head. Answering false refuses the body: the
+  // exchange then ends at once and completes with the head alone.
+  std::function<bool(const ClientResponse& head)> accept;
+  // Each piece of an accepted body; answering false fails the transfer as
+  // a body error.
+  std::function<bool(std::string_view piece)> take;
+};
+
 struct ClientRequest {
   Method method = Method::kGet;
   std::string url;
   HeaderList headers;
   std::optional<std::string> body;  // ignored when `form` is set
   std::optional<std::vector<FormPart>> form;
+  // When set, replaces the 20 s total limit: the exchange fails once it has
+  // moved less than 1 byte a second for this long, so a long but moving
+  // transfer of a large file goes on and a stalled one ends.
+  std::optional<std::chrono::seconds> stall_limit;
+  // When set, the response's body stays empty and goes here instead.
+  std::optional<BodyStream> body_stream;
 };
 
 struct ClientResponse {

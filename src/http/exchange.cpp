@@ -68,7 +68,14 @@ void Exchange::configure(const std::string& proxy) {
   curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_text_);
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, kUserAgent);
-  curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, kTimeLimitMs);
+  if (request_.stall_limit) {
+    const long seconds = static_cast<long>(request_.stall_limit->count());
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, seconds);
+    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, seconds);
+  } else {
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, kTimeLimitMs);
+  }
   curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, kAllowedSchemes);
@@ -195,6 +202,10 @@ void Exchange::take_final_head(long status) {
   for (const auto& [name, value] : response_.headers) {
     if (equals_ignoring_case(name, "Content-Length")) response_.announced_length = parse_length(value);
   }
+  if (request_.body_stream) {
+    body_refused_ = !request_.body_stream->accept(response_);
+    return;
+  }
   if (response_.announced_length && *response_.announced_length <= kMaxReserve) {
     try {
       response_.body.reserve(*response_.announced_length);
@@ -206,6 +217,10 @@ void Exchange::take_final_head(long status) {
 
 size_t Exchange::on_body(char* data, size_t size, size_t count, void* self) {
   auto* exchange = static_cast<Exchange*>(self);
+  if (exchange->request_.body_stream) {
+    if (exchange->body_refused_ || !exchange->request_.body_stream->take(std::string_view(data, size * count))) return 0;
+    return size * count;
+  }
   try {
     exchange->response_.body.append(data, size * count);
   } catch (const std::exception&) {
@@ -224,6 +239,7 @@ std::string Exchange::effective_url() const {
 
 void Exchange::finish(CURLcode result) {
   if (cancelled_at_head_) return report(Cancelled{});
+  if (body_refused_) return report(std::move(response_));
   if (result == CURLE_OK) {
     if (!final_head_) {
       // A head the parser took for a followed redirect ended the exchange.

@@ -60,6 +60,7 @@ class Exchange {
   bool redirect_seen_ = false;
   bool final_head_ = false;
   bool cancelled_at_head_ = false;
+  bool body_refused_ = false;  // the body stream refused the final head
   ClientResponse response_;
 };
 

@@ -26,7 +26,7 @@ class DownloadRelease : public ::testing::Test {
   Outcome download(const std::string& url, const std::filesystem::path& dest) {
     std::vector<Progress> progress;
     std::promise<DownloadResult> finished;
-    const DownloadEnv env{[this] { return &client_; }, &pool_, downloads_.path()};
+    const DownloadEnv env{[this] { return &client_; }, &pool_, downloads_.path(), stall_limit_};
     download_release(
         env, url, dest,
         [&progress](const DownloadProgress& p) { progress.emplace_back(p.loaded, p.total, p.percent); },
@@ -54,6 +54,7 @@ class DownloadRelease : public ::testing::Test {
     return names;
   }
 
+  std::chrono::seconds stall_limit_{60};
   http::testing::TestServer server_;
   http::testing::TempDir downloads_;
   http::TransferLoop loop_;
@@ -99,16 +100,12 @@ TEST_F(DownloadRelease, RequestFailuresAnswerTheirTexts) {
   EXPECT_TRUE(files().empty());
 }
 
-TEST_F(DownloadRelease, RefusesDestinationsOutsideDownloadsOrWithOddNames) {
+TEST_F(DownloadRelease, RefusesDestinationsOutsideDownloads) {
   http::testing::TempDir elsewhere;
   const std::vector<std::filesystem::path> refused = {
       elsewhere.path() / "setup.bin",
       downloads_.path() / "sub" / "setup.bin",
       downloads_.path() / ".." / "setup.bin",
-      downloads_.path() / ".bashrc",
-      downloads_.path() / "..",
-      downloads_.path() / ".",
-      downloads_.path() / "line\nbreak",
       downloads_.path() / "",
       "setup.bin",
   };
@@ -120,6 +117,47 @@ TEST_F(DownloadRelease, RefusesDestinationsOutsideDownloadsOrWithOddNames) {
   }
   EXPECT_TRUE(files().empty());
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+}
+
+TEST_F(DownloadRelease, HiddenOrControlCharacterNamesFallBackToTheSetupName) {
+  for (const std::string name : {".bashrc", "..", ".", "line\nbreak", "tab\there", "del\x7f"}) {
+    const Outcome outcome = download(server_.url("/sized?bytes=4"), downloads_.path() / name);
+    ASSERT_EQ(outcome.result.index(), 0u) << name << ": " << std::get<1>(outcome.result);
+    EXPECT_EQ(files(), std::vector<std::string>{"vorq-setup"}) << name;
+    std::filesystem::remove(in_downloads("vorq-setup"));
+  }
+}
+
+TEST_F(DownloadRelease, NamesUpToTheFileSystemLimitSave) {
+  // The temporary name adds 16 bytes to the name; it is shortened instead.
+  const std::string ascii(255, 'n');
+  std::string multibyte;
+  while (multibyte.size() + 2 <= 255) multibyte += "\xC3\xA9";  // é, so the cut must fall between characters
+  for (const std::string& name : {ascii, multibyte}) {
+    const Outcome outcome = download(server_.url("/sized?bytes=4"), in_downloads(name));
+    ASSERT_EQ(outcome.result.index(), 0u) << std::get<1>(outcome.result);
+    EXPECT_EQ(files(), std::vector<std::string>{name});
+    std::filesystem::remove(in_downloads(name));
+  }
+}
+
+TEST_F(DownloadRelease, OnlyAStalledTransferFails) {
+  stall_limit_ = std::chrono::seconds(1);
+  // Bytes keep coming for longer than the stall limit: the download goes on.
+  const Outcome moving = download(server_.url("/trickle?ms=300&pieces=8"), in_downloads("slow.bin"));
+  ASSERT_EQ(moving.result.index(), 0u) << std::get<1>(moving.result);
+  EXPECT_EQ(read(in_downloads("slow.bin")), "tttttttt");
+
+  // libcurl judges the speed over the last few seconds, so a stall shows
+  // some seconds after the last byte; the server waits longer than that.
+  const std::string no_head = server_.url("/slow-head?ms=10000");
+  const Outcome stalled_head = download(no_head, in_downloads("a.bin"));
+  ASSERT_EQ(stalled_head.result.index(), 1u);
+  EXPECT_EQ(std::get<1>(stalled_head.result), "Download failed: error sending request for url (" + no_head + ")");
+  const Outcome stalled_body = download(server_.url("/slow-body?ms=10000"), in_downloads("b.bin"));
+  ASSERT_EQ(stalled_body.result.index(), 1u);
+  EXPECT_EQ(std::get<1>(stalled_body.result), "Download read error: error decoding response body");
+  EXPECT_EQ(files(), std::vector<std::string>{"slow.bin"});
 }
 
 TEST_F(DownloadRelease, AFailedWriteLeavesNoPartialFile) {

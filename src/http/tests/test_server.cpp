@@ -159,6 +159,19 @@ void TestServer::add_routes() {
       return true;
     });
   });
+  s.Get("/trickle", [](const httplib::Request& request, httplib::Response& response) {
+    const int ms = int_param(request, "ms", 100);
+    const int pieces = int_param(request, "pieces", 10);
+    response.set_chunked_content_provider("text/plain", [ms, pieces, sent = 0](size_t, httplib::DataSink& sink) mutable {
+      if (sent == pieces) {
+        sink.done();
+        return true;
+      }
+      if (sent++ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      sink.write("t", 1);
+      return true;
+    });
+  });
   s.Get(R"(/redirect/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
     const int left = std::stoi(request.matches[1]);
     if (left == 0) return response.set_content("arrived", "text/plain");

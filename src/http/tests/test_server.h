@@ -27,6 +27,7 @@ namespace vorq::http::testing {
 //   /gzip                 a gzip-compressed body, Content-Encoding gzip
 //   /slow-head?ms=N       the head after N ms
 //   /slow-body?ms=N       the head at once, the body's end after N ms
+//   /trickle?ms=N&pieces=P  P bytes, one every N ms, chunked
 //   /redirect/<n>         n redirects, then 200 "arrived"
 //   /redirect-to?url=U    one redirect to U
 //   /multipart            the received form as JSON

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorq::update {
+
+// A BLAKE2b-512 hash, the digest that prehashed minisign signatures sign.
+using PackageHash = std::array<std::uint8_t, 64>;
+
+// Checks a minisign signature of a package whose hash is `hash`.
+// `public_key`: base64 of a minisign public-key file (an untrusted comment
+// line, then the base64 of "Ed", the key id and the Ed25519 key).
+// `signature`: base64 of a .minisig file (untrusted comment, the base64 of
+// "ED", the key id and the signature of the hash, "trusted comment: …" and
+// the base64 of the global signature over the signature and the comment).
+// Only the prehashed form "ED" is accepted; the key id must be the key's and
+// both signatures must hold. Answers nothing when the package is genuine,
+// else a text that begins "The signature ". An empty or unusable key fails
+// the check: there is no way to skip it.
+[[nodiscard]] std::optional<std::string> check_signature(std::string_view public_key, std::string_view signature,
+                                                         const PackageHash& hash);
+
+}  // namespace vorq::update

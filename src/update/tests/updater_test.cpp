@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "feed_fixture.h"
+#include "http/blocking_pool.h"
+#include "http/http_client.h"
+#include "http/transfer_loop.h"
+#include "loopback.h"
+#include "update/updater.h"
+
+namespace vorq::update {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FeedServer;
+using testing::SignatureKind;
+
+std::string read(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+class Updater : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GE(sodium_init(), 0);
+    executable_ = install_dir_.path() / "vorq";
+    write(executable_, old_bytes_);
+    fs::permissions(executable_, fs::perms(0750));
+    env_.client = [this] { return &client_; };
+    env_.pool = &pool_;
+    env_.feed_url = feed_.url("/latest.json");
+    env_.public_key = testing::public_key_setting(key_);
+    env_.installed_version = "1.0.3";
+    env_.executable = executable_;
+  }
+
+  CheckOutcome check() {
+    std::promise<CheckOutcome> outcome;
+    check_for_update(env_, [&outcome](CheckOutcome result) { outcome.set_value(std::move(result)); });
+    return outcome.get_future().get();
+  }
+
+  // Offers version 1.1.0 whose package is `package`, signed by `signature`.
+  Release offer(const std::string& package, const std::string& signature) {
+    feed_.set_package(package);
+    feed_.set_manifest(feed_.manifest_for("1.1.0", signature));
+    CheckOutcome outcome = check();
+    EXPECT_FALSE(outcome.error) << *outcome.error;
+    return outcome.release.value_or(Release{});
+  }
+
+  struct Installed {
+    std::optional<std::string> error;
+    std::vector<std::string> events;  // "started:<n|null>", "progress", "finished"
+    std::uint64_t progress_bytes = 0;
+  };
+
+  Installed install(const Release& release) {
+    Installed result;
+    std::promise<std::optional<std::string>> done;
+    InstallEvents events{
+        [&result](std::optional<std::uint64_t> length) {
+          result.events.push_back("started:" + (length ? std::to_string(*length) : "null"));
+        },
+        [&result](std::uint64_t bytes) {
+          if (result.events.back() != "progress") result.events.push_back("progress");
+          result.progress_bytes += bytes;
+        },
+        [&result] { result.events.push_back("finished"); }};
+    download_and_install(env_, release, std::move(events),
+                         [&done](std::optional<std::string> error) { done.set_value(std::move(error)); });
+    result.error = done.get_future().get();
+    return result;
+  }
+
+  // Everything in the install directory besides the executable.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(install_dir_.path())) {
+      if (entry.path() != executable_) names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  testing::SigningKey key_ = testing::make_signing_key();
+  FeedServer feed_;
+  http::testing::TempDir install_dir_;
+  fs::path executable_;
+  const std::string old_bytes_ = testing::fake_executable("old build");
+  const std::string new_bytes_ = testing::fake_executable(std::string(300'000, 'n'));
+  http::TransferLoop loop_;
+  http::BlockingPool pool_{2};
+  http::HttpClient client_{loop_, ""};
+  UpdaterEnv env_;
+};
+
+TEST_F(Updater, CheckOffersOnlyANewerRelease) {
+  const std::string signature = testing::sign_package(key_, new_bytes_);
+  feed_.set_manifest(feed_.manifest_for("v1.1.0", signature));
+  const CheckOutcome found = check();
+  ASSERT_TRUE(found.release) << found.error.value_or("");
+  EXPECT_EQ(found.release->version, "v1.1.0");
+  EXPECT_EQ(found.release->notes, "Fixes");
+  EXPECT_EQ(found.release->pub_date, "2026-12-01T10:00:00Z");
+  EXPECT_EQ(found.release->url, feed_.url("/package"));
+  EXPECT_EQ(found.release->signature, signature);
+  EXPECT_EQ(found.release->manifest.dump(), feed_.manifest_for("v1.1.0", signature));
+
+  for (const std::string version : {"1.0.3", "v1.0.2", "1.0.3-beta", " 1.0.3 "}) {
+    feed_.set_manifest(feed_.manifest_for(version, signature));
+    const CheckOutcome outcome = check();
+    EXPECT_FALSE(outcome.release) << version;
+    EXPECT_FALSE(outcome.error) << version << ": " << *outcome.error;
+  }
+  // A release that is not newer needs no package entry.
+  feed_.set_manifest(R"({"version":"1.0.0"})");
+  EXPECT_FALSE(check().error);
+}
+
+TEST_F(Updater, CheckFailuresSayWhatWentWrong) {
+  const int closed = http::testing::free_port();
+  struct Case {
+    std::string name;
+    std::string feed_url;
+    std::string manifest;
+    int status;
+    std::string error;
+  };
+  const std::string fetch_failure = "Could not fetch a valid release JSON from the remote";
+  const std::vector<Case> cases = {
+      {"missing release", feed_.url("/latest.json"), "{}", 404, "No release found on the update feed (404 Not Found)"},
+      {"server error", feed_.url("/latest.json"), "{}", 500,
+       "The update feed answered 500 Internal Server Error instead of a release"},
+      {"closed port", "http://127.0.0.1:" + std::to_string(closed) + "/latest.json", "", 200, fetch_failure},
+      {"larger than 1 MiB", feed_.url("/latest.json"),
+       R"({"version":"2.0.0","notes":")" + std::string(kMaxManifestBytes, 'x') + R"("})", 200, fetch_failure},
+      {"not JSON", feed_.url("/latest.json"), "<html>", 200,
+       "The update feed's release JSON is not valid: not a JSON object"},
+      {"no version", feed_.url("/latest.json"), R"({"platforms":{}})", 200,
+       "The update feed's release JSON is not valid: no version"},
+      {"no package for this platform", feed_.url("/latest.json"),
+       R"({"version":"2.0.0","platforms":{"darwin-aarch64":{"url":"u","signature":"s"}}})", 200,
+       "The update feed's release JSON is not valid: the release has no package for linux-x86_64"},
+      {"package without signature", feed_.url("/latest.json"),
+       R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"u"}}})", 200,
+       "The update feed's release JSON is not valid: the linux-x86_64 package has no url or signature"},
+  };
+  for (const Case& c : cases) {
+    env_.feed_url = c.feed_url;
+    feed_.set_manifest(c.manifest, c.status);
+    const CheckOutcome outcome = check();
+    EXPECT_FALSE(outcome.release) << c.name;
+    EXPECT_EQ(outcome.error.value_or("(none)"), c.error) << c.name;
+  }
+}
+
+TEST_F(Updater, AStalledFeedFailsAfterTheStallLimit) {
+  env_.stall_limit = std::chrono::seconds(1);
+  env_.feed_url = feed_.url("/stalled");
+  EXPECT_EQ(check().error, "Could not fetch a valid release JSON from the remote");
+}
+
+TEST_F(Updater, InstallsAVerifiedPackageInPlaceKeepingTheMode) {
+  const Release release = offer(new_bytes_, testing::sign_package(key_, new_bytes_));
+  const Installed installed = install(release);
+  ASSERT_FALSE(installed.error) << *installed.error;
+  EXPECT_EQ(installed.events,
+            (std::vector<std::string>{"started:" + std::to_string(new_bytes_.size()), "progress", "finished"}));
+  EXPECT_EQ(installed.progress_bytes, new_bytes_.size());
+  EXPECT_EQ(read(executable_), new_bytes_);
+  EXPECT_EQ(fs::status(executable_).permissions(), fs::perms(0750));
+  EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(Updater, RefusesABadSignatureAndLeavesTheExecutableAlone) {
+  const testing::SigningKey other_key = testing::make_signing_key();
+  std::string tampered = new_bytes_;
+  tampered[100] ^= 1;
+  const std::string good = testing::sign_package(key_, new_bytes_);
+  // The same signature with an edited trusted comment line.
+  std::string edited_file = [&] {
+    std::string file(good.size(), '\0');
+    std::size_t length = 0;
+    sodium_base642bin(reinterpret_cast<unsigned char*>(file.data()), file.size(), good.data(), good.size(), nullptr,
+                      &length, nullptr, sodium_base64_VARIANT_ORIGINAL);
+    file.resize(length);
+    file.replace(file.find("file:vorq"), 9, "file:evil");
+    return testing::base64(file);
+  }();
+  struct Case {
+    std::string name;
+    std::string package;
+    std::string signature;
+    std::string public_key;
+  };
+  const std::vector<Case> cases = {
+      {"tampered byte", tampered, good, env_.public_key},
+      {"another key", new_bytes_, testing::sign_package(other_key, new_bytes_), env_.public_key},
+      {"same key id, other key", new_bytes_, good, [&] {
+         testing::SigningKey impostor = testing::make_signing_key();
+         impostor.key_id = key_.key_id;
+         return testing::public_key_setting(impostor);
+       }()},
+      {"garbage signature", new_bytes_, "bm90IGEgc2lnbmF0dXJl", env_.public_key},
+      {"signature not base64", new_bytes_, "%%%", env_.public_key},
+      {"edited trusted comment", new_bytes_, edited_file, env_.public_key},
+      {"legacy signature", new_bytes_,
+       testing::sign_package(key_, new_bytes_, "timestamp:1 file:vorq", SignatureKind::kLegacy), env_.public_key},
+      {"no public key", new_bytes_, good, ""},
+      {"unusable public key", new_bytes_, good, testing::base64("untrusted comment: x\nshort\n")},
+  };
+  for (const Case& c : cases) {
+    const Release release = offer(c.package, c.signature);
+    env_.public_key = c.public_key;
+    const Installed installed = install(release);
+    env_.public_key = testing::public_key_setting(key_);
+    ASSERT_TRUE(installed.error) << c.name;
+    EXPECT_TRUE(installed.error->starts_with("The signature ")) << c.name << ": " << *installed.error;
+    EXPECT_EQ(installed.events.back(), "progress") << c.name;  // never "finished"
+    EXPECT_EQ(read(executable_), old_bytes_) << c.name;
+    EXPECT_TRUE(leftovers().empty()) << c.name;
+  }
+}
+
+TEST_F(Updater, RefusesAVerifiedPackageThatIsNoExecutableForThisMachine) {
+  std::string elf32 = new_bytes_;
+  elf32[4] = 1;
+  std::string arm64 = new_bytes_;
+  arm64[18] = static_cast<char>(183);
+  for (const std::string& package : {std::string("#!/bin/sh\necho hi\n"), elf32, arm64, std::string()}) {
+    const Installed installed = install(offer(package, testing::sign_package(key_, package)));
+    EXPECT_EQ(installed.error, "invalid updater binary format");
+    EXPECT_EQ(read(executable_), old_bytes_);
+    EXPECT_TRUE(leftovers().empty());
+  }
+}
+
+TEST_F(Updater, PackageTransferFailures) {
+  const int closed = http::testing::free_port();
+  Release release = offer(new_bytes_, testing::sign_package(key_, new_bytes_));
+  struct Case {
+    std::string url;
+    std::string error;
+  };
+  env_.stall_limit = std::chrono::seconds(1);
+  for (const Case& c : {Case{feed_.url("/missing"), "Could not fetch the update package (404 Not Found)"},
+                        Case{"http://127.0.0.1:" + std::to_string(closed) + "/p",
+                             "Could not fetch the update package: error sending request"},
+                        Case{feed_.url("/stalled"), "Could not fetch the update package: error sending request"}}) {
+    release.url = c.url;
+    EXPECT_EQ(install(release).error, c.error) << c.url;
+    EXPECT_EQ(read(executable_), old_bytes_);
+    EXPECT_TRUE(leftovers().empty());
+  }
+}
+
+// Root writes into read-only directories; an immutable one stops it too.
+bool make_unwritable(const fs::path& dir) {
+  fs::permissions(dir, fs::perms(0555));
+  if (::access(dir.c_str(), W_OK) != 0) return true;
+  return std::system(("chattr +i '" + dir.string() + "' 2>/dev/null").c_str()) == 0;
+}
+
+void make_writable(const fs::path& dir) {
+  (void)std::system(("chattr -i '" + dir.string() + "' 2>/dev/null").c_str());
+  fs::permissions(dir, fs::perms(0755));
+}
+
+TEST_F(Updater, AnUnwritableDirectoryFailsBeforeTheDownload) {
+  const Release release = offer(new_bytes_, testing::sign_package(key_, new_bytes_));
+  if (!make_unwritable(install_dir_.path())) GTEST_SKIP() << "cannot make a directory unwritable here";
+  const Installed installed = install(release);
+  make_writable(install_dir_.path());
+  ASSERT_TRUE(installed.error);
+  EXPECT_TRUE(installed.error->starts_with("Failed to install package: ")) << *installed.error;
+  EXPECT_TRUE(installed.events.empty());
+  EXPECT_EQ(read(executable_), old_bytes_);
+  EXPECT_TRUE(leftovers().empty());
+}
+
+}  // namespace
+}  // namespace vorq::update

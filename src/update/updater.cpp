@@ -1,0 +1,156 @@
+#include "update/updater.h"
+
+#include <memory>
+#include <mutex>
+
+#include "http/blocking_pool.h"
+#include "http/client_error.h"
+#include "http/http_client.h"
+#include "http/status_phrases.h"
+#include "update/minisign.h"
+#include "update/package_file.h"
+#include "update/progress_pacer.h"
+
+namespace vorq::update {
+
+namespace {
+
+constexpr const char* kFetchFailure = "Could not fetch a valid release JSON from the remote";
+constexpr const char* kPackageFetchFailure = "Could not fetch the update package";
+
+bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
+
+std::string status_text(std::uint16_t status) {
+  const std::string_view phrase = http::reason_phrase(status);
+  return std::to_string(status) + (phrase.empty() ? "" : " " + std::string(phrase));
+}
+
+// The client's failure without the URL it names: the page shows the text,
+// and a feed address may carry a token.
+std::string failure_kind(const std::string& message) { return message.substr(0, message.find(" for url (")); }
+
+http::ClientRequest get_request(const std::string& url, std::chrono::seconds stall_limit, http::BodyStream stream) {
+  http::ClientRequest request;
+  request.url = url;
+  request.stall_limit = stall_limit;
+  request.body_stream = std::move(stream);
+  return request;
+}
+
+struct ManifestBody {
+  std::string text;
+  bool too_large = false;
+};
+
+}  // namespace
+
+void check_for_update(const UpdaterEnv& env, std::function<void(CheckOutcome)> done) {
+  http::HttpClient* client = env.client();
+  if (client == nullptr) return done({std::nullopt, kFetchFailure});
+  auto body = std::make_shared<ManifestBody>();
+  http::BodyStream stream{
+      [](const http::ClientResponse& head) { return is_success(head.status); },
+      [body](std::string_view piece) {
+        if (body->text.size() + piece.size() > kMaxManifestBytes) {
+          body->too_large = true;
+          return false;
+        }
+        body->text.append(piece);
+        return true;
+      }};
+  client->start(get_request(env.feed_url, env.stall_limit, std::move(stream)), nullptr,
+                [body, installed = env.installed_version, done = std::move(done)](http::ClientOutcome outcome) {
+                  auto* response = std::get_if<http::ClientResponse>(&outcome);
+                  if (response == nullptr) return done({std::nullopt, kFetchFailure});
+                  if (response->status == 404) {
+                    return done({std::nullopt, "No release found on the update feed (" + status_text(404) + ")"});
+                  }
+                  if (!is_success(response->status)) {
+                    return done({std::nullopt, "The update feed answered " + status_text(response->status) +
+                                                   " instead of a release"});
+                  }
+                  Offer offer = read_offer(body->text, installed);
+                  if (auto* error = std::get_if<std::string>(&offer)) return done({std::nullopt, std::move(*error)});
+                  done({std::move(std::get<std::optional<Release>>(offer)), std::nullopt});
+                });
+}
+
+namespace {
+
+// One package transfer: the file, the pacing of progress, and the first
+// write failure, shared by the transfer loop's callbacks and the pool.
+struct Transfer {
+  std::unique_ptr<PackageFile> file;
+  std::optional<ProgressPacer> pacer;
+  std::optional<std::string> write_error;
+  InstallEvents events;
+};
+
+void finish_install(const std::shared_ptr<Transfer>& transfer, const std::string& public_key,
+                    const std::string& signature, const std::function<void(std::optional<std::string>)>& done) {
+  const PackageHash hash = transfer->file->finish_hash();
+  std::optional<std::string> failure = check_signature(public_key, signature, hash);
+  if (!failure) failure = transfer->file->install();
+  transfer->file.reset();  // removes the temporary file unless it was installed
+  if (!failure) transfer->events.finished();
+  done(std::move(failure));
+}
+
+}  // namespace
+
+void download_and_install(const UpdaterEnv& env, const Release& release, InstallEvents events,
+                          std::function<void(std::optional<std::string>)> done) {
+  env.pool->post([env, url = release.url, signature = release.signature, events = std::move(events),
+                  done = std::move(done)]() mutable {
+    http::HttpClient* client = env.client();
+    if (client == nullptr) return done(std::string(kPackageFetchFailure));
+    auto transfer = std::make_shared<Transfer>();
+    transfer->events = std::move(events);
+    try {
+      transfer->file = std::make_unique<PackageFile>(env.executable);
+    } catch (const InstallError& error) {
+      return done(std::string(error.what()));
+    }
+    http::BodyStream stream{
+        [transfer](const http::ClientResponse& head) {
+          if (!is_success(head.status)) return false;
+          transfer->pacer.emplace(ProgressPacer::Clock::now());
+          transfer->events.started(head.announced_length);
+          return true;
+        },
+        [transfer](std::string_view piece) {
+          if (auto error = transfer->file->write(piece)) {
+            transfer->write_error = std::move(error);
+            return false;
+          }
+          if (auto bytes = transfer->pacer->add(piece.size(), ProgressPacer::Clock::now())) {
+            transfer->events.progress(*bytes);
+          }
+          return true;
+        }};
+    client->start(
+        get_request(url, env.stall_limit, std::move(stream)), nullptr,
+        [transfer, pool = env.pool, public_key = env.public_key, signature = std::move(signature),
+         done = std::move(done)](http::ClientOutcome outcome) mutable {
+          auto fail = [&](std::string text) {
+            transfer->file.reset();
+            done(std::move(text));
+          };
+          if (transfer->write_error) return fail(*transfer->write_error);
+          auto* response = std::get_if<http::ClientResponse>(&outcome);
+          if (auto* failure = std::get_if<http::ClientFailure>(&outcome)) {
+            return fail(std::string(kPackageFetchFailure) + ": " + failure_kind(failure->message));
+          }
+          if (response == nullptr) return fail(kPackageFetchFailure);
+          if (!is_success(response->status)) {
+            return fail(std::string(kPackageFetchFailure) + " (" + status_text(response->status) + ")");
+          }
+          if (auto bytes = transfer->pacer->flush()) transfer->events.progress(*bytes);
+          // Hashing the tail, flushing and renaming block: off the transfer loop.
+          pool->post([transfer, public_key = std::move(public_key), signature = std::move(signature),
+                      done = std::move(done)] { finish_install(transfer, public_key, signature, done); });
+        });
+  });
+}
+
+}  // namespace vorq::update

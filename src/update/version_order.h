@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace vorq::update {
+
+// Orders release versions: white space at either end is ignored, as is one
+// "v" or "V" before a digit; dot-separated parts compare as numbers (the
+// digits each starts with; a missing part is 0); a "-suffix" ranks below the
+// same version without one, and two suffixes compare without letter case,
+// runs of digits as numbers. Answers <0, 0 or >0 as `a` is older, the same
+// or newer than `b`.
+[[nodiscard]] int compare_versions(std::string_view a, std::string_view b);
+
+// True when `candidate` is newer than `installed`.
+[[nodiscard]] inline bool is_newer_version(std::string_view candidate, std::string_view installed) {
+  return compare_versions(candidate, installed) > 0;
+}
+
+}  // namespace vorq::update
