@@ -1,5 +1,6 @@
 #include "lib/app_config.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "build_settings.h"
@@ -41,6 +42,12 @@ AppConfig build_app_config() {
     const auto& updater = json.at("plugins").at("updater");
     config.updater.endpoints = {build_settings::kUpdateFeedUrl};
     config.updater.pubkey = build_settings::kUpdatePubkey;
+    if constexpr (build_settings::kTestBuild) {
+      // Tests sign packages with a key pair made at test time and serve
+      // them from a loopback feed on a port of their choosing.
+      if (const char* key = std::getenv("VORQ_TEST_UPDATE_PUBKEY")) config.updater.pubkey = key;
+      if (const char* feed = std::getenv("VORQ_TEST_UPDATE_FEED_URL")) config.updater.endpoints = {feed};
+    }
     if (!updater.at("endpoints").is_array()) throw std::runtime_error("updater endpoints must be a list");
     config.permissions = nlohmann::json::parse(embedded::kPermissionsJson);
     return config;

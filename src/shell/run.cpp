@@ -16,6 +16,7 @@
 #include "lib/app_config.h"
 #include "shell/application.h"
 #include "shell/services/services.h"
+#include "update/running_executable.h"
 
 namespace vorq::shell {
 
@@ -78,6 +79,9 @@ LaunchOptions launch_options(int argc, char** argv) {
 }  // namespace
 
 void run(int argc, char** argv) {
+  // Before anything could replace the file: an update renames a new
+  // executable over this path, and the restart runs that one.
+  update::record_running_executable();
   const LaunchOptions options = launch_options(argc, argv);
   if (sodium_init() < 0 || !gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "running the application failed: no display or no random source\n");
@@ -96,9 +100,11 @@ void run(int argc, char** argv) {
   }
   std::fflush(nullptr);
   if (restart) {
-    char self[] = "/proc/self/exe";
+    // The kernel's link to the running executable names the old file, which
+    // an installed update has replaced; the recorded path is the new one.
+    const std::string self = update::running_executable().value_or("/proc/self/exe").string();
     char* const restart_argv[] = {argv[0], nullptr};
-    execv(self, restart_argv);
+    execv(self.c_str(), restart_argv);
   }
   // Workers may still wait on the network; the stores are written
   // synchronously, so nothing is lost by not joining them.

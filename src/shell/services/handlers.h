@@ -32,4 +32,8 @@ void event_emit(ServiceCall& service);
 
 void window_close(ServiceCall& service);
 
+void updater_check(ServiceCall& service);
+void updater_download_and_install(ServiceCall& service);
+void resources_close(ServiceCall& service);
+
 }  // namespace vorq::shell::services::handlers

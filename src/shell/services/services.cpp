@@ -18,7 +18,7 @@ using Handler = void (*)(ServiceCall&);
 
 // The commands that the page calls. The permission list grants more; those
 // are answered "Command <key> not found".
-constexpr std::array<std::pair<std::string_view, Handler>, 18> kServices{{
+constexpr std::array<std::pair<std::string_view, Handler>, 21> kServices{{
     {"plugin:app|version", handlers::app_version},
     {"plugin:path|join", handlers::path_join},
     {"plugin:path|dirname", handlers::path_dirname},
@@ -37,6 +37,9 @@ constexpr std::array<std::pair<std::string_view, Handler>, 18> kServices{{
     {"plugin:event|unlisten", handlers::event_unlisten},
     {"plugin:event|emit", handlers::event_emit},
     {"plugin:window|close", handlers::window_close},
+    {"plugin:updater|check", handlers::updater_check},
+    {"plugin:updater|download_and_install", handlers::updater_download_and_install},
+    {"plugin:resources|close", handlers::resources_close},
 }};
 
 Handler find_handler(std::string_view key) {

@@ -97,9 +97,16 @@ TEST_F(ServicesTest, RefusesUnlistedCommandsAndAnswersGrantedUnbuiltOnesNotFound
     EXPECT_EQ(call(key)->error(), std::string(key) + " not allowed by ACL");
   }
   for (const char* key : {"plugin:tray|new", "plugin:event|emit_to", "plugin:dialog|message", "plugin:menu|popup",
-                          "plugin:window|title", "plugin:resources|close"}) {
+                          "plugin:window|title"}) {
     EXPECT_EQ(call(key)->error(), std::string("Command ") + key + " not found");
   }
+}
+
+TEST_F(ServicesTest, ClosingAnUnknownUpdateHandleIsNoError) {
+  EXPECT_EQ(call("plugin:resources|close", {{"rid", 999}})->value(), json(nullptr));
+  EXPECT_TRUE(call("plugin:resources|close", {{"rid", "x"}})->error()->starts_with("invalid args `rid`"));
+  EXPECT_EQ(call("plugin:updater|download_and_install", {{"rid", 999}, {"onEvent", {{"__channel", 1}}}})->error(),
+            "resource id 999 is invalid");
 }
 
 TEST_F(ServicesTest, AnswersTheInstalledVersion) { EXPECT_EQ(call("plugin:app|version")->value(), json("1.0.3")); }

@@ -10,6 +10,7 @@
 #include "http/http_client.h"
 #include "http/transfer_loop.h"
 #include "loopback.h"
+#include "update/page_records.h"
 #include "update/updater.h"
 
 namespace vorq::update {
@@ -285,6 +286,19 @@ TEST_F(Updater, AnUnwritableDirectoryFailsBeforeTheDownload) {
   EXPECT_TRUE(installed.events.empty());
   EXPECT_EQ(read(executable_), old_bytes_);
   EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(Updater, ThePageRecordsCarryTheReleaseAsFound) {
+  feed_.set_manifest(R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"u","signature":"s"}},"extra":[1]})");
+  const CheckOutcome outcome = check();
+  ASSERT_TRUE(outcome.release);
+  EXPECT_EQ(update_record(7, "1.0.3", *outcome.release).dump(),
+            R"({"rid":7,"available":true,"currentVersion":"1.0.3","version":"2.0.0","date":null,"body":null,)"
+            R"("rawJson":{"version":"2.0.0","platforms":{"linux-x86_64":{"url":"u","signature":"s"}},"extra":[1]}})");
+  EXPECT_EQ(started_event(std::nullopt).dump(), R"({"event":"Started","data":{"contentLength":null}})");
+  EXPECT_EQ(started_event(12).dump(), R"({"event":"Started","data":{"contentLength":12}})");
+  EXPECT_EQ(progress_event(5).dump(), R"({"event":"Progress","data":{"chunkLength":5}})");
+  EXPECT_EQ(finished_event().dump(), R"({"event":"Finished"})");
 }
 
 }  // namespace
