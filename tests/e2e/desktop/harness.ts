@@ -30,6 +30,8 @@ export interface LaunchOptions {
   /** An existing home to reuse (to test what survives a restart). */
   home?: string;
   env?: Record<string, string>;
+  /** Another executable than the test build (a copy the test may replace). */
+  binary?: string;
 }
 
 /**
@@ -67,6 +69,7 @@ export class DesktopApp {
     private readonly sessionId: string,
     readonly home: string,
     private readonly ownsHome: boolean,
+    readonly binary: string,
   ) {}
 
   static async launch(options: LaunchOptions = {}): Promise<DesktopApp> {
@@ -100,7 +103,7 @@ export class DesktopApp {
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({
         capabilities: {
-          alwaysMatch: { 'webkitgtk:browserOptions': { binary: APP_BINARY, args: ['--automation'] } },
+          alwaysMatch: { 'webkitgtk:browserOptions': { binary: options.binary ?? APP_BINARY, args: ['--automation'] } },
         },
       }),
     });
@@ -109,7 +112,7 @@ export class DesktopApp {
       driver.kill();
       throw new Error(`could not start a session: ${body.value.message ?? created.status}`);
     }
-    const app = new DesktopApp(driver, base, body.value.sessionId, home, options.home === undefined);
+    const app = new DesktopApp(driver, base, body.value.sessionId, home, options.home === undefined, options.binary ?? APP_BINARY);
     await app.waitFor(() => document.readyState === 'complete' && !!document.getElementById('root'));
     return app;
   }
@@ -196,7 +199,7 @@ export class DesktopApp {
   /** The app's process id (the driver's child running the test binary). */
   appPid(): number | undefined {
     try {
-      const out = execFileSync('pgrep', ['-P', String(this.driver.pid), '-f', APP_BINARY]).toString().trim();
+      const out = execFileSync('pgrep', ['-P', String(this.driver.pid), '-f', this.binary]).toString().trim();
       return out ? Number(out.split('\n')[0]) : undefined;
     } catch {
       return undefined;

@@ -1,0 +1,73 @@
+/**
+ * A loopback release feed for tests: latest.json under
+ * /releases/latest/download/latest.json and the package it names, streamed
+ * from a file or a buffer with its length. Only ever listens on 127.0.0.1.
+ */
+import { createReadStream, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+
+export const MANIFEST_PATH = '/releases/latest/download/latest.json';
+
+export async function startReleaseFeed({ port = 0 } = {}) {
+  let release = null;
+  let manifestStatus = 200;
+  const requests = [];
+
+  const server = createServer((request, response) => {
+    requests.push(request.url);
+    if (request.url === MANIFEST_PATH) {
+      if (manifestStatus !== 200 || !release) {
+        response.writeHead(manifestStatus === 200 ? 404 : manifestStatus, { 'Content-Type': 'text/plain' });
+        return response.end('Not Found');
+      }
+      response.writeHead(200, { 'Content-Type': 'application/json' });
+      return response.end(JSON.stringify(release.manifest));
+    }
+    if (release && request.url === release.packagePath) {
+      const { body } = release;
+      const length = Buffer.isBuffer(body) ? body.length : statSync(body).size;
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': length });
+      if (Buffer.isBuffer(body)) return response.end(body);
+      return createReadStream(body).pipe(response);
+    }
+    response.writeHead(404, { 'Content-Type': 'text/plain' });
+    response.end('Not Found');
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
+  const base = `http://127.0.0.1:${server.address().port}`;
+
+  return {
+    feedUrl: base + MANIFEST_PATH,
+    /** Every path asked for, in order. */
+    requests,
+    /**
+     * Offers `version` whose package is `body` (a file path or a buffer),
+     * with `signature` (base64 of its .minisig text) in the manifest.
+     */
+    setRelease({ version, body, signature, notes = `Release ${version}`, pubDate = '2026-12-01T10:00:00Z' }) {
+      const packagePath = `/releases/download/v${version}/vorq`;
+      release = {
+        body,
+        packagePath,
+        manifest: {
+          version,
+          notes,
+          pub_date: pubDate,
+          platforms: { 'linux-x86_64': { signature, url: base + packagePath } },
+        },
+      };
+      manifestStatus = 200;
+    },
+    /** Answers the manifest with `status` (404: no release published). */
+    setManifestStatus(status) {
+      manifestStatus = status;
+    },
+    close() {
+      server.closeAllConnections();
+      return new Promise((resolve) => server.close(() => resolve()));
+    },
+  };
+}
