@@ -1,5 +1,5 @@
-import { Badge, Button, Group, Modal, Progress, ScrollArea, Select, Stack, Text } from '@mantine/core';
-import { memo, useEffect, useMemo, useRef, useState } from 'react';
+import { Badge, Button, Group, Modal, Progress, Select, Stack, Text } from '@mantine/core';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { showSuccessToast, useAppSettingsStore } from '../../kit';
 import { isDesktopApp } from '../../platform';
 import { methodClassName, performHttpRequest } from '../../requests';
@@ -54,6 +54,62 @@ const RunRow = memo(function RunRow({ row }: { row: AutoRequestResult }) {
   );
 });
 
+const RowList = memo(function RowList({ rows }: { rows: readonly AutoRequestResult[] }) {
+  if (rows.length === 0) {
+    return (
+      <Text size="sm" c="dimmed" className="vq-run-empty">
+        No requests in this project.
+      </Text>
+    );
+  }
+  return (
+    <ul className="vq-run-list" aria-label="Requests">
+      {rows.map((row) => (
+        <RunRow key={row.target.requestId} row={row} />
+      ))}
+    </ul>
+  );
+});
+
+interface ProjectChoice {
+  value: string;
+  label: string;
+}
+
+/** Drawn again only when the choice changes, not on every row of a run. */
+const ProjectPicker = memo(function ProjectPicker(props: {
+  choices: ProjectChoice[];
+  value: string | null;
+  disabled: boolean;
+  onPick(value: string): void;
+}) {
+  return (
+    <Select
+      label="Project"
+      data={props.choices}
+      value={props.value}
+      onChange={(value) => value !== null && props.onPick(value)}
+      allowDeselect={false}
+      disabled={props.disabled}
+      comboboxProps={{ withinPortal: true }}
+    />
+  );
+});
+
+const dialogTitle = (
+  <Stack gap={4}>
+    <Badge variant="light" size="sm" w="fit-content">
+      Auto Request
+    </Badge>
+    <Text component="span" fw={700} size="lg">
+      Run project endpoints
+    </Text>
+    <Text size="xs" c="dimmed">
+      Pick a project, run all requests, keep previous results, and save responses as examples.
+    </Text>
+  </Stack>
+);
+
 /**
  * Sends every request of one project in tree order, shows each result as it
  * comes, keeps the last results on the device and saves every answer as an
@@ -72,6 +128,19 @@ export function AutoRequestRunner({ isOpen, workspace, workspaceId, onClose }: A
   }, [isOpen, workspace]);
 
   const targets = useMemo(() => projectTargets(workspace, pickedId), [workspace, pickedId]);
+
+  // Every example saved patches the tree; the choices keep their identity unless a project changed.
+  const choicesKey = JSON.stringify((workspace?.projects ?? []).map((project) => [String(project.id), project.name]));
+  const choices = useMemo(
+    () => (JSON.parse(choicesKey) as [string, string][]).map(([value, label]) => ({ value, label })),
+    [choicesKey],
+  );
+  const workspaceRef = useRef(workspace);
+  workspaceRef.current = workspace;
+  const pickProject = useCallback((value: string) => {
+    const project = workspaceRef.current?.projects.find((candidate) => String(candidate.id) === value);
+    if (project) setPickedId(project.id);
+  }, []);
 
   useEffect(() => {
     if (!isOpen || running) return;
@@ -117,7 +186,6 @@ export function AutoRequestRunner({ isOpen, workspace, workspaceId, onClose }: A
     onClose();
   };
 
-  const projects = workspace?.projects ?? [];
   const total = rows.length > 0 ? rows.length : targets.length;
   const completed = completedCount(rows);
   const percent = progressPercent(completed, rows.length);
@@ -129,35 +197,12 @@ export function AutoRequestRunner({ isOpen, workspace, workspaceId, onClose }: A
       centered
       size="xl"
       radius="lg"
-      overlayProps={{ backgroundOpacity: 0.55, blur: 4 }}
+      overlayProps={{ backgroundOpacity: 0.55 }}
       classNames={{ body: 'vq-run-body' }}
-      title={
-        <Stack gap={4}>
-          <Badge variant="light" size="sm" w="fit-content">
-            Auto Request
-          </Badge>
-          <Text component="span" fw={700} size="lg">
-            Run project endpoints
-          </Text>
-          <Text size="xs" c="dimmed">
-            Pick a project, run all requests, keep previous results, and save responses as examples.
-          </Text>
-        </Stack>
-      }
+      title={dialogTitle}
     >
       <Stack gap="sm">
-        <Select
-          label="Project"
-          data={projects.map((project) => ({ value: String(project.id), label: project.name }))}
-          value={pickedId === null ? null : String(pickedId)}
-          onChange={(value) => {
-            const project = projects.find((candidate) => String(candidate.id) === value);
-            if (project) setPickedId(project.id);
-          }}
-          allowDeselect={false}
-          disabled={running}
-          comboboxProps={{ withinPortal: true }}
-        />
+        <ProjectPicker choices={choices} value={pickedId === null ? null : String(pickedId)} disabled={running} onPick={pickProject} />
         <Group justify="space-between" gap="xs">
           <Text size="sm">
             {completed}/{total} completed
@@ -167,19 +212,9 @@ export function AutoRequestRunner({ isOpen, workspace, workspaceId, onClose }: A
           </Text>
         </Group>
         <Progress value={percent} color={running ? undefined : 'green'} aria-label="Auto request progress" />
-        <ScrollArea.Autosize mah="50vh" type="auto" className="vq-run-scroll">
-          {rows.length === 0 ? (
-            <Text size="sm" c="dimmed" className="vq-run-empty">
-              No requests in this project.
-            </Text>
-          ) : (
-            <ul className="vq-run-list" aria-label="Requests">
-              {rows.map((row) => (
-                <RunRow key={row.target.requestId} row={row} />
-              ))}
-            </ul>
-          )}
-        </ScrollArea.Autosize>
+        <div className="vq-run-scroll">
+          <RowList rows={rows} />
+        </div>
         <Group justify="flex-end" gap="sm" mt="xs">
           <Button variant="default" onClick={() => (stopRef.current = true)} disabled={!running}>
             Stop

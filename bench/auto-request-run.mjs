@@ -1,0 +1,136 @@
+// Auto-request runner: one run over a project of many requests in Chromium,
+// against the stand-in service and a loopback echo, each answer saved as an
+// example. Prints the run's wall time and the longest frame while it ran.
+// Production build of the app's page.
+//
+// usage: node bench/auto-request-run.mjs [requests]
+import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import react from '@vitejs/plugin-react';
+import { chromium } from 'playwright-core';
+import { build } from 'vite';
+import { startEchoServer } from '../tests/e2e/fixtures/echoServer.mjs';
+import { startVorqService } from '../tests/vorq-service/server.mjs';
+import { monacoAssetsPlugin } from '../tools/monacoAssets.mjs';
+
+const count = Number(process.argv[2] ?? 200);
+const repo = resolve(import.meta.dirname, '..');
+
+const service = await startVorqService({ port: 0, log: () => {} });
+const echo = await startEchoServer();
+const { token, member } = service.createSession('09120009999');
+const workspaceId = service.store.workspaceList(member.id).workspaces[0].id;
+const project = service.store.createProject(workspaceId, { name: 'Bench' });
+service.store.createEnvironment(project.id, { name: 'host', value: echo.base });
+service.store.createEnvironment(project.id, { name: 'token', value: 'bench-token' });
+for (let f = 0; f < Math.ceil(count / 20); f += 1) {
+  const folder = service.store.createFolder(project.id, null, `Folder ${f}`);
+  for (let r = 0; r < 20 && f * 20 + r < count; r += 1) {
+    const post = r % 2 === 1;
+    service.store.createRequest(folder.id, {
+      name: `Request ${f}.${r}`,
+      method: post ? 'POST' : 'GET',
+      url: `{{host}}/f${f}/r${r}`,
+      order: r,
+      auth_type: 'bearer_token',
+      auth: '{"token":"{{token}}"}',
+      ...(post ? { body_type: 'json', body: JSON.stringify({ folder: f, request: r, note: 'x'.repeat(200) }) } : {}),
+    });
+  }
+}
+
+process.env.VITE_API_BASE_URL = service.apiBaseUrl;
+process.env.VITE_REALTIME_HOST = '127.0.0.1';
+process.env.VITE_REALTIME_PORT = String(service.port);
+process.env.VITE_REALTIME_USE_TLS = 'false';
+const outDir = mkdtempSync(join(tmpdir(), 'vorq-bench-runner-'));
+await build({
+  configFile: false,
+  root: join(repo, 'ui'),
+  base: './',
+  publicDir: join(repo, 'ui/public'),
+  plugins: [react(), monacoAssetsPlugin()],
+  logLevel: 'warn',
+  build: { outDir, emptyOutDir: true, assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
+});
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.json': 'application/json', '.svg': 'image/svg+xml' };
+const pages = createServer((request, response) => {
+  const path = decodeURIComponent(new URL(request.url ?? '/', 'http://127.0.0.1').pathname);
+  let file = normalize(join(outDir, path));
+  if (file !== outDir && !file.startsWith(outDir + sep)) return response.writeHead(403).end();
+  if (!existsSync(file) || statSync(file).isDirectory()) file = join(outDir, 'index.html');
+  response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+  createReadStream(file).pipe(response);
+});
+await new Promise((done) => pages.listen(0, '127.0.0.1', done));
+
+const profile = mkdtempSync(join(tmpdir(), 'vorq-bench-chromium-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  viewport: { width: 1280, height: 800 },
+});
+context.setDefaultTimeout(120_000);
+const blocked = [];
+await context.route('**/*', (route) => {
+  const url = new URL(route.request().url());
+  if (url.hostname === '127.0.0.1' || url.protocol === 'data:' || url.protocol === 'blob:') return route.continue();
+  blocked.push(url.href);
+  return route.abort('blockedbyclient');
+});
+const page = context.pages()[0] ?? (await context.newPage());
+await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+await page.goto(`http://127.0.0.1:${pages.address().port}/?workspace=${workspaceId}`);
+await page.locator('.vq-workspace-toolbar').waitFor();
+await page.getByRole('button', { name: 'Auto request all endpoints' }).click();
+await page.locator('.vq-run-row').nth(count - 1).waitFor({ state: 'attached' });
+
+// Frame gaps and long tasks from the click on "Run all" to the run's end.
+await page.evaluate(() => {
+  const watch = { gaps: [], longTasks: [], running: true };
+  window.__frames = watch;
+  let last = performance.now();
+  const tick = (now) => {
+    watch.gaps.push(now - last);
+    last = now;
+    if (watch.running) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame((now) => {
+    last = now;
+    requestAnimationFrame(tick);
+  });
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) watch.longTasks.push(entry.duration);
+  }).observe({ type: 'longtask' });
+});
+const started = performance.now();
+await page.getByRole('button', { name: 'Run all' }).click();
+// Polled slowly, so the watching itself takes no share of the frames measured.
+await page.waitForFunction(() => document.body.innerText.includes('Auto request run finished'), null, { polling: 250, timeout: 600_000 });
+const wallMs = performance.now() - started;
+const frames = await page.evaluate(() => {
+  window.__frames.running = false;
+  return window.__frames;
+});
+const chips = await page.locator('.vq-run-chip').allTextContents();
+const saved = [...service.store.examples.values()].filter((example) => / — 200$/.test(example.name)).length;
+
+await context.close();
+rmSync(profile, { recursive: true, force: true });
+rmSync(outDir, { recursive: true, force: true });
+await new Promise((done) => pages.close(done));
+await echo.close();
+await service.close();
+
+const gaps = [...frames.gaps].sort((a, b) => a - b);
+const longest = gaps.at(-1) ?? 0;
+const over50 = gaps.filter((gap) => gap > 50).length;
+const longestTask = Math.max(0, ...frames.longTasks);
+console.log(`${count} requests sent by the runner, ${echo.seen.length} reached the echo, ${chips.filter((chip) => chip === '200').length} rows at 200, ${saved} examples saved`);
+console.log(`run wall time ${(wallMs / 1000).toFixed(2)} s (${(wallMs / count).toFixed(1)} ms per request and its example save; target under 10 s)`);
+console.log(`frames during the run: ${gaps.length}, median ${gaps[Math.floor(gaps.length / 2)]?.toFixed(1)} ms, longest ${longest.toFixed(1)} ms, ${over50} over 50 ms (target none); longest task ${longestTask.toFixed(0)} ms`);
+if (blocked.length > 0) console.log(`blocked non-loopback requests: ${blocked.join(', ')}`);
