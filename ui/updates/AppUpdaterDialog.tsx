@@ -72,13 +72,16 @@ export function AppUpdaterDialog({
       label={title}
       header={
         <span>
-          <span className="vq-updater__chip" data-tone={parts.tone} data-bounce={look === 'downloading' || undefined}>
+          <span
+            className="vq-updater__chip"
+            data-tone={parts.tone}
+            data-bounce={look === 'downloading' || undefined}
+            aria-hidden="true"
+          >
             {parts.icon}
             {parts.chip}
           </span>
-          <span className="vq-updater__title" role="heading" aria-level={2} style={{ display: 'block' }}>
-            {title}
-          </span>
+          <span className="vq-updater__title">{title}</span>
         </span>
       }
     >

@@ -61,10 +61,10 @@ export function ReleaseDownloadDialog(props: ReleaseDownloadDialogProps) {
       label={titleOf(look, release.version)}
       header={
         <span className="vq-release__titles">
-          <span className="vq-release__label">App update</span>
-          <span className="vq-release__title" role="heading" aria-level={2}>
-            {titleOf(look, release.version)}
+          <span className="vq-release__label" aria-hidden="true">
+            App update
           </span>
+          <span className="vq-release__title">{titleOf(look, release.version)}</span>
         </span>
       }
     >
