@@ -89,6 +89,19 @@ describe('the main road in the real window', () => {
     expect(target.seen).toContain('GET /echo?page=2');
     const panelText = await app.execute(() => document.querySelector('[aria-label="Response"]')?.textContent ?? '');
     expect(panelText).toMatch(/\d+ B/);
+    // Every line of the answer is drawn, not only its first.
+    await app.waitFor(() => {
+      // The editor draws spaces as no-break spaces.
+      const lines = (document.querySelector('[aria-label="Response"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+      return lines.includes('"url": "/echo?page=2"') && lines.includes('"body"');
+    });
     if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, 'desktop-answer.png'), await app.screenshot());
+
+    // The dark theme, chosen from the header, colours the page and the editor.
+    await app.execute(() => document.querySelector<HTMLElement>('button[aria-label^="Theme:"]')!.click());
+    await clickText('[role="menuitemradio"]', 'Dark');
+    await app.waitFor(() => document.documentElement.classList.contains('dark'));
+    await app.waitFor(() => !!document.querySelector('[aria-label="Response"] .monaco-editor.vs-dark'));
+    if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, 'desktop-answer-dark.png'), await app.screenshot());
   });
 });
