@@ -67,21 +67,22 @@ const pages = createServer((request, response) => {
 });
 await new Promise((done) => pages.listen(0, '127.0.0.1', done));
 
+const deadPort = await new Promise((found) => {
+  const probe = createServer().listen(0, '127.0.0.1', () => {
+    const { port } = probe.address();
+    probe.close(() => found(port));
+  });
+});
 const profile = mkdtempSync(join(tmpdir(), 'vorq-bench-chromium-'));
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: '/usr/bin/chromium',
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  // Everything that is not loopback goes to a proxy port where nothing listens, so it fails
+  // inside the browser; a request route would carry every send of the run through this process.
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', `--proxy-server=http://127.0.0.1:${deadPort}`],
   viewport: { width: 1280, height: 800 },
 });
 context.setDefaultTimeout(120_000);
-const blocked = [];
-await context.route('**/*', (route) => {
-  const url = new URL(route.request().url());
-  if (url.hostname === '127.0.0.1' || url.protocol === 'data:' || url.protocol === 'blob:') return route.continue();
-  blocked.push(url.href);
-  return route.abort('blockedbyclient');
-});
 const page = context.pages()[0] ?? (await context.newPage());
 await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
 await page.goto(`http://127.0.0.1:${pages.address().port}/?workspace=${workspaceId}`);
@@ -133,4 +134,3 @@ const longestTask = Math.max(0, ...frames.longTasks);
 console.log(`${count} requests sent by the runner, ${echo.seen.length} reached the echo, ${chips.filter((chip) => chip === '200').length} rows at 200, ${saved} examples saved`);
 console.log(`run wall time ${(wallMs / 1000).toFixed(2)} s (${(wallMs / count).toFixed(1)} ms per request and its example save; target under 10 s)`);
 console.log(`frames during the run: ${gaps.length}, median ${gaps[Math.floor(gaps.length / 2)]?.toFixed(1)} ms, longest ${longest.toFixed(1)} ms, ${over50} over 50 ms (target none); longest task ${longestTask.toFixed(0)} ms`);
-if (blocked.length > 0) console.log(`blocked non-loopback requests: ${blocked.join(', ')}`);
