@@ -19,5 +19,13 @@ case "$kind" in
     options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORQ_TEST_BUILD=ON -DBUILD_TESTING=ON) ;;
   *) echo "usage: scripts/build.sh release|test" >&2; exit 2 ;;
 esac
+# The signed updater's feed: the build's default unless VORQ_UPDATE_FEED_URL
+# names another (the run command's loopback feed); unset, an earlier choice
+# is dropped so it never sticks to a later build.
+if [[ -n "${VORQ_UPDATE_FEED_URL:-}" ]]; then
+  options+=("-DVORQ_UPDATE_FEED_URL=$VORQ_UPDATE_FEED_URL")
+else
+  options+=(-UVORQ_UPDATE_FEED_URL)
+fi
 cmake -S . -B "build/$kind" -G Ninja -DVORQ_UI_DIST="$PWD/build/ui-dist" "${options[@]}" > /dev/null
 cmake --build "build/$kind"

@@ -14,6 +14,10 @@ service_port=8787
 export VITE_API_BASE_URL=http://127.0.0.1:$service_port/api/users
 export VITE_REALTIME_HOST=127.0.0.1 VITE_REALTIME_PORT=$service_port VITE_REALTIME_USE_TLS=false
 export VITE_REALTIME_APP_KEY=vorqlocalstandinkey0
+# Installer paths of the version list resolve on the stand-in, and the signed
+# updater asks the stand-in's feed, so "Check for updates" stays on this machine.
+export VITE_DEFAULT_API_ORIGIN=http://127.0.0.1:$service_port
+export VORQ_UPDATE_FEED_URL=http://127.0.0.1:$service_port/releases/latest/download/latest.json
 
 data_home="${XDG_DATA_HOME:-}"
 [[ "$data_home" == /* ]] || data_home="$HOME/.local/share"

@@ -88,6 +88,8 @@ export interface VorqService {
 }
 
 export const API_BASE_PATH: string;
+/** The signed updater's feed manifest: the installed version only. */
+export const RELEASE_MANIFEST_PATH: string;
 /** Where installer files are served: "/files/<name>". */
 export const INSTALLER_PATH: string;
 /** The bytes of the installer served under a name. */

@@ -54,6 +54,23 @@ const CONTROL_PATH = '/__control';
 
 export const INSTALLER_PATH = '/files/';
 
+/** Where the run command points the signed updater's feed. */
+export const RELEASE_MANIFEST_PATH = '/releases/latest/download/latest.json';
+
+/**
+ * The feed's manifest: the installed version only, so the signed updater
+ * finds nothing newer. Signed packages come from the tests' own feed.
+ * @param {string} origin
+ */
+function releaseManifest(origin) {
+  return {
+    version: '1.0.3',
+    notes: 'Current release',
+    pub_date: '2026-12-01T00:00:00Z',
+    platforms: { 'linux-x86_64': { url: `${origin}${INSTALLER_PATH}vorq-1.0.3-x86_64`, signature: '' } },
+  };
+}
+
 /** The made-up installer served under a name: a few kilobytes that name it. @param {string} name */
 export function installerBytes(name) {
   const line = `Vorq stand-in installer ${name}\n`;
@@ -241,6 +258,10 @@ export async function startVorqService(options = {}) {
       const bytes = installerBytes(decodeURIComponent(url.pathname.slice(INSTALLER_PATH.length)));
       res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': bytes.length });
       res.end(bytes);
+      return;
+    }
+    if (method === 'GET' && url.pathname === RELEASE_MANIFEST_PATH) {
+      send({ status: 200, body: releaseManifest(origin) });
       return;
     }
     if (url.pathname.startsWith(`${CONTROL_PATH}/`)) {

@@ -4,7 +4,7 @@ import { mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from './server.mjs';
+import { installerBytes, startVorqService, type VorqService } from './server.mjs';
 
 let service: VorqService;
 const lines: string[] = [];
@@ -184,6 +184,29 @@ it('signs a private channel of a reachable workspace', async () => {
   const signature = createHmac('sha256', service.realtimeAppSecret).update(`1.2:${channel}`).digest('hex');
   expect(reply.body).toEqual({ auth: `${service.realtimeAppKey}:${signature}` });
   expect((await call('POST', '/broadcasting/auth', token, { socket_id: '1.2', channel_name: 'private-workspace.999' })).status).toBe(403);
+});
+
+describe('release files', () => {
+  it('lists the versions a test sets, over HTTP too', async () => {
+    const { token } = service.createSession('09120000555');
+    expect((await call('GET', '/appVersions', token)).body.data).toEqual([]);
+    const list = [{ version: '1.0.4', status: 'latest', linux_url: '/files/vorq-1.0.4' }];
+    const control = await fetch(`${service.origin}/__control/app-versions`, { method: 'PUT', body: JSON.stringify(list) });
+    expect(control.status).toBe(200);
+    expect((await call('GET', '/appVersions', token)).body).toMatchObject({ status: true, data: list });
+    const refused = await fetch(`${service.origin}/__control/app-versions`, { method: 'PUT', body: '{"version":"1"}' });
+    expect(refused.status).toBe(400);
+    service.setAppVersions([]);
+  });
+
+  it('serves an installer under any name, with its length, and a feed naming the installed version', async () => {
+    const response = await fetch(`${service.origin}/files/Vorq%20Setup%201.0.4.exe`);
+    const bytes = Buffer.from(await response.arrayBuffer());
+    expect(bytes).toEqual(installerBytes('Vorq Setup 1.0.4.exe'));
+    expect(Number(response.headers.get('content-length'))).toBe(bytes.length);
+    const manifest = await (await fetch(`${service.origin}/releases/latest/download/latest.json`)).json();
+    expect(manifest).toMatchObject({ version: '1.0.3', platforms: { 'linux-x86_64': { url: `${service.origin}/files/vorq-1.0.3-x86_64` } } });
+  });
 });
 
 describe('data file', () => {

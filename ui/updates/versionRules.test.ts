@@ -28,9 +28,39 @@ describe('isNewerVersion', () => {
     ['   ', null, false],
     ['0.0.1', null, true],
     ['0.0.1', '  ', true],
-    ['version', '1.0.0', true],
+    ['version', '1.0.0', false],
   ])('%j over %j: %s', (listed, installed, newer) => {
     expect(isNewerVersion(listed, installed)).toBe(newer);
+  });
+
+  // The same table as the desktop updater's own order, so the two never disagree.
+  it.each([
+    ['1.0.10', '1.0.9', 1],
+    ['1.0.3', '1.0.3', 0],
+    ['v1.0.2', '1.0.3', -1],
+    ['V1.0.4', '1.0.3', 1],
+    ['v', '0', 0],
+    ['vv1.0.4', '1.0.3', -1],
+    [' 1.0.3 ', '1.0.3', 0],
+    ['\t1.0.4\n', '1.0.3', 1],
+    ['1.0', '1.0.0', 0],
+    ['1', '1.0.1', -1],
+    ['2', '1.99.99', 1],
+    ['1.0.3-beta', '1.0.3', -1],
+    ['1.0.4-beta', '1.0.3', 1],
+    ['1.0.3-Beta', '1.0.3-beta', 0],
+    ['1.0.3-beta.10', '1.0.3-beta.9', 1],
+    ['1.0.3-beta2', '1.0.3-beta10', -1],
+    ['1.0.3-alpha', '1.0.3-beta', -1],
+    ['1.0.3-rc', '1.0.3-rc.1', -1],
+    ['1.0.3-rc.01', '1.0.3-rc.1', 0],
+    ['01.002.3', '1.2.3', 0],
+    ['99999999999999999999.0', '99999999999999999998.9', 1],
+    ['1.0.3x', '1.0.3', 0],
+    ['', '0.0.0', 0],
+  ])('compareVersions(%j, %j) is %i', (a, b, order) => {
+    expect(Math.sign(compareVersions(a, b))).toBe(order);
+    expect(Math.sign(compareVersions(b, a))).toBe(-order || 0);
   });
 
   it('orders both ways consistently', () => {

@@ -10,7 +10,7 @@ import { readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { installerBytes } from '../../vorq-service/server.mjs';
-import { installBridgeStandIn, sendOnChannel } from './desktopBridgeStandIn';
+import { installBridgeStandIn, sendOnChannel } from './desktopBridgeStandIn.mjs';
 import { useWorkspacePageFixture } from './workspacePageFixture';
 
 const fixture = useWorkspacePageFixture();

@@ -1,34 +1,24 @@
+// @ts-check
 /**
  * A desktop bridge for a Chromium page: the page believes it runs in the
  * desktop shell. The service calls the shell would make go out through the
  * page's own fetch; the version, the updater and the Downloads folder answer
  * from `window.__bridgeStandIn`, which a test changes with `page.evaluate`.
  */
-import type { Page } from 'playwright-core';
 
-export interface BridgeStandInState {
-  /** `/appVersions` calls fail at the transport, as an unreachable service would. */
-  failVersions: boolean;
-  /** What the updater's check answers; a text is thrown as its failure. */
-  updateCheck: unknown;
-  /** The channel of the running download-and-install, once one started. */
-  installChannel: number | null;
-  /** Every command name called, in order. */
-  commands: string[];
-}
-
-declare global {
-  interface Window {
-    __bridgeStandIn: BridgeStandInState;
-  }
-}
-
-export async function installBridgeStandIn(page: Page): Promise<void> {
+/** @param {import('playwright-core').Page} page */
+export async function installBridgeStandIn(page) {
   await page.addInitScript(() => {
-    const state: BridgeStandInState = { failVersions: false, updateCheck: null, installChannel: null, commands: [] };
-    window.__bridgeStandIn = state;
+    const state = {
+      failVersions: false,
+      /** @type {unknown} */ updateCheck: null,
+      /** @type {number | null} */ installChannel: null,
+      /** @type {string[]} */ commands: [],
+    };
+    /** @type {any} */ (window).__bridgeStandIn = state;
     let nextId = 1;
-    const answer = async (cmd: string, args: Record<string, any>): Promise<unknown> => {
+    /** @param {string} cmd @param {Record<string, any>} args */
+    const answer = async (cmd, args) => {
       switch (cmd) {
         case 'plugin:app|version':
           return '1.0.3';
@@ -39,7 +29,7 @@ export async function installBridgeStandIn(page: Page): Promise<void> {
           return state.updateCheck;
         case 'plugin:updater|download_and_install':
           state.installChannel = args.onEvent.__channel;
-          // Held until the test ends it; the page follows the events it sends meanwhile.
+          // Held until the page goes; the page follows the events sent meanwhile.
           return new Promise(() => {});
         case 'send_http_request': {
           if (state.failVersions && String(args.url).endsWith('/appVersions')) {
@@ -61,8 +51,9 @@ export async function installBridgeStandIn(page: Page): Promise<void> {
           return null;
       }
     };
-    window.__VORQ_INTERNALS__ = {
-      async invoke(cmd: string, payload: string) {
+    /** @type {any} */ (window).__VORQ_INTERNALS__ = {
+      /** @param {string} cmd @param {string} payload */
+      async invoke(cmd, payload) {
         state.commands.push(cmd);
         return JSON.stringify((await answer(cmd, JSON.parse(payload))) ?? null);
       },
@@ -73,13 +64,16 @@ export async function installBridgeStandIn(page: Page): Promise<void> {
   });
 }
 
-/** Sends messages on a channel the page opened, as the shell would. */
-export function sendOnChannel(page: Page, channel: number, messages: unknown[]): Promise<void> {
+/**
+ * Sends messages on a channel the page opened, as the shell would.
+ * @param {import('playwright-core').Page} page @param {number} channel @param {unknown[]} messages
+ */
+export function sendOnChannel(page, channel, messages) {
   return page.evaluate(
     ([id, list]) => {
-      const deliver = window.__VORQ_INTERNALS__!.channels.get(id as number)!;
-      for (const message of list as unknown[]) deliver(message);
+      const deliver = /** @type {any} */ (window).__VORQ_INTERNALS__.channels.get(id);
+      for (const message of /** @type {unknown[]} */ (list)) deliver(message);
     },
-    [channel, messages] as const,
+    [channel, messages],
   );
 }
