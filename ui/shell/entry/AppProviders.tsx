@@ -1,4 +1,4 @@
-import { lazy, Suspense, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useState, type ReactNode } from 'react';
 import { SessionExpiredModal } from '../../workspaces';
 import { AppContextMenuProvider } from '../../kit';
 import { ThemeProvider } from '../../kit';
@@ -7,10 +7,29 @@ import { confirmRestartWithUnsavedTabs } from './CloseGuard';
 import { InvitationPoller } from './InvitationPoller';
 import { RequestLogUserSync } from './RequestLogUserSync';
 
-// The realtime client is not needed to draw the first screen: it loads beside it.
+// The realtime client, the session-ended notice and the update dialogs are
+// not needed to draw the first screen: they mount once that screen is on
+// show, so their code never delays the first paint.
 const RealtimeConnectionKeeper = lazy(() =>
   import('./deferred/RealtimeKeeper').then((module) => ({ default: module.RealtimeConnectionKeeper })),
 );
+
+/** False until the page's first frame has been painted. */
+function useFirstFramePainted(): boolean {
+  const [painted, setPainted] = useState(false);
+  useEffect(() => {
+    // The frame callback runs before that frame's paint; the task after it, once painted.
+    let timer = 0;
+    const frame = requestAnimationFrame(() => {
+      timer = window.setTimeout(() => setPainted(true));
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      window.clearTimeout(timer);
+    };
+  }, []);
+  return painted;
+}
 
 /**
  * Everything every screen renders inside: the theme with the component kit
@@ -19,6 +38,7 @@ const RealtimeConnectionKeeper = lazy(() =>
  * update flows with their dialogs.
  */
 export function AppProviders({ children }: { children?: ReactNode }) {
+  const firstFramePainted = useFirstFramePainted();
   return (
     <ThemeProvider>
       <AppContextMenuProvider>
@@ -26,11 +46,15 @@ export function AppProviders({ children }: { children?: ReactNode }) {
           <InvitationPoller />
           <RequestLogUserSync />
           {children}
-          <SessionExpiredModal />
-          <Suspense fallback={null}>
-            <RealtimeConnectionKeeper />
-          </Suspense>
-          <UpdateDialogs />
+          {firstFramePainted && (
+            <>
+              <SessionExpiredModal />
+              <Suspense fallback={null}>
+                <RealtimeConnectionKeeper />
+              </Suspense>
+              <UpdateDialogs />
+            </>
+          )}
         </AppUpdaterProvider>
       </AppContextMenuProvider>
     </ThemeProvider>
