@@ -52,7 +52,9 @@ std::string decode_text(std::string body, const std::optional<std::string>& char
 std::optional<std::string> fetch_text(HttpClient& client, const std::string& url) {
   std::promise<ClientOutcome> finished;
   std::future<ClientOutcome> outcome = finished.get_future();
-  client.start(ClientRequest{Method::kGet, url, {}, std::nullopt, std::nullopt}, nullptr,
+  ClientRequest request;
+  request.url = url;
+  client.start(std::move(request), nullptr,
                [&finished](ClientOutcome result) { finished.set_value(std::move(result)); });
   ClientOutcome result = outcome.get();
   auto* response = std::get_if<ClientResponse>(&result);

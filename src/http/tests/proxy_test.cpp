@@ -108,7 +108,9 @@ TEST(DirectClient, IgnoresTheProxyVariables) {
   TransferLoop loop;
   HttpClient direct(loop, "");
   std::promise<ClientOutcome> done;
-  direct.start(ClientRequest{Method::kGet, server.public_url("/echo"), {}, std::nullopt, std::nullopt}, nullptr,
+  ClientRequest request;
+  request.url = server.public_url("/echo");
+  direct.start(std::move(request), nullptr,
                [&done](ClientOutcome outcome) { done.set_value(std::move(outcome)); });
   const ClientOutcome outcome = done.get_future().get();
   for (const char* name : {"HTTP_PROXY", "http_proxy", "ALL_PROXY", "all_proxy"}) ::unsetenv(name);

@@ -1,8 +1,9 @@
-import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { makeSigningKey, type SigningKey } from '../../release-feed/signing.mjs';
+import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
 import { startReleaseFeed, type ReleaseFeed } from '../../release-feed/server.mjs';
 import { APP_BINARY, launchApp, sleep, type DesktopApp } from './harness';
 
@@ -73,7 +74,7 @@ describe('signed self-update of a copy of the app', () => {
   });
 
   afterAll(async () => {
-    await feed.close();
+    await feed.close().catch(() => undefined);
     rmSync(dir, { recursive: true, force: true });
   });
 
@@ -142,5 +143,92 @@ describe('signed self-update of a copy of the app', () => {
 
     feed.setManifestStatus(404);
     expect((await app.invoke('plugin:updater|check')).err).toBe('No release found on the update feed (404 Not Found)');
+  });
+
+  describe('through the page', () => {
+    // The test build's page talks to the stand-in service at its default loopback address.
+    const CODE = '135790';
+    const MOBILE = '09127778888';
+    let service: VorqService;
+    beforeAll(async () => {
+      service = await startVorqService({ port: 8787, signInCode: CODE, log: () => {} });
+      // A returning member, so sign-in leads straight to the workspace page.
+      service.createSession(MOBILE);
+    });
+    afterAll(() => service?.close());
+
+    /** Clicks the first enabled element of `css` whose trimmed text is `text`, or matches it, once there. */
+    async function clickText(css: string, text: string | RegExp): Promise<void> {
+      const [exact, source] = typeof text === 'string' ? [text, ''] : ['', text.source];
+      const clicked = () =>
+        app!.execute(
+          (selector: string, label: string, pattern: string) => {
+            const match = [...document.querySelectorAll<HTMLElement>(selector)].find((el) => {
+              const content = el.textContent?.trim() ?? '';
+              return !(el as HTMLButtonElement).disabled && (pattern ? new RegExp(pattern).test(content) : content === label);
+            });
+            match?.click();
+            return !!match;
+          },
+          css,
+          exact,
+          source,
+        );
+      while (!(await clicked())) await sleep(100);
+    }
+
+    async function signIn(): Promise<void> {
+      await app!.waitFor(() => !!document.querySelector('input[aria-label="Phone number"]'));
+      const input = await app!.command<Record<string, string>>('POST', '/element', {
+        using: 'css selector',
+        value: 'input[aria-label="Phone number"]',
+      });
+      await app!.command('POST', `/element/${Object.values(input)[0]}/value`, { text: MOBILE });
+      await clickText('button', 'Send verification code');
+      await app!.waitFor(() => document.body.innerText.includes('Enter the 6-digit code'));
+      const focused = await app!.command<Record<string, string>>('GET', '/element/active');
+      await app!.command('POST', `/element/${Object.values(focused)[0]}/value`, { text: CODE });
+      await clickText('button', 'Verify & continue');
+      await app!.waitFor(() => location.pathname === '/' && !!document.querySelector('[aria-label="Account"]'), 60_000).catch(
+        async (error) => {
+          writeFileSync(join(dir, '..', 'vorq-self-update-failure.png'), await app!.screenshot());
+          throw error;
+        },
+      );
+    }
+
+    it('updates from the account menu and restarts into the new file; a failed check shows its error', async () => {
+      const before = readFileSync(installed);
+      const next = Buffer.concat([before, Buffer.from('release 1.0.6\n')]);
+      feed.setRelease({ version: '1.0.6', body: next, signature: await key.sign(next), notes: 'Faster sends' });
+      app = await launchCopy();
+      const pid = app.appPid()!;
+      await signIn();
+
+      await clickText('[aria-label="Account"]', /.*/);
+      await clickText('button', /^Check for updates/);
+      await app.waitFor(() => document.body.innerText.includes('New version available') && document.body.innerText.includes('Faster sends'));
+      const oldFile = statSync(installed).ino;
+      await clickText('button', 'Update now');
+      leftPids.push(pid);
+      // Restarted in place: the same process now runs the new file at the install path.
+      while (exeLink(pid) !== installed || statSync(`/proc/${pid}/exe`).ino === oldFile) {
+        expect(exeLink(pid)).toBeDefined();
+        await sleep(100);
+      }
+      expect(statSync(`/proc/${pid}/exe`).ino).toBe(statSync(installed).ino);
+      expect(readFileSync(installed).equals(next)).toBe(true);
+      await app.quit();
+
+      // The restarted copy again, with a feed that has gone.
+      process.kill(leftPids.pop()!, 'SIGTERM');
+      app = await launchCopy();
+      await feed.close();
+      await app.waitFor(() => !!document.querySelector('[aria-label="Account"]') || location.pathname === '/login');
+      if (await app.execute(() => location.pathname === '/login')) await signIn();
+      await clickText('[aria-label="Account"]', /.*/);
+      await clickText('button', /^Check for updates/);
+      await app.waitFor(() => document.body.innerText.includes('Could not reach the update server'));
+    });
   });
 });
