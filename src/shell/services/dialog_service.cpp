@@ -1,11 +1,13 @@
 #include <gtk/gtk.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include "build_settings.h"
 #include "shell/services/handlers.h"
 #include "shell/shell_host.h"
 
@@ -180,6 +182,17 @@ void show_dialog(ServiceCall& service, const DialogOptions& options, GtkFileChoo
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
+// Test builds only: the path in VORQ_TEST_SAVE_DIALOG_ANSWER answers every
+// save dialog at once, so real-window tests can save a file without driving
+// the file chooser. Other builds never read the variable.
+std::optional<std::string> test_save_answer() {
+  if constexpr (build_settings::kTestBuild) {
+    const char* answer = std::getenv("VORQ_TEST_SAVE_DIALOG_ANSWER");
+    if (answer != nullptr && *answer != '\0') return std::string(answer);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // Answers the chosen path, the list of paths (`multiple`), or null.
@@ -194,6 +207,10 @@ void dialog_save(ServiceCall& service) {
   DialogOptions options = service.args().optional_record<DialogOptions>("options").value_or(DialogOptions{});
   options.multiple = false;
   options.directory = false;
+  if (auto answer = test_save_answer()) {
+    service.resolve(*answer);
+    return;
+  }
   show_dialog(service, options, GTK_FILE_CHOOSER_ACTION_SAVE, "Save File");
 }
 

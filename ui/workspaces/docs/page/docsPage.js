@@ -125,8 +125,18 @@ function endpointCard(endpoint) {
   head.append(methodPill(endpoint.method), path, el('span', 'sw-summary', endpoint.summary));
   head.addEventListener('click', (event) => toggleAccordion(id, event));
 
+  // The body is drawn when the card first opens: a thousand closed cards
+  // then cost only their headers.
   const content = el('div', 'sw-content');
   content.id = 'sw-content-' + id;
+  card.append(head, content);
+  return card;
+}
+
+function ensureCardBody(id) {
+  const content = document.getElementById('sw-content-' + id);
+  if (content.childElementCount > 0) return;
+  const endpoint = findEndpoint(id);
   content.appendChild(el('p', 'sw-desc', endpoint.description));
 
   const bar = el('div', 'sw-bar');
@@ -148,6 +158,7 @@ function endpointCard(endpoint) {
   const requestBox = codeBox('REQUEST PAYLOAD JSON');
   const requestPre = el('pre');
   requestPre.id = 'pre-req-' + id;
+  requestBox.appendChild(requestPre);
   if (endpoint.requestExample === null || endpoint.requestExample === undefined) {
     requestPre.textContent = '// No body payload data mapping required';
   } else {
@@ -159,7 +170,6 @@ function endpointCard(endpoint) {
     editor.value = JSON.stringify(endpoint.requestExample, null, 2);
     requestBox.appendChild(editor);
   }
-  requestBox.insertBefore(requestPre, requestBox.children[1] || null);
   content.appendChild(requestBox);
 
   const responseBox = codeBox('LIVE SERVER TRANSACTION RESPONSE');
@@ -175,9 +185,6 @@ function endpointCard(endpoint) {
   }
   responseBox.appendChild(responsePre);
   content.appendChild(responseBox);
-
-  card.append(head, content);
-  return card;
 }
 
 function codeBox(title) {
@@ -238,6 +245,7 @@ function expandOnly(id) {
   for (const card of document.querySelectorAll('.sw-item.expanded')) card.classList.remove('expanded');
   clearSidebarLinks();
   if (id === null) return;
+  ensureCardBody(id);
   document.getElementById('endpoint-card-' + id).classList.add('expanded');
   const link = document.getElementById('sidebar-link-' + id);
   if (link) link.classList.add('on');
