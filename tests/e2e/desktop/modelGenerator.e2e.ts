@@ -64,7 +64,11 @@ describe('typed models in the real window', () => {
     await app.navigate(`${origin}/?workspace=${workspaceId}`);
     await clickText('.vq-tree-row', 'Payments');
     await clickText('.vq-tree-row', 'Orders');
-    await clickText('.vq-tree-row', 'List orders');
+    // A request's row also shows its method.
+    await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent?.includes('List orders')));
+    await app.execute(() => {
+      [...document.querySelectorAll<HTMLElement>('.vq-tree-row')].find((row) => row.textContent?.includes('List orders'))!.click();
+    });
     await app.waitFor(() => (document.querySelector<HTMLInputElement>('input[aria-label="URL"]')?.value ?? '').endsWith('/echo/orders'));
     await clickText('button', 'Send');
     await app.waitFor(() => document.querySelector('[aria-label="Response"]')?.textContent?.includes('200') ?? false, 30_000);
@@ -72,7 +76,7 @@ describe('typed models in the real window', () => {
     await clickText('[aria-label="Response"] [role="tab"]', 'Model');
     expect(await modelTextContaining('export interface ListordersResponse')).toContain('method');
     await clickText('[aria-label="Target"] button', 'Rust');
-    expect(await modelTextContaining('use generated_module::ListordersResponse')).toContain('pub struct ListordersResponse');
+    expect(await modelTextContaining('use generated_module::ListordersResponse')).toContain('serde_json::from_str');
     if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, 'desktop-models-rust.png'), await app.screenshot());
   });
 });

@@ -1,0 +1,69 @@
+import { act, screen } from '@testing-library/react';
+import { notifications } from '@mantine/notifications';
+import userEvent from '@testing-library/user-event';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { saveHtmlFile, type SaveResult } from '../../kit';
+import { renderAtRoute } from '../../kit/testing/renderAtRoute';
+import { sampleTree } from '../__tests__/fixtures';
+import { MEMBER_SESSION_KEY } from '../memberSession';
+import { serviceQueries } from '../queries';
+import { DocsGeneratorPage } from './DocsGeneratorPage';
+
+vi.mock('../../kit', async (importOriginal) => ({ ...(await importOriginal<typeof import('../../kit')>()), saveHtmlFile: vi.fn() }));
+
+beforeEach(() => {
+  localStorage.setItem(MEMBER_SESSION_KEY, JSON.stringify({ member_token: 't' }));
+  vi.mocked(saveHtmlFile).mockReset();
+  // Toasts live in one store for the whole file.
+  notifications.clean();
+});
+
+/** The generator on workspace 1 with its tree loaded, moved on to the preview of project "API". */
+async function openPreview() {
+  const view = renderAtRoute(<DocsGeneratorPage />, '/export-docs?workspace=1');
+  act(() => {
+    view.queryClient.setQueryData(serviceQueries.workspaces().queryKey, { workspaces: [{ id: 1, name: 'Team' }], invited_workspaces: [] });
+    view.queryClient.setQueryData(serviceQueries.workspace(1).queryKey, sampleTree());
+  });
+  const user = userEvent.setup();
+  await user.click(await screen.findByRole('button', { name: /API/ }));
+  expect(screen.getByText('4 folders · 4 endpoints')).toBeInTheDocument();
+  await user.click(screen.getByRole('button', { name: 'Next' }));
+  await user.click(screen.getByRole('button', { name: 'Next' }));
+  await screen.findByText('Preview & Export');
+  return user;
+}
+
+describe('generating the document', () => {
+  it.each<[string, () => Promise<SaveResult>, string | null, string]>([
+    ['saved', () => Promise.resolve({ status: 'saved', path: 'api-docs.html' }), 'Document generated successfully!', 'Document Fully Generated'],
+    ['cancelled', () => Promise.resolve({ status: 'cancelled' }), null, 'Preview & Export'],
+    ['failed', () => Promise.reject(new Error('forbidden path: /etc/x.html')), 'Failed to export document', 'Preview & Export'],
+  ])('when the save is %s', async (_name, outcome, toast, heading) => {
+    vi.mocked(saveHtmlFile).mockImplementation(outcome);
+    const user = await openPreview();
+    await user.click(screen.getByRole('button', { name: 'Generate Document' }));
+    expect(await screen.findByText(heading)).toBeInTheDocument();
+    if (toast) expect(await screen.findByText(toast)).toBeInTheDocument();
+    else expect(screen.queryByText(/Failed|successfully!/)).not.toBeInTheDocument();
+    const [fileName, html] = vi.mocked(saveHtmlFile).mock.calls[0]!;
+    expect(fileName).toBe('api-docs.html');
+    expect(html).toContain('<title id="page-title">API API Explorer</title>');
+  });
+
+  it('starts over from the done screen with the settings kept', async () => {
+    vi.mocked(saveHtmlFile).mockResolvedValue({ status: 'saved', path: 'api-docs.html' });
+    const user = await openPreview();
+    await user.click(screen.getByRole('button', { name: 'Previous' }));
+    await user.clear(screen.getByLabelText('Hero Title'));
+    await user.type(screen.getByLabelText('Hero Title'), 'Kept title');
+    await user.click(screen.getByRole('button', { name: 'Next' }));
+    await user.click(screen.getByRole('button', { name: 'Generate Document' }));
+    expect(await screen.findByText('Downloaded as')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Export Another' }));
+    expect(screen.getByRole('button', { name: 'Next' })).toBeDisabled();
+    await user.click(screen.getByRole('button', { name: /API/ }));
+    await user.click(screen.getByRole('button', { name: 'Next' }));
+    expect(screen.getByLabelText('Hero Title')).toHaveValue('Kept title');
+  });
+});
