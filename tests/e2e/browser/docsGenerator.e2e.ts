@@ -101,6 +101,12 @@ async function openSeededWorkspace(page: Page) {
   service.store.createExample(list.id, { response: JSON.stringify({ code: 200, headers: {}, body: '{"stored":true}' }) });
   service.store.createRequest(api.id, { name: 'Create order', method: 'POST', url: '{{base}}/echo/orders', body: `{"note":"$& $' </script>"}` });
   service.store.createRequest(api.id, { name: 'List as array', method: 'GET', url: '{{base}}/echo/list' });
+  service.store.createEnvironment(project.id, { name: 'suffix', value: "$&-$'-$1" });
+  const edges = service.store.createFolder(project.id, null, 'Edges');
+  service.store.createRequest(edges.id, { name: 'Literal value', method: 'GET', url: '{{base}}/echo/{{suffix}}' });
+  service.store.createRequest(edges.id, { name: 'Spaced reference', method: 'GET', url: '{{ base }}/x' });
+  service.store.createRequest(edges.id, { name: 'Bad address', method: 'GET', url: 'http://[x/y' });
+  service.store.createRequest(edges.id, { name: 'Refused', method: 'GET', url: 'http://127.0.0.1:1/x' });
   await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
   await page.goto(server.url);
   await page.locator('.vq-workspace-toolbar').waitFor();
@@ -230,10 +236,26 @@ describe('the documentation generator', () => {
     await expect.poll(() => array.locator('.res-status').textContent()).toMatch(/^200 OK/);
     expect(JSON.parse((await array.locator('pre[id^="pre-res-"]').textContent()) ?? '')).toEqual([{ n: 1 }, { n: 2 }]);
 
+    const outcomes: Array<[string, RegExp, RegExp]> = [
+      ['Literal value', /^200 OK/, /"url": "\/echo\/\$&-\$'-\$1"/],
+      // Left as it is, resolved against the page's own file:// origin, which fetch refuses.
+      ['Spaced reference', /^Network Pipeline Failure$/, /^Fetch pipeline system error details: /],
+      ['Bad address', /^Invalid URL$/, /^Invalid URL: http:\/\/\[x\/y$/],
+      ['Refused', /^Network Pipeline Failure$/, /^Fetch pipeline system error details: /],
+    ];
+    for (const [name, label, box] of outcomes) {
+      const card = page.locator('.sw-item', { has: page.locator('.sw-summary', { hasText: new RegExp(`^${name}$`) }) });
+      await card.locator('.sw-head').click();
+      await card.getByRole('button', { name: 'Try it out' }).click();
+      await card.getByRole('button', { name: 'Execute Request Node' }).click();
+      await expect.poll(() => card.locator('.res-status').textContent()).toMatch(label);
+      expect([name, await card.locator('pre[id^="pre-res-"]').textContent()]).toEqual([name, expect.stringMatching(box)]);
+    }
+
     await page.locator('#api-search').fill('no such endpoint');
     expect(await page.locator('.sw-item:visible').count()).toBe(0);
     expect(await page.locator('.side-link:visible').count()).toBe(0);
-    expect(await page.locator('.tree-group:visible').count()).toBe(2);
+    expect(await page.locator('.tree-group:visible').count()).toBe(3);
     await page.locator('#api-search').fill('create');
     expect(await page.locator('.sw-item:visible .sw-summary').allTextContents()).toEqual(['Create order']);
   });

@@ -362,7 +362,8 @@ async function executeTestRequest(id) {
     status.style.color = ok ? METHOD_COLORS.GET : METHOD_COLORS.DELETE;
     const box = document.getElementById('pre-res-' + id);
     box.style.color = '';
-    box.innerHTML = highlightJson(unwrapResponsePayload(value));
+    // A live answer is shown whole, whatever its shape; only stored examples are unwrapped.
+    box.innerHTML = highlightValue(value);
   } catch (error) {
     showOutcome(id, 'Network Pipeline Failure', METHOD_COLORS.DELETE, 'Fetch pipeline system error details: ' + error.message);
   }
@@ -425,10 +426,17 @@ function escapeMarkup(text) {
 
 const JSON_TOKEN = /("(?:\\u[a-fA-F0-9]{4}|\\[^u]|[^\\"])*")(\s*:)?|\b(?:true|false)\b|\bnull\b|-?\d+(?:\.\d+)?(?:[eE][+-]?\d+)?/g;
 
+// A stored example, unwrapped, as highlighted markup.
 function highlightJson(value) {
   if (value === null || value === undefined || value === '') return '';
-  const unwrapped = unwrapResponsePayload(value);
-  const text = typeof unwrapped === 'string' ? unwrapped : JSON.stringify(unwrapped, null, 2);
+  return highlightValue(unwrapResponsePayload(value));
+}
+
+// The value as highlighted markup: a text as it is, anything else as 2-space
+// JSON, escaped before any markup is added.
+function highlightValue(value) {
+  if (value === null || value === undefined || value === '') return '';
+  const text = typeof value === 'string' ? value : JSON.stringify(value, null, 2);
   return escapeMarkup(text).replace(JSON_TOKEN, (token, string, colon) => {
     if (string !== undefined) {
       return colon === undefined ? '<span class="js">' + string + '</span>' : '<span class="jk">' + string + '</span>' + colon;
