@@ -219,7 +219,15 @@ describe('the documentation generator', () => {
 
     const create = page.locator('.sw-item', { has: page.locator('.sw-summary', { hasText: /^Create order$/ }) });
     await create.locator('.sw-head').click();
+    // One card open at a time, its link marked; a second click closes it.
+    expect(await page.locator('.sw-item.expanded').count()).toBe(1);
+    expect(await page.locator('.side-link.on').allTextContents()).toEqual(['POST{{base}}/echo/orders']);
+    await create.locator('.sw-head').click();
+    expect(await page.locator('.sw-item.expanded, .side-link.on').count()).toBe(0);
+    await create.locator('.sw-head').click();
     await create.getByRole('button', { name: 'Try it out' }).click();
+    expect(await create.locator('button[id^="btn-try-"]').textContent()).toBe('Cancel Sandbox');
+    expect(await create.locator('pre[id^="pre-req-"]').isHidden()).toBe(true);
     await create.getByRole('button', { name: 'Execute Request Node' }).click();
     await expect.poll(() => create.locator('.res-status').textContent()).toMatch(/^200 OK/);
     expect(echo.seen.at(-1)).toMatchObject({ method: 'POST', body: `{"note":"$& $' </script>"}` });
@@ -251,6 +259,12 @@ describe('the documentation generator', () => {
       await expect.poll(() => card.locator('.res-status').textContent()).toMatch(label);
       expect([name, await card.locator('pre[id^="pre-res-"]').textContent()]).toEqual([name, expect.stringMatching(box)]);
     }
+
+    await page.locator('#brand-home').click();
+    expect(await page.locator('#view-landing').isVisible()).toBe(true);
+    expect(await page.locator('#view-reference').isHidden()).toBe(true);
+    expect(await page.locator('.side-link.on').count()).toBe(0);
+    await page.locator('.side-link').first().click();
 
     await page.locator('#api-search').fill('no such endpoint');
     expect(await page.locator('.sw-item:visible').count()).toBe(0);
