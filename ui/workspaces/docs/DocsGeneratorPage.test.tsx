@@ -34,6 +34,20 @@ async function openPreview() {
   return user;
 }
 
+describe('choosing a project', () => {
+  it('waits for the tree, then says when the workspace has no projects', async () => {
+    const view = renderAtRoute(<DocsGeneratorPage />, '/export-docs?workspace=1');
+    expect(screen.getByText('Loading workspace…')).toBeInTheDocument();
+    act(() => {
+      view.queryClient.setQueryData(serviceQueries.workspaces().queryKey, { workspaces: [{ id: 1, name: 'Team' }], invited_workspaces: [] });
+      view.queryClient.setQueryData(serviceQueries.workspace(1).queryKey, { ...sampleTree(), projects: [] });
+    });
+    expect(await screen.findByText('No projects found')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Next' })).toBeDisabled();
+    expect(screen.getByRole('button', { name: 'Previous' })).toBeDisabled();
+  });
+});
+
 describe('generating the document', () => {
   it.each<[string, () => Promise<SaveResult>, string | null, string]>([
     ['saved', () => Promise.resolve({ status: 'saved', path: 'api-docs.html' }), 'Document generated successfully!', 'Document Fully Generated'],

@@ -3,6 +3,7 @@ import { useReducer } from 'react';
 import { useNavigate } from 'react-router';
 import { BrandLogo, saveHtmlFile, showErrorToast, showSuccessToast } from '../../kit';
 import { isDesktopApp } from '../../platform';
+import { hasMemberSession } from '../memberSession';
 import { useWorkspaceDetail } from '../queries';
 import { useActiveWorkspace } from '../useActiveWorkspace';
 import { BrandStep } from './BrandStep';
@@ -18,8 +19,10 @@ import './docsGenerator.css';
 /** The documentation generator: pick a project, style the page, preview, then save one HTML file. */
 export function DocsGeneratorPage() {
   const navigate = useNavigate();
-  const { activeId } = useActiveWorkspace();
+  const { activeId, isPending: listPending } = useActiveWorkspace();
   const detail = useWorkspaceDetail(activeId);
+  // The tree waits for the workspace list first, which loads only for a member.
+  const treeLoading = detail.isLoading || (activeId === null && listPending && hasMemberSession());
   const workspace = detail.data ?? null;
   const [state, dispatch] = useReducer(docsGeneratorReducer, workspace?.name ?? null, initialDocsState);
   const project = workspace?.projects.find((candidate) => String(candidate.id) === state.projectId) ?? null;
@@ -60,7 +63,7 @@ export function DocsGeneratorPage() {
           {state.step === 'select' && (
             <SelectProjectStep
               workspace={workspace}
-              isLoading={detail.isLoading}
+              isLoading={treeLoading}
               pickedId={state.projectId}
               onPick={(picked) => dispatch({ type: 'pickProject', id: String(picked.id), name: picked.name })}
             />
