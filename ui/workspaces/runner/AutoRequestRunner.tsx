@@ -1,7 +1,6 @@
 import { Badge, Button, Group, Modal, Progress, Select, Stack, Text } from '@mantine/core';
 import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { showSuccessToast, useAppSettingsStore } from '../../kit';
-import { isDesktopApp } from '../../platform';
 import { methodClassName, performHttpRequest } from '../../requests';
 import { readDisabledEnvironments } from '../environments/disabledEnvironments';
 import { useCreateExample } from '../exampleMutations';
@@ -10,7 +9,7 @@ import { completedCount, progressPercent, readHistory, rowsFromHistory, targetSu
 import { runProject } from './runProject';
 import { keepOrFirstProject, projectTargets } from './runTargets';
 import { projectRunVariables } from './runVariables';
-import { RUN_MESSAGES, SEND_TIME_LIMIT_MS, type TargetSender } from './sendTarget';
+import { RUN_MESSAGES, sendTimeLimit, type TargetSender } from './sendTarget';
 import './autoRequestRunner.css';
 
 export interface AutoRequestRunnerProps {
@@ -160,8 +159,7 @@ export function AutoRequestRunner({ isOpen, workspace, workspaceId, onClose }: A
     setRunning(true);
     const sender: TargetSender = {
       perform: performHttpRequest,
-      // The back end ends a whole exchange after 20 s itself; the browser has no such limit.
-      timeLimit: () => (isDesktopApp() ? undefined : AbortSignal.timeout(SEND_TIME_LIMIT_MS)),
+      timeLimit: sendTimeLimit,
       useSystemProxy,
     };
     try {

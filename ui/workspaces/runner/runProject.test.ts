@@ -3,7 +3,8 @@ import type { OutgoingRequest, StoredResponseInfo } from '../../requests';
 import { normalizeRequest, normalizeWorkspace } from '../records';
 import { exampleName, runProject, type RunServices } from './runProject';
 import { projectTargets } from './runTargets';
-import { sendTarget, type TargetSender } from './sendTarget';
+import { installFakeBridge } from '../../platform/testing/fakeBridge';
+import { sendTarget, sendTimeLimit, type TargetSender } from './sendTarget';
 
 function response(status: number, statusText = '', timeMs = 5): StoredResponseInfo {
   return { status, statusText, ok: status < 400, timeMs, sizeBytes: 2, headers: { 'content-type': 'application/json' }, body: '{}', contentType: 'application/json' };
@@ -34,6 +35,31 @@ describe('sending one request of a run', () => {
     const pending = sendTarget(record({}), [], sender(perform, () => limit.signal));
     limit.abort();
     expect(await pending).toEqual({ ok: false, message: 'No answer within 20 s' });
+  });
+
+  it('in a browser, ends a send that gets no answer after 20 s, so a stopped run always ends', async () => {
+    vi.useFakeTimers();
+    try {
+      let settled = false;
+      const silent = (_request: OutgoingRequest, signal?: AbortSignal) =>
+        new Promise<StoredResponseInfo>((_resolve, reject) => signal?.addEventListener('abort', () => reject(signal.reason)));
+      const pending = sendTarget(record({}), [], sender(silent, sendTimeLimit)).finally(() => (settled = true));
+      await vi.advanceTimersByTimeAsync(19_999);
+      expect(settled).toBe(false);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(await pending).toEqual({ ok: false, message: 'No answer within 20 s' });
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('inside the desktop shell leaves the time limit to the back end', () => {
+    const bridge = installFakeBridge(() => null);
+    try {
+      expect(sendTimeLimit()).toBeUndefined();
+    } finally {
+      bridge.remove();
+    }
   });
 
   it('substitutes the run’s variables into URL, query, headers, authorisation and body', async () => {

@@ -12,6 +12,7 @@ import {
   type StoredResponseInfo,
   type Variable,
 } from '../../requests';
+import { isDesktopApp } from '../../platform';
 import type { RequestRecord } from '../records';
 
 export const RUN_MESSAGES = {
@@ -26,6 +27,18 @@ export const RUN_MESSAGES = {
 
 /** The back end gives a whole exchange 20 s; the browser build holds each send to the same. */
 export const SEND_TIME_LIMIT_MS = 20_000;
+
+/**
+ * The limit of one send of a run: none inside the desktop shell, whose back
+ * end already ends an exchange after 20 s; in a browser, which would wait on
+ * a silent server for ever, the same 20 s, so a stopped run always ends.
+ */
+export function sendTimeLimit(): AbortSignal | undefined {
+  if (isDesktopApp()) return undefined;
+  const limit = new AbortController();
+  setTimeout(() => limit.abort(new DOMException('The send took longer than 20 s.', 'TimeoutError')), SEND_TIME_LIMIT_MS);
+  return limit.signal;
+}
 
 export interface TargetSender {
   perform(request: OutgoingRequest, signal?: AbortSignal): Promise<StoredResponseInfo | null | undefined>;
