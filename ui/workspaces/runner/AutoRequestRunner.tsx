@@ -75,25 +75,37 @@ interface ProjectChoice {
   label: string;
 }
 
-/** Drawn again only when the choice changes, not on every row of a run. */
-const ProjectPicker = memo(function ProjectPicker(props: {
+interface ProjectPickerProps {
   choices: ProjectChoice[];
   value: string | null;
   disabled: boolean;
   onPick(value: string): void;
-}) {
-  return (
-    <Select
-      label="Project"
-      data={props.choices}
-      value={props.value}
-      onChange={(value) => value !== null && props.onPick(value)}
-      allowDeselect={false}
-      disabled={props.disabled}
-      comboboxProps={{ withinPortal: true }}
-    />
-  );
-});
+}
+
+const sameChoices = (a: ProjectChoice[], b: ProjectChoice[]) =>
+  a.length === b.length && a.every((choice, index) => choice.value === b[index]!.value && choice.label === b[index]!.label);
+
+/** Every example a run saves patches the tree; the picker is drawn again only when a project changed. */
+const ProjectPicker = memo(
+  function ProjectPicker({ choices, value, disabled, onPick }: ProjectPickerProps) {
+    return (
+      <Select
+        label="Project"
+        data={choices}
+        value={value}
+        onChange={(picked) => picked !== null && onPick(picked)}
+        allowDeselect={false}
+        disabled={disabled}
+        comboboxProps={{ withinPortal: true }}
+      />
+    );
+  },
+  (before, after) =>
+    before.value === after.value &&
+    before.disabled === after.disabled &&
+    before.onPick === after.onPick &&
+    sameChoices(before.choices, after.choices),
+);
 
 const dialogTitle = (
   <Stack gap={4}>
@@ -128,11 +140,9 @@ export function AutoRequestRunner({ isOpen, workspace, workspaceId, onClose }: A
 
   const targets = useMemo(() => projectTargets(workspace, pickedId), [workspace, pickedId]);
 
-  // Every example saved patches the tree; the choices keep their identity unless a project changed.
-  const choicesKey = JSON.stringify((workspace?.projects ?? []).map((project) => [String(project.id), project.name]));
   const choices = useMemo(
-    () => (JSON.parse(choicesKey) as [string, string][]).map(([value, label]) => ({ value, label })),
-    [choicesKey],
+    () => (workspace?.projects ?? []).map((project) => ({ value: String(project.id), label: project.name })),
+    [workspace],
   );
   const workspaceRef = useRef(workspace);
   workspaceRef.current = workspace;
