@@ -10,7 +10,7 @@ import { isDesktopApp } from '../platform';
 import { endpoints } from '../workspaces';
 import { queryClient } from '../workspaces';
 import { AppProviders } from './entry/AppProviders';
-import { AppRoutes } from './entry/AppRoutes';
+import { AppRoutes, startSignedOutVisitorAtSignIn } from './entry/AppRoutes';
 import { startErrorReporting } from './entry/errorReporting';
 import { installDesktopInputGuards } from './entry/inputGuards';
 import { installRejectionFilter } from './entry/rejectionFilter';
@@ -23,6 +23,7 @@ applyStoredTheme();
 configureCodeEditorLoader(endpoints.codeEditorBaseUrl);
 if (isDesktopApp()) installDesktopInputGuards();
 installRejectionFilter();
+startSignedOutVisitorAtSignIn();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

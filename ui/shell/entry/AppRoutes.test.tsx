@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ThemeProvider } from '../../kit';
 import { MEMBER_SESSION_KEY, useSessionExpiredStore } from '../../workspaces';
 import { renderAtRoute } from '../../kit/testing/renderAtRoute';
-import { AppRoutes } from './AppRoutes';
+import { AppRoutes, startSignedOutVisitorAtSignIn } from './AppRoutes';
 
 const home = vi.hoisted(() => ({ loaded: false }));
 vi.mock('./HomeGate', () => {
@@ -39,5 +39,20 @@ describe('AppRoutes at "/"', () => {
     );
     expect(await screen.findByText('Home screen')).toBeInTheDocument();
     expect(screen.getByTestId('path')).toHaveTextContent(/^\/$/);
+  });
+});
+
+describe('startSignedOutVisitorAtSignIn', () => {
+  it.each([
+    { start: '/?a=1#h', session: false, expiredNotice: false, end: '/login?a=1#h' },
+    { start: '/', session: true, expiredNotice: false, end: '/' },
+    { start: '/', session: false, expiredNotice: true, end: '/' },
+    { start: '/referral', session: false, expiredNotice: false, end: '/referral' },
+  ])('$start (session $session, notice $expiredNotice) starts at $end', ({ start, session, expiredNotice, end }) => {
+    history.replaceState(null, '', start);
+    if (session) localStorage.setItem(MEMBER_SESSION_KEY, JSON.stringify({ member_token: 't' }));
+    if (expiredNotice) act(() => useSessionExpiredStore.getState().open());
+    startSignedOutVisitorAtSignIn();
+    expect(`${location.pathname}${location.search}${location.hash}`).toBe(end);
   });
 });

@@ -1,6 +1,6 @@
 import { lazy, Suspense } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
-import { hasMemberSession, SignInPage, useSessionExpiredStore } from '../../workspaces';
+import { hasMemberSession, isSessionExpiredOpen, SignInPage, useSessionExpiredStore } from '../../workspaces';
 import { CloseGuard } from './CloseGuard';
 
 /** A screen's code with every component style of the kit (the first screens load only theirs). */
@@ -37,6 +37,15 @@ const RequestLogHostPage =
 // Test builds only: the send pipeline on a page of its own.
 const SendTestPage =
   import.meta.env.VITE_TEST_PAGES === 'true' ? lazy(withAllStyles(() => import('../../../tests/e2e/fixtures/sendHost/SendHost'))) : null;
+
+/**
+ * Before the first render: a visitor opening "/" without a session starts on
+ * the sign-in page, so the first screen is drawn once, not after a redirect.
+ */
+export function startSignedOutVisitorAtSignIn(): void {
+  if (location.pathname !== '/' || hasMemberSession() || isSessionExpiredOpen()) return;
+  history.replaceState(history.state, '', `/login${location.search}${location.hash}`);
+}
 
 /**
  * "/" for a member (or someone reading the session-expired notice); anyone
