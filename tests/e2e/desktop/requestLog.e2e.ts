@@ -1,3 +1,6 @@
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startTargetServer, type TargetServer } from '../fixtures/targetServer';
 import { DesktopApp } from './harness';
@@ -28,8 +31,11 @@ describe('the request-log viewer in the real window', () => {
     await target.close();
   });
 
-  it('lists the sends made through the app and clears them', async () => {
-    const app = await DesktopApp.launch();
+  it('lists the sends made through the app, exports them through the save dialog and clears them', async () => {
+    const home = mkdtempSync(join(tmpdir(), 'vorq-e2e-log-'));
+    const exportPath = join(home, 'Documents-export.json');
+    // The test build answers the save dialog with this path instead of showing the chooser.
+    const app = await DesktopApp.launch({ home, env: { VORQ_TEST_SAVE_DIALOG_ANSWER: exportPath } });
     try {
       for (const path of ['/echo', '/html']) {
         const sent = await app.invoke('send_http_request', {
@@ -46,6 +52,13 @@ describe('the request-log viewer in the real window', () => {
       await app.waitFor(() => document.querySelectorAll('.vq-log__row').length === 2);
       expect(await rowUrls(app)).toEqual([`${target.base}/html`, `${target.base}/echo`]);
 
+      await clickButton(app, 'Export logs');
+      await pageHasText(app, 'Request logs exported');
+      const exported = JSON.parse(readFileSync(exportPath, 'utf8'));
+      expect(exported.count).toBe(2);
+      expect(exported.logs.map((entry: { url: string }) => entry.url)).toEqual([`${target.base}/html`, `${target.base}/echo`]);
+      expect(exported.logs[0]).toMatchObject({ method: 'GET', status: 200, timestampLocal: expect.stringMatching(/\d{2}:\d{2}:\d{2}/) });
+
       await clickButton(app, 'Clear logs');
       await pageHasText(app, 'Clear all request logs?');
       await clickButton(app, 'Clear all logs');
@@ -54,6 +67,7 @@ describe('the request-log viewer in the real window', () => {
       expect((await app.invoke<unknown[]>('get_request_logs', { limit: 10 })).ok).toEqual([]);
     } finally {
       await app.quit();
+      rmSync(home, { recursive: true, force: true });
     }
   });
 });
