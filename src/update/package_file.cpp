@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <random>
 
 #include "util/os_error.h"
@@ -45,14 +46,17 @@ std::string temp_name(const fs::path& target) {
   return "." + target.filename().string() + "." + digits + ".update";
 }
 
-std::optional<std::string> sync_directory(const fs::path& dir) {
+// Makes the rename durable. The new file is already in place, so a failure
+// here is told to the log only: reporting a failed install would be untrue.
+void sync_directory(const fs::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return install_failure(errno);
-  const bool synced = ::fsync(fd) == 0;
-  const int error = errno;
-  ::close(fd);
-  if (!synced) return install_failure(error);
-  return std::nullopt;
+  if (fd >= 0 && ::fsync(fd) == 0) {
+    ::close(fd);
+    return;
+  }
+  std::fprintf(stderr, "vorq: update installed, but its directory could not be flushed: %s\n",
+               util::os_error_text(errno).c_str());
+  if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -67,13 +71,9 @@ PackageFile::PackageFile(fs::path target) : target_(std::move(target)) {
   if (fd_ < 0) throw InstallError(install_failure(EEXIST));
 }
 
-PackageFile::~PackageFile() { discard(); }
-
-void PackageFile::discard() {
+PackageFile::~PackageFile() {
   if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!installed_ && !temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+  if (!installed_) ::unlink(temp_.c_str());
 }
 
 std::optional<std::string> PackageFile::write(std::string_view bytes) {
@@ -107,9 +107,8 @@ std::optional<std::string> PackageFile::install() {
   if (closed != 0) return install_failure(errno);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return install_failure(errno);
   installed_ = true;
-  // The new file is in place; a directory that cannot be flushed only
-  // risks the rename on a power cut, and is still reported.
-  return sync_directory(target_.parent_path());
+  sync_directory(target_.parent_path());
+  return std::nullopt;
 }
 
 }  // namespace vorq::update

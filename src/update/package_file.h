@@ -43,11 +43,7 @@ class PackageFile {
   // the system's text).
   [[nodiscard]] std::optional<std::string> install();
 
-  const std::filesystem::path& temp_path() const { return temp_; }
-
  private:
-  void discard();
-
   std::filesystem::path target_;
   std::filesystem::path temp_;
   int fd_ = -1;

@@ -1,10 +1,8 @@
 #include "update/updater.h"
 
 #include <memory>
-#include <mutex>
 
 #include "http/blocking_pool.h"
-#include "http/client_error.h"
 #include "http/http_client.h"
 #include "http/status_phrases.h"
 #include "update/minisign.h"
