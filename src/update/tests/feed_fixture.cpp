@@ -84,6 +84,9 @@ FeedServer::FeedServer() : server_(std::make_unique<httplib::Server>()) {
     std::lock_guard lock(mutex_);
     response.set_content(package_, "application/octet-stream");
   });
+  server_->Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("/package");
+  });
   server_->Get("/stalled", [this](const httplib::Request&, httplib::Response& response) {
     std::unique_lock lock(mutex_);
     stop_.wait_for(lock, 30s, [this] { return stopping_; });

@@ -171,15 +171,20 @@ TEST_F(Updater, AStalledFeedFailsAfterTheStallLimit) {
 }
 
 TEST_F(Updater, InstallsAVerifiedPackageInPlaceKeepingTheMode) {
-  const Release release = offer(new_bytes_, testing::sign_package(key_, new_bytes_));
-  const Installed installed = install(release);
-  ASSERT_FALSE(installed.error) << *installed.error;
-  EXPECT_EQ(installed.events,
-            (std::vector<std::string>{"started:" + std::to_string(new_bytes_.size()), "progress", "finished"}));
-  EXPECT_EQ(installed.progress_bytes, new_bytes_.size());
-  EXPECT_EQ(read(executable_), new_bytes_);
-  EXPECT_EQ(fs::status(executable_).permissions(), fs::perms(0750));
-  EXPECT_TRUE(leftovers().empty());
+  // Release feeds commonly answer the package's address with a redirect.
+  for (const std::string path : {"/package", "/moved"}) {
+    write(executable_, old_bytes_);
+    Release release = offer(new_bytes_, testing::sign_package(key_, new_bytes_));
+    release.url = feed_.url(path);
+    const Installed installed = install(release);
+    ASSERT_FALSE(installed.error) << path << ": " << *installed.error;
+    EXPECT_EQ(installed.events,
+              (std::vector<std::string>{"started:" + std::to_string(new_bytes_.size()), "progress", "finished"}));
+    EXPECT_EQ(installed.progress_bytes, new_bytes_.size());
+    EXPECT_EQ(read(executable_), new_bytes_);
+    EXPECT_EQ(fs::status(executable_).permissions(), fs::perms(0750));
+    EXPECT_TRUE(leftovers().empty());
+  }
 }
 
 TEST_F(Updater, RefusesABadSignatureAndLeavesTheExecutableAlone) {
