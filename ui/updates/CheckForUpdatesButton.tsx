@@ -33,7 +33,7 @@ export function CheckForUpdatesButton({ className = 'vq-check-updates', onCheckS
   return (
     <Button
       fullWidth
-      size="xs"
+      size="sm"
       variant="subtle"
       justify="flex-start"
       className={className}

@@ -85,6 +85,9 @@ describe('with the page standing in for the desktop', () => {
     await page.evaluate(() => (window.__bridgeStandIn.failVersions = true));
     await recordToasts(page);
     await page.getByRole('button', { name: 'Account' }).click();
+    await page.getByRole('button', { name: 'Check for updates (v1.0.3)' }).waitFor();
+    await settled(page);
+    await fixture.shot('account-menu');
     await page.getByRole('button', { name: 'Check for updates (v1.0.3)' }).click();
     await page.locator('.vq-toast--error').waitFor();
     // The signed check found nothing and said so; the server check could not ask the service.
