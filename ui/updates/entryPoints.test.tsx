@@ -82,7 +82,9 @@ describe('on the desktop', () => {
     ({ calls } = installFakeBridge(({ cmd }) => {
       if (cmd === 'plugin:app|version') return appVersion();
       if (cmd === 'plugin:updater|check') return signedCheck();
-      if (cmd === 'send_http_request') return responseInfo(200, JSON.stringify({ status: true, message: '', data: versionList() }));
+      if (cmd === 'send_http_request') {
+        return Promise.resolve(versionList()).then((data) => responseInfo(200, JSON.stringify({ status: true, message: '', data })));
+      }
       return null;
     }));
   });
@@ -130,21 +132,21 @@ describe('on the desktop', () => {
   });
 
   it('is disabled with its busy label only while the server check runs', async () => {
-    let release: () => void = () => {};
-    let signedDone = false;
-    signedCheck = () => new Promise((resolve) => (release = () => resolve(null)));
+    let endSigned: () => void = () => {};
+    signedCheck = () => new Promise((resolve) => (endSigned = () => resolve(null)));
     renderInside(<CheckForUpdatesButton />);
     const button = await screen.findByRole('button', { name: 'Check for updates (v1.0.3)' });
-    versionList = () => {
-      if (!signedDone) throw new Error('the server check ran before the signed one ended');
-      return [];
-    };
+    let endList: () => void = () => {};
+    versionList = () => new Promise((resolve) => (endList = () => resolve([])));
     await userEvent.click(button);
-    expect((button as HTMLButtonElement).disabled).toBe(false);
-    signedDone = true;
-    await act(async () => release());
-    await waitFor(() => expect(toasts()).toHaveLength(2));
-    expect((screen.getByRole('button') as HTMLButtonElement).disabled).toBe(false);
+    // Only the signed check runs: the button stays as it was.
+    expect(screen.getByRole('button', { name: 'Check for updates (v1.0.3)' })).toHaveProperty('disabled', false);
+    await act(async () => endSigned());
+    const busy = await screen.findByRole('button', { name: 'Checking for updates…' });
+    expect(busy).toHaveProperty('disabled', true);
+    await act(async () => endList());
+    expect(await screen.findByRole('button', { name: 'Check for updates (v1.0.3)' })).toHaveProperty('disabled', false);
+    expect(toasts()).toHaveLength(2);
   });
 
   it('without an installed version the label has no suffix and the chip is empty', async () => {
