@@ -111,6 +111,9 @@ export function useApiAppVersionCheckState({ isOtherDialogOpen }: VersionCheckOp
           return;
         case 'offer': {
           const { isOpen } = latest.current;
+          // A running download keeps its dialog to the end. The unasked check
+          // never takes over an open dialog of either flow; nothing is
+          // remembered, so the next page load offers the version again.
           if (downloadRunning.current) return;
           if (timed && (isOpen || otherDialogOpen.current?.())) return;
           update({ available: decision.entry, phase: 'available', errorMessage: null, isOpen: true });
