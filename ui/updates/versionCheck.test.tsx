@@ -245,6 +245,36 @@ describe('download and dismiss', () => {
     expect(localStorage.getItem(KNOWN_APP_VERSION_KEY)).toBe('1.0.4');
   });
 
+  it('the timed check does not take over a download started from a manual check', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    let finish: (bytes: number) => void = () => {};
+    installFakeBridge(async ({ cmd, args }) => {
+      if (cmd === 'plugin:app|version') return '1.0.3';
+      if (cmd === 'plugin:path|resolve_directory') return '/home/m/Downloads';
+      if (cmd === 'plugin:path|join') return args.paths.join('/');
+      if (cmd === 'download_release') return new Promise((resolve) => (finish = resolve));
+      throw `unexpected ${cmd}`;
+    });
+    service.setAppVersions([NEWER]);
+    hold([NEWER]);
+    const { result } = mount();
+    await act(async () => {
+      const check = result.current.checkForUpdate();
+      await vi.advanceTimersByTimeAsync(100);
+      await check;
+    });
+    expect(result.current.phase).toBe('available');
+    let download!: Promise<void>;
+    act(() => {
+      download = result.current.download();
+    });
+    await act(() => vi.advanceTimersByTimeAsync(2 * VERSION_CHECK_DELAY_MS));
+    expect(result.current).toMatchObject({ phase: 'downloading', isOpen: true });
+    finish(8);
+    await act(() => download);
+    expect(result.current.phase).toBe('done');
+  });
+
   it('does nothing without an installer for this platform', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     hold([{ version: '1.0.4' }]);
