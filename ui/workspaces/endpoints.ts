@@ -40,21 +40,28 @@ function flagSetting(value: EnvValue, fallback: boolean): boolean {
   return fallback;
 }
 
-/** The service itself; a test build (and the run command) points at the stand-in instead. */
-const SERVICE_ORIGIN = 'https://api.vorq.app';
 const STAND_IN_ORIGIN = 'http://127.0.0.1:8787';
+
+/** The origin of an absolute URL, or undefined for anything else. */
+function originOf(url: string): string | undefined {
+  try {
+    const { origin } = new URL(url);
+    return origin === 'null' ? undefined : origin;
+  } catch {
+    return undefined;
+  }
+}
 
 const LOOPBACK_HOSTS = new Set(['127.0.0.1', 'localhost', '::1', '[::1]']);
 
 /** Reads the settings from an environment record (Vite's `import.meta.env`). */
 export function readEndpoints(env: Record<string, EnvValue>): Endpoints {
   const realtimeHost = textSetting(env.VITE_REALTIME_HOST, '127.0.0.1');
+  const apiBaseUrl = textSetting(env.VITE_API_BASE_URL, `${STAND_IN_ORIGIN}/api/users`);
   return {
-    apiBaseUrl: textSetting(env.VITE_API_BASE_URL, 'http://127.0.0.1:8787/api/users'),
-    defaultApiOrigin: textSetting(
-      env.VITE_DEFAULT_API_ORIGIN,
-      flagSetting(env.VITE_TEST_PAGES, false) ? STAND_IN_ORIGIN : SERVICE_ORIGIN,
-    ),
+    apiBaseUrl,
+    // Unless set, the service's origin is the one the REST API is reached at.
+    defaultApiOrigin: textSetting(env.VITE_DEFAULT_API_ORIGIN, originOf(apiBaseUrl) ?? STAND_IN_ORIGIN),
     realtimeHost,
     realtimePort: portSetting(env.VITE_REALTIME_PORT, 8787),
     // The stand-in service on this machine speaks plain WebSocket only.

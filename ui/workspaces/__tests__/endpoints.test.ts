@@ -15,8 +15,9 @@ describe('realtime TLS setting', () => {
 
 describe('default service origin', () => {
   it.each([
-    [{}, 'https://api.vorq.app'],
-    [{ VITE_TEST_PAGES: 'true' }, 'http://127.0.0.1:8787'],
+    [{}, 'http://127.0.0.1:8787'],
+    [{ VITE_API_BASE_URL: 'https://service.example.org/api/users' }, 'https://service.example.org'],
+    [{ VITE_API_BASE_URL: '/api/users' }, 'http://127.0.0.1:8787'],
     [{ VITE_DEFAULT_API_ORIGIN: ' http://127.0.0.1:9000 ' }, 'http://127.0.0.1:9000'],
   ])('%j gives %s', (env, origin) => {
     expect(readEndpoints(env).defaultApiOrigin).toBe(origin);
