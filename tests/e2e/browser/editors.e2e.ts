@@ -126,9 +126,43 @@ describe('variable-aware input', () => {
     expect(storedValue('host')).toBe('api.test');
     await expect.poll(() => page.getByRole('textbox', { name: 'Value of host' }).first().inputValue()).toBe('api.test');
   });
+
+  it('keeps the coloured copy under the text while a long value scrolls', async () => {
+    const page = session.page;
+    await openEditors();
+    const url = urlInput(page);
+    await url.click();
+    await page.keyboard.type(`https://example.test/${'segment/'.repeat(40)}`);
+    const shift = () =>
+      url.evaluate((input: HTMLInputElement) => ({
+        scrollLeft: input.scrollLeft,
+        transform: (input.parentElement!.querySelector('.vq-env-highlight-text') as HTMLElement).style.transform,
+      }));
+    await expect.poll(async () => (await shift()).scrollLeft).toBeGreaterThan(0);
+    const scrolled = await shift();
+    expect(scrolled.transform).toBe(`translateX(${-scrolled.scrollLeft}px)`);
+    await page.keyboard.press('Home');
+    await expect.poll(shift).toEqual({ scrollLeft: 0, transform: '' });
+  });
 });
 
 describe('environment manager', () => {
+  it('shows the enabled state of the hovered variable in one shared tooltip', async () => {
+    const page = session.page;
+    await openEditors();
+    const panel = page.getByRole('region', { name: 'Environment manager' });
+    const dots = panel.locator('.vq-envs__dot');
+    await dots.first().hover();
+    await page.getByRole('tooltip', { name: 'Active — click to disable' }).waitFor();
+    await dots.first().click();
+    await page.getByRole('tooltip', { name: 'Disabled — click to enable' }).waitFor();
+    // The next row's dot moves the tooltip and gives its own state.
+    await dots.nth(1).hover();
+    await page.getByRole('tooltip', { name: 'Active — click to disable' }).waitFor();
+    await panel.getByText('Variable', { exact: true }).hover();
+    await expect.poll(() => page.getByRole('tooltip').count()).toBe(0);
+  });
+
   it('keeps a disabled variable disabled across a reload and leaves it out of suggestions', async () => {
     const page = session.page;
     await openEditors();

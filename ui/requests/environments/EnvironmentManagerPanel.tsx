@@ -53,6 +53,8 @@ export function EnvironmentManagerPanel({
   const newRowRef = useRef(newRow);
   newRowRef.current = newRow;
   const nameInputs = useRef(new Map<number, HTMLInputElement>());
+  // One tooltip follows the hovered dot: a tooltip per row made a long list slow to draw.
+  const [dotTip, setDotTip] = useState<{ id: number; element: HTMLElement; opened: boolean } | null>(null);
 
   const ready = workspaceId !== null && projectId !== null && !isWorkspaceLoading;
   const loadedFor = useRef<string | null>(null);
@@ -167,6 +169,8 @@ export function EnvironmentManagerPanel({
   };
 
   const count = rows.length;
+  const dotTipRow = dotTip ? rows.find((row) => row.id === dotTip.id) : undefined;
+  const dotTipActive = dotTipRow !== undefined && (dotTipRow.id < 0 || isEnvironmentActive(dotTipRow.id));
   const hasProject = projectId !== null;
 
   return (
@@ -216,15 +220,15 @@ export function EnvironmentManagerPanel({
                 const rowDirty = isDirtyRow(row);
                 return (
                   <div key={row.id} className="env-var-row" data-active={active} data-dirty={rowDirty}>
-                    <Tooltip label={active ? 'Active — click to disable' : 'Disabled — click to enable'} withinPortal>
-                      <button
-                        type="button"
-                        className="vq-envs__dot"
-                        data-on={active}
-                        aria-label={active ? 'Disable variable' : 'Enable variable'}
-                        onClick={() => onToggleEnvironmentActive(row.id, !active)}
-                      />
-                    </Tooltip>
+                    <button
+                      type="button"
+                      className="vq-envs__dot"
+                      data-on={active}
+                      aria-label={active ? 'Disable variable' : 'Enable variable'}
+                      onClick={() => onToggleEnvironmentActive(row.id, !active)}
+                      onMouseEnter={(event) => setDotTip({ id: row.id, element: event.currentTarget, opened: true })}
+                      onMouseLeave={() => setDotTip((tip) => (tip?.id === row.id ? { ...tip, opened: false } : tip))}
+                    />
                     <input
                       ref={(element) => {
                         if (element) nameInputs.current.set(row.id, element);
@@ -304,6 +308,14 @@ export function EnvironmentManagerPanel({
             </div>
           )}
         </>
+      )}
+      {dotTip && dotTipRow && (
+        <Tooltip
+          label={dotTipActive ? 'Active — click to disable' : 'Disabled — click to enable'}
+          target={dotTip.element}
+          opened={dotTip.opened}
+          withinPortal
+        />
       )}
       <ConfirmDialog
         isOpen={pendingDelete !== null}

@@ -114,16 +114,27 @@ export const VariableInput = memo(function VariableInput({
   const syncLayer = useCallback(() => {
     const input = inputRef.current;
     const layer = layerTextRef.current;
-    if (input && layer) layer.style.transform = `translateX(${-input.scrollLeft}px)`;
+    if (!input || !layer) return;
+    const left = input.scrollLeft;
+    const shift = left === 0 ? '' : `translateX(${-left}px)`;
+    if (layer.style.transform !== shift) layer.style.transform = shift;
   }, []);
 
+  // Reading scrollLeft forces a layout, so look only when the text or the
+  // caret moved or the input has the focus: a long list of inputs drawn
+  // together would otherwise pay one layout per input.
+  const syncedValue = useRef(value);
   useLayoutEffect(() => {
     const input = inputRef.current;
-    if (input && pendingCaret.current !== null) {
+    if (!input) return;
+    let moved = value !== syncedValue.current;
+    syncedValue.current = value;
+    if (pendingCaret.current !== null) {
       input.setSelectionRange(pendingCaret.current, pendingCaret.current);
       pendingCaret.current = null;
+      moved = true;
     }
-    syncLayer();
+    if (moved || document.activeElement === input) syncLayer();
   });
 
   useEffect(() => {
