@@ -143,6 +143,15 @@ describe('variable-aware input', () => {
     expect(scrolled.transform).toBe(`translateX(${-scrolled.scrollLeft}px)`);
     await page.keyboard.press('Home');
     await expect.poll(shift).toEqual({ scrollLeft: 0, transform: '' });
+    // Scrolled away again, then left: the copy follows wherever the input comes to rest.
+    await page.keyboard.press('End');
+    await expect.poll(async () => (await shift()).scrollLeft).toBeGreaterThan(0);
+    await page.getByRole('region', { name: 'Params' }).click({ position: { x: 5, y: 5 } });
+    await expect.poll(async () => url.evaluate((input) => input === document.activeElement)).toBe(false);
+    await expect.poll(async () => {
+      const rest = await shift();
+      return rest.transform === (rest.scrollLeft === 0 ? '' : `translateX(${-rest.scrollLeft}px)`);
+    }).toBe(true);
   });
 });
 

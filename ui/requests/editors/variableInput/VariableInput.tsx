@@ -121,20 +121,22 @@ export const VariableInput = memo(function VariableInput({
   }, []);
 
   // Reading scrollLeft forces a layout, so look only when the text or the
-  // caret moved or the input has the focus: a long list of inputs drawn
-  // together would otherwise pay one layout per input.
-  const syncedValue = useRef(value);
+  // caret moved or the input has (or just lost) the focus, which scrolls it
+  // back: a long list of inputs drawn together would otherwise pay one
+  // layout per input.
+  const synced = useRef({ value, focused: false });
   useLayoutEffect(() => {
     const input = inputRef.current;
     if (!input) return;
-    let moved = value !== syncedValue.current;
-    syncedValue.current = value;
+    const focused = document.activeElement === input;
+    let moved = value !== synced.current.value || focused || synced.current.focused;
+    synced.current = { value, focused };
     if (pendingCaret.current !== null) {
       input.setSelectionRange(pendingCaret.current, pendingCaret.current);
       pendingCaret.current = null;
       moved = true;
     }
-    if (moved || document.activeElement === input) syncLayer();
+    if (moved) syncLayer();
   });
 
   useEffect(() => {
