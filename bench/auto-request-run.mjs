@@ -4,19 +4,16 @@
 // Production build of the app's page.
 //
 // usage: node bench/auto-request-run.mjs [requests]
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve, sep } from 'node:path';
-import react from '@vitejs/plugin-react';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { build } from 'vite';
+import { buildAndServePage } from './support/builtPage.mjs';
 import { startEchoServer } from '../tests/e2e/fixtures/echoServer.mjs';
 import { startVorqService } from '../tests/vorq-service/server.mjs';
-import { monacoAssetsPlugin } from '../tools/monacoAssets.mjs';
 
 const count = Number(process.argv[2] ?? 200);
-const repo = resolve(import.meta.dirname, '..');
 
 const service = await startVorqService({ port: 0, log: () => {} });
 const echo = await startEchoServer();
@@ -45,27 +42,7 @@ process.env.VITE_API_BASE_URL = service.apiBaseUrl;
 process.env.VITE_REALTIME_HOST = '127.0.0.1';
 process.env.VITE_REALTIME_PORT = String(service.port);
 process.env.VITE_REALTIME_USE_TLS = 'false';
-const outDir = mkdtempSync(join(tmpdir(), 'vorq-bench-runner-'));
-await build({
-  configFile: false,
-  root: join(repo, 'ui'),
-  base: './',
-  publicDir: join(repo, 'ui/public'),
-  plugins: [react(), monacoAssetsPlugin()],
-  logLevel: 'warn',
-  build: { outDir, emptyOutDir: true, assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
-});
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.json': 'application/json', '.svg': 'image/svg+xml' };
-const pages = createServer((request, response) => {
-  const path = decodeURIComponent(new URL(request.url ?? '/', 'http://127.0.0.1').pathname);
-  let file = normalize(join(outDir, path));
-  if (file !== outDir && !file.startsWith(outDir + sep)) return response.writeHead(403).end();
-  if (!existsSync(file) || statSync(file).isDirectory()) file = join(outDir, 'index.html');
-  response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(response);
-});
-await new Promise((done) => pages.listen(0, '127.0.0.1', done));
+const pages = await buildAndServePage('vorq-bench-runner-');
 
 const deadPort = await new Promise((found) => {
   const probe = createServer().listen(0, '127.0.0.1', () => {
@@ -85,7 +62,7 @@ const context = await chromium.launchPersistentContext(profile, {
 context.setDefaultTimeout(120_000);
 const page = context.pages()[0] ?? (await context.newPage());
 await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-await page.goto(`http://127.0.0.1:${pages.address().port}/?workspace=${workspaceId}`);
+await page.goto(`${pages.url}/?workspace=${workspaceId}`);
 await page.locator('.vq-workspace-toolbar').waitFor();
 await page.getByRole('button', { name: 'Auto request all endpoints' }).click();
 await page.locator('.vq-run-row').nth(count - 1).waitFor({ state: 'attached' });
@@ -122,8 +99,7 @@ const saved = [...service.store.examples.values()].filter((example) => / — 200
 
 await context.close();
 rmSync(profile, { recursive: true, force: true });
-rmSync(outDir, { recursive: true, force: true });
-await new Promise((done) => pages.close(done));
+await pages.close();
 await echo.close();
 await service.close();
 

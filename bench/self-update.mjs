@@ -6,39 +6,23 @@
 //
 // usage: xvfb-run -a node bench/self-update.mjs [runs]
 //   uses build/test/vorq, or VORQ_TEST_BINARY
-import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { randomBytes } from 'node:crypto';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'vite';
-import { makeSigningKey } from '../tests/release-feed/signing.mjs';
-import { startReleaseFeed } from '../tests/release-feed/server.mjs';
+import { prepareSignedUpdate } from './support/signedUpdate.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const PACKAGE_BYTES = 100 * 1024 * 1024;
-const binary = resolve(process.env.VORQ_TEST_BINARY ?? 'build/test/vorq');
 
 const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false }, appType: 'custom', logLevel: 'error' });
 const { DesktopApp } = await vite.ssrLoadModule('/tests/e2e/desktop/harness.ts');
 
-const dir = mkdtempSync(join(tmpdir(), 'vorq-bench-update-'));
-mkdirSync(join(dir, 'app'));
-const installed = join(dir, 'app', 'vorq');
-copyFileSync(binary, installed);
-chmodSync(installed, 0o755);
-const program = readFileSync(binary);
-const packagePath = join(dir, 'package');
-writeFileSync(packagePath, Buffer.concat([program, randomBytes(PACKAGE_BYTES - program.length)]));
-
-const key = makeSigningKey();
-const feed = await startReleaseFeed();
-feed.setRelease({ version: '9.0.0', body: packagePath, signature: await key.sign(packagePath) });
+const { dir, installed, feed, launchEnv } = await prepareSignedUpdate('vorq-bench-update-', PACKAGE_BYTES);
 
 const rssKb = (pid) => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
 
 const app = await DesktopApp.launch({
   binary: installed,
-  env: { VORQ_TEST_UPDATE_PUBKEY: key.publicKeySetting, VORQ_TEST_UPDATE_FEED_URL: feed.feedUrl },
+  env: launchEnv,
 });
 const pid = app.appPid();
 const rows = [];

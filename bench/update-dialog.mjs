@@ -5,19 +5,15 @@
 // Production build of the app's page.
 //
 // usage: node bench/update-dialog.mjs [seconds]
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve, sep } from 'node:path';
-import react from '@vitejs/plugin-react';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { build } from 'vite';
+import { buildAndServePage } from './support/builtPage.mjs';
 import { installBridgeStandIn } from '../tests/e2e/browser/desktopBridgeStandIn.mjs';
 import { startVorqService } from '../tests/vorq-service/server.mjs';
-import { monacoAssetsPlugin } from '../tools/monacoAssets.mjs';
 
 const seconds = Number(process.argv[2] ?? 5);
-const repo = resolve(import.meta.dirname, '..');
 
 const service = await startVorqService({ port: 0, log: () => {} });
 const { token } = service.createSession('09120008888');
@@ -26,27 +22,7 @@ process.env.VITE_API_BASE_URL = service.apiBaseUrl;
 process.env.VITE_REALTIME_HOST = '127.0.0.1';
 process.env.VITE_REALTIME_PORT = String(service.port);
 process.env.VITE_REALTIME_USE_TLS = 'false';
-const outDir = mkdtempSync(join(tmpdir(), 'vorq-bench-update-'));
-await build({
-  configFile: false,
-  root: join(repo, 'ui'),
-  base: './',
-  publicDir: join(repo, 'ui/public'),
-  plugins: [react(), monacoAssetsPlugin()],
-  logLevel: 'warn',
-  build: { outDir, emptyOutDir: true, assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
-});
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.json': 'application/json', '.svg': 'image/svg+xml' };
-const pages = createServer((request, response) => {
-  const path = decodeURIComponent(new URL(request.url ?? '/', 'http://127.0.0.1').pathname);
-  let file = normalize(join(outDir, path));
-  if (file !== outDir && !file.startsWith(outDir + sep)) return response.writeHead(403).end();
-  if (!existsSync(file) || statSync(file).isDirectory()) file = join(outDir, 'index.html');
-  response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(response);
-});
-await new Promise((done) => pages.listen(0, '127.0.0.1', done));
+const pages = await buildAndServePage('vorq-bench-update-');
 
 const profile = mkdtempSync(join(tmpdir(), 'vorq-bench-chromium-'));
 const context = await chromium.launchPersistentContext(profile, {
@@ -66,7 +42,7 @@ await context.route('**/*', (route) => {
 const page = context.pages()[0] ?? (await context.newPage());
 await installBridgeStandIn(page);
 await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-await page.goto(`http://127.0.0.1:${pages.address().port}/`);
+await page.goto(`${pages.url}/`);
 await page.locator('.vq-workspace-toolbar').waitFor();
 await page.evaluate(() => {
   window.__bridgeStandIn.updateCheck = { rid: 1, available: true, currentVersion: '1.0.3', version: '1.0.4', body: 'Bench', rawJson: {} };
@@ -152,8 +128,7 @@ report('unpaced, backdrop not blurred', await stream(1, seconds * 1000, 100 * 10
 
 await context.close();
 rmSync(profile, { recursive: true, force: true });
-rmSync(outDir, { recursive: true, force: true });
-await new Promise((done) => pages.close(done));
+await pages.close();
 await service.close();
 if (blocked.length > 0) console.log(`blocked non-loopback requests: ${blocked.join(', ')}`);
 console.log(`machine load: ${(await import('node:os')).loadavg().map((value) => value.toFixed(2)).join(' ')}`);
