@@ -2,6 +2,7 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { basename } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { firstScreenPlugin } from './tools/firstScreen.mjs';
 import { monacoAssetsPlugin } from './tools/monacoAssets.mjs';
 
 // The interface font's four weights keep fixed addresses, so the executable
@@ -18,13 +19,16 @@ function assetFileName(asset: { originalFileNames: string[] }): string {
   return font ? `assets/fonts/${font}` : 'assets/[name]-[hash][extname]';
 }
 
+const root = fileURLToPath(new URL('./ui', import.meta.url));
+const envDir = fileURLToPath(new URL('.', import.meta.url));
+
 // The build is served from inside the executable on the app's own scheme,
 // so every asset is a file of its own with a relative address.
 export default defineConfig({
-  root: fileURLToPath(new URL('./ui', import.meta.url)),
+  root,
   base: './',
-  envDir: fileURLToPath(new URL('.', import.meta.url)),
-  plugins: [react(), monacoAssetsPlugin()],
+  envDir,
+  plugins: [react(), monacoAssetsPlugin(), firstScreenPlugin({ root, envDir, plugins: [react()] })],
   worker: { format: 'iife' },
   build: {
     outDir: fileURLToPath(new URL('./build/ui-dist', import.meta.url)),

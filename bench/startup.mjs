@@ -3,9 +3,11 @@
 // alternately through WebKitWebDriver with a fresh profile each time, and
 // each launch is timed from the session request to its first screen in the
 // page: the app's sign-in form, the floor's "#hello" reading "Hello from…".
-// For the app, also when its page first called the back end. Samples the
-// peak memory (PSS) of each process tree (the program and
-// its WebKit processes). Prints medians and the app-to-floor ratios.
+// For the app, also when its page first called the back end, and when its
+// code had taken the first screen over (the screen drawn ahead of time by
+// the build is then live: the root has lost its "data-first-screen" mark).
+// Samples the peak memory (PSS) of each process tree (the program and its
+// WebKit processes). Prints medians and the app-to-floor ratios.
 //
 // usage: node bench/startup.mjs [--app build/test/vorq] [--reference build/reference/vorq] [--runs 9]
 // The floor is built by the shared reference's build.sh
@@ -36,6 +38,7 @@ const subjects = [
     // The test build writes when the page first reaches the back end.
     env: { VORQ_STARTUP_TRACE: '1' },
     ready: "return document.body?.innerText.includes('Send verification code') ?? false",
+    live: "return !(document.getElementById('root')?.hasAttribute('data-first-screen') ?? true)",
   },
   {
     name: 'floor',
@@ -161,6 +164,12 @@ async function launch(subject) {
       if (performance.now() - started > readyTimeoutMs) throw new Error(`${subject.name} showed no first screen`);
       sample();
     }
+    let liveMs;
+    while (subject.live && liveMs === undefined) {
+      if (await webdriver(base, 'POST', script, { script: subject.live, args: [] })) liveMs = performance.now() - started;
+      else if (performance.now() - started > readyTimeoutMs) throw new Error(`${subject.name} never took its first screen over`);
+      sample();
+    }
     const settled = performance.now() + settleMs;
     while (performance.now() < settled) {
       sample();
@@ -168,7 +177,7 @@ async function launch(subject) {
     }
     await webdriver(base, 'DELETE', `/session/${session.sessionId}`).catch(() => {});
     const firstCommandMs = firstCommandEpochMs === undefined ? undefined : firstCommandEpochMs - startedEpochMs;
-    return { readyMs, firstCommandMs, peakPssMiB: peakKiB / 1024 };
+    return { readyMs, liveMs, firstCommandMs, peakPssMiB: peakKiB / 1024 };
   } finally {
     const processes = [...descendants(driver.pid), driver.pid];
     for (const pid of processes) {
@@ -197,6 +206,8 @@ for (let run = 0; run < runs; run++) {
 
 const traced = results.app.map((entry) => entry.firstCommandMs).filter((ms) => ms !== undefined);
 if (traced.length > 0) console.log(`app: launch -> first bridge call, median ${median(traced).toFixed(0)} ms`);
+const live = results.app.map((entry) => entry.liveMs);
+console.log(`app: launch -> first screen live (taken over by its code), median ${median(live).toFixed(0)} ms`);
 const summary = {};
 for (const [name, list] of Object.entries(results)) {
   const times = list.map((entry) => entry.readyMs);
@@ -212,4 +223,6 @@ const pairedRatio = median(results.app.map((entry, run) => entry.readyMs / resul
 console.log(`runs: ${runs} of each, alternating`);
 console.log(`start-up ratio app/floor (median of paired runs): ${pairedRatio.toFixed(3)}`);
 console.log(`start-up ratio of medians: ${(summary.app.ready / summary.floor.ready).toFixed(3)}`);
+const pairedLiveRatio = median(results.app.map((entry, run) => entry.liveMs / results.floor[run].readyMs));
+console.log(`live ratio app/floor (median of paired runs): ${pairedLiveRatio.toFixed(3)}`);
 console.log(`memory ratio app/floor (peak PSS medians): ${(summary.app.pss / summary.floor.pss).toFixed(3)}`);

@@ -66,8 +66,23 @@ void bus_ready_cb(GObject*, GAsyncResult* result, gpointer) {
   // connection, and the shared bus closes once its last reference goes.
 }
 
+// Where GLib looks before it would start a bus of its own: the address in
+// the environment, then the bus socket in the user's runtime directory.
+bool session_bus_is_running() {
+  const gchar* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0') return true;
+  gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
+  const bool exists = g_file_test(socket, G_FILE_TEST_EXISTS);
+  g_free(socket);
+  return exists;
+}
+
 }  // namespace
 
-void follow_desktop_color_scheme() { g_bus_get(G_BUS_TYPE_SESSION, nullptr, bus_ready_cb, nullptr); }
+void follow_desktop_color_scheme() {
+  // Without a running session bus there is no portal to ask; starting a bus
+  // daemon only to find that out would slow every start.
+  if (session_bus_is_running()) g_bus_get(G_BUS_TYPE_SESSION, nullptr, bus_ready_cb, nullptr);
+}
 
 }  // namespace vorq::shell

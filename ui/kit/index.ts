@@ -17,9 +17,10 @@ export {
   stripJsonComments,
 } from './jsonc/JsoncUtils';
 
-export { applyStoredTheme, THEME_STORAGE_KEY } from './theme/themePreference';
+export { applyStoredTheme, storeThemePreference, THEME_STORAGE_KEY } from './theme/themePreference';
 export type { ResolvedTheme, ThemePreference } from './theme/themePreference';
-export { ThemeProvider, TOAST_DURATION_MS } from './theme/ThemeProvider';
+export { ThemeProvider } from './theme/ThemeProvider';
+export { TOAST_DURATION_MS } from './theme/ToastHost';
 export { useAppTheme } from './theme/useAppTheme';
 export type { AppThemeValue } from './theme/useAppTheme';
 export { ThemeMenu } from './theme/ThemeMenu';

@@ -2,15 +2,10 @@
 // side effects (package.json "sideEffects"): a module loads, and does its
 // start-up work, when something it exports is used, so the first screen
 // waits only for its own code.
-import { QueryClientProvider } from '@tanstack/react-query';
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
-import { BrowserRouter } from 'react-router';
 import { isDesktopApp } from '../platform';
 import { endpoints } from '../workspaces';
-import { queryClient } from '../workspaces';
-import { AppProviders } from './entry/AppProviders';
-import { AppRoutes, startSignedOutVisitorAtSignIn } from './entry/AppRoutes';
+import { startSignedOutVisitorAtSignIn } from './entry/AppRoutes';
+import { mountApp } from './entry/mountApp';
 import { startErrorReporting } from './entry/errorReporting';
 import { installDesktopInputGuards } from './entry/inputGuards';
 import { installRejectionFilter } from './entry/rejectionFilter';
@@ -25,14 +20,4 @@ if (isDesktopApp()) installDesktopInputGuards();
 installRejectionFilter();
 startSignedOutVisitorAtSignIn();
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <BrowserRouter>
-      <QueryClientProvider client={queryClient}>
-        <AppProviders>
-          <AppRoutes />
-        </AppProviders>
-      </QueryClientProvider>
-    </BrowserRouter>
-  </StrictMode>,
-);
+mountApp(document.getElementById('root')!);

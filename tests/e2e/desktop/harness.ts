@@ -113,7 +113,12 @@ export class DesktopApp {
       throw new Error(`could not start a session: ${body.value.message ?? created.status}`);
     }
     const app = new DesktopApp(driver, base, body.value.sessionId, home, options.home === undefined, options.binary ?? APP_BINARY);
-    await app.waitFor(() => document.readyState === 'complete' && !!document.getElementById('root'));
+    // Ready once the app's code runs the page: a first screen drawn ahead of
+    // it is taken over by then.
+    await app.waitFor(() => {
+      const root = document.getElementById('root');
+      return document.readyState === 'complete' && !!root && !root.hasAttribute('data-first-screen');
+    });
     return app;
   }
 

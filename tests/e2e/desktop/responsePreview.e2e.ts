@@ -43,6 +43,8 @@ describe('the response preview in the real window', () => {
       },
     };
     await app.execute((next: ResponsesHostInput) => window.vorqResponsesHost!.show(next), input);
+    // The panel draws the answer on its next render, not within show().
+    await app.waitFor(() => [...document.querySelectorAll('[role="tab"]')].some((element) => element.textContent === 'Preview'));
     await app.execute(() => {
       const tab = [...document.querySelectorAll<HTMLElement>('[role="tab"]')].find((element) => element.textContent === 'Preview');
       tab!.click();

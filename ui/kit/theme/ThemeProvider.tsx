@@ -30,8 +30,7 @@ import '@mantine/core/styles/Notification.layer.css';
 import '@mantine/notifications/styles.layer.css';
 import '../../styles/index.css';
 import { MantineProvider } from '@mantine/core';
-import { Notifications } from '@mantine/notifications';
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { vorqCssVariablesResolver, vorqMantineTheme } from './mantineTheme';
 import {
   applyResolvedTheme,
@@ -43,8 +42,9 @@ import {
 } from './themePreference';
 import { AppThemeContext, type AppThemeValue } from './useAppTheme';
 
-/** How long every toast stays, in milliseconds. */
-export const TOAST_DURATION_MS = 2000;
+// The toasts' host and its animation code load once the page is on show:
+// no toast is drawn before then, and one shown earlier waits in its store.
+const ToastHost = lazy(() => import('./ToastHost').then((module) => ({ default: module.ToastHost })));
 
 /**
  * The outermost provider: owns the theme preference, keeps the document root
@@ -55,6 +55,8 @@ export const TOAST_DURATION_MS = 2000;
 export function ThemeProvider({ children }: { children?: ReactNode }) {
   const [preference, setPreferenceState] = useState<ThemePreference>(readThemePreference);
   const [resolvedTheme, setResolvedTheme] = useState(() => resolveTheme(preference));
+  const [mounted, setMounted] = useState(false);
+  useEffect(() => setMounted(true), []);
 
   useEffect(() => {
     const apply = () => {
@@ -89,7 +91,11 @@ export function ThemeProvider({ children }: { children?: ReactNode }) {
         forceColorScheme={resolvedTheme}
       >
         {children}
-        <Notifications position="top-center" autoClose={TOAST_DURATION_MS} className="vq-toasts" />
+        {mounted && (
+          <Suspense fallback={null}>
+            <ToastHost />
+          </Suspense>
+        )}
       </MantineProvider>
     </AppThemeContext.Provider>
   );

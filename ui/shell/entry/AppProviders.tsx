@@ -1,8 +1,7 @@
 import { lazy, Suspense, useEffect, useState, type ReactNode } from 'react';
-import { SessionExpiredModal } from '../../workspaces';
 import { AppContextMenuProvider } from '../../kit';
 import { ThemeProvider } from '../../kit';
-import { AppUpdaterProvider, UpdateDialogs } from '../../updates';
+import { AppUpdaterProvider } from '../../updates';
 import { confirmRestartWithUnsavedTabs } from './CloseGuard';
 import { InvitationPoller } from './InvitationPoller';
 import { RequestLogUserSync } from './RequestLogUserSync';
@@ -10,9 +9,12 @@ import { RequestLogUserSync } from './RequestLogUserSync';
 // The realtime client, the session-ended notice and the update dialogs are
 // not needed to draw the first screen: they mount once that screen is on
 // show, so their code never delays the first paint.
+const afterFirstPaint = () => import('./deferred/AfterFirstPaint');
 const RealtimeConnectionKeeper = lazy(() =>
-  import('./deferred/RealtimeKeeper').then((module) => ({ default: module.RealtimeConnectionKeeper })),
+  afterFirstPaint().then((module) => ({ default: module.RealtimeConnectionKeeper })),
 );
+const SessionExpiredModal = lazy(() => afterFirstPaint().then((module) => ({ default: module.SessionExpiredModal })));
+const UpdateDialogs = lazy(() => afterFirstPaint().then((module) => ({ default: module.UpdateDialogs })));
 
 /** False until the page's first frame has been painted. */
 function useFirstFramePainted(): boolean {
@@ -47,13 +49,11 @@ export function AppProviders({ children }: { children?: ReactNode }) {
           <RequestLogUserSync />
           {children}
           {firstFramePainted && (
-            <>
+            <Suspense fallback={null}>
               <SessionExpiredModal />
-              <Suspense fallback={null}>
-                <RealtimeConnectionKeeper />
-              </Suspense>
+              <RealtimeConnectionKeeper />
               <UpdateDialogs />
-            </>
+            </Suspense>
           )}
         </AppUpdaterProvider>
       </AppContextMenuProvider>

@@ -1,4 +1,4 @@
-import { lazy, Suspense } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { hasMemberSession, isSessionExpiredOpen, SignInPage, useSessionExpiredStore } from '../../workspaces';
 import { CloseGuard } from './CloseGuard';
@@ -57,8 +57,18 @@ function HomeRoute() {
   return <HomeGate />;
 }
 
-/** The route table, with the close guard that every screen shares. Any other path renders no page content. */
-export function AppRoutes() {
+/** Calls `onShown` once the screen beside it, with its code, is on the page. */
+function ScreenShown({ onShown }: { onShown?: () => void }) {
+  useEffect(() => onShown?.(), [onShown]);
+  return null;
+}
+
+/**
+ * The route table, with the close guard that every screen shares. Any other
+ * path renders no page content. `onScreenShown` runs once the first screen
+ * is shown.
+ */
+export function AppRoutes({ onScreenShown }: { onScreenShown?: () => void }) {
   return (
     <>
       <Suspense fallback={null}>
@@ -72,6 +82,7 @@ export function AppRoutes() {
           {RequestLogHostPage && <Route path="/test-request-log" element={<RequestLogHostPage />} />}
           {SendTestPage && <Route path="/__test/send" element={<SendTestPage />} />}
         </Routes>
+        <ScreenShown onShown={onScreenShown} />
       </Suspense>
       <CloseGuard />
     </>

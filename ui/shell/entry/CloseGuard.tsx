@@ -3,8 +3,7 @@
  * otherwise the page ends the process itself. An update's restart asks the
  * same question first.
  */
-import { useEffect, useRef, useState } from 'react';
-import { ConfirmDialog } from '../../kit';
+import { lazy, Suspense, useEffect, useRef, useState } from 'react';
 import { getCurrentWindow, isDesktopApp, type UnlistenFn } from '../../platform';
 import { hasUnsavedTabs, useRequestTabsStore } from '../../requests';
 import { useResponseDisplayCacheStore } from '../../responses';
@@ -29,6 +28,9 @@ export function confirmRestartWithUnsavedTabs(): Promise<boolean> {
 
 type Question = { kind: 'close' } | { kind: 'restart'; answer: (restart: boolean) => void };
 
+// The dialog's code loads with the first question, not with the first screen.
+const ConfirmDialog = lazy(() => import('./deferred/ConfirmDialog').then((module) => ({ default: module.ConfirmDialog })));
+
 export function CloseGuard() {
   const [question, setQuestion] = useState<Question | null>(null);
   const open = question !== null;
@@ -41,6 +43,9 @@ export function CloseGuard() {
       });
   };
   const mounted = useRef(true);
+  // Once asked for, the dialog stays mounted, so that it can animate closed.
+  const [dialogWanted, setDialogWanted] = useState(false);
+  if (question !== null && !dialogWanted) setDialogWanted(true);
 
   useEffect(() => {
     askBeforeRestart = () =>
@@ -82,35 +87,40 @@ export function CloseGuard() {
     };
   }, []);
 
+  if (!dialogWanted) return null;
   if (question?.kind === 'restart') {
     const { answer } = question;
     return (
-      <ConfirmDialog
-        isOpen
-        title="Unsaved changes"
-        description="You have unsaved changes in one or more tabs. Restarting the app to update will discard them."
-        confirmLabel="Update anyway"
-        cancelLabel="Cancel"
-        confirmColor="red"
-        onOpenChange={setOpen}
-        onConfirm={() => {
-          // Answered before the dialog closes, so the close does not count as a refusal.
-          setQuestion(null);
-          answer(true);
-        }}
-      />
+      <Suspense fallback={null}>
+        <ConfirmDialog
+          isOpen
+          title="Unsaved changes"
+          description="You have unsaved changes in one or more tabs. Restarting the app to update will discard them."
+          confirmLabel="Update anyway"
+          cancelLabel="Cancel"
+          confirmColor="red"
+          onOpenChange={setOpen}
+          onConfirm={() => {
+            // Answered before the dialog closes, so the close does not count as a refusal.
+            setQuestion(null);
+            answer(true);
+          }}
+        />
+      </Suspense>
     );
   }
   return (
-    <ConfirmDialog
-      isOpen={open}
-      title="Unsaved changes"
-      description="You have unsaved changes in one or more tabs. Closing the app will discard them."
-      confirmLabel="Close anyway"
-      cancelLabel="Cancel"
-      confirmColor="red"
-      onOpenChange={setOpen}
-      onConfirm={() => closeApp()}
-    />
+    <Suspense fallback={null}>
+      <ConfirmDialog
+        isOpen={open}
+        title="Unsaved changes"
+        description="You have unsaved changes in one or more tabs. Closing the app will discard them."
+        confirmLabel="Close anyway"
+        cancelLabel="Cancel"
+        confirmColor="red"
+        onOpenChange={setOpen}
+        onConfirm={() => closeApp()}
+      />
+    </Suspense>
   );
 }

@@ -1,2 +1,2 @@
 // One lazily loaded part per file: its chunk holds only what this part uses.
-export { RealtimeConnectionKeeper } from '../../../workspaces';
+export { ConfirmDialog } from '../../../kit';
