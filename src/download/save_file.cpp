@@ -48,7 +48,10 @@ std::string temp_name(const std::string& name) {
   while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
   std::string digits = std::to_string(random() % 1'000'000'000);
   digits.insert(0, kTempDigits - digits.size(), '0');
-  return "." + name.substr(0, keep) + "." + digits + std::string(kTempSuffix);
+  // Appended piece by piece: g++ 12 warns falsely on a chain of "+".
+  std::string temp(".");
+  temp.append(name, 0, keep).append(".").append(digits).append(kTempSuffix);
+  return temp;
 }
 
 std::optional<std::string> write_all(int fd, std::string_view bytes) {

@@ -43,7 +43,10 @@ std::string temp_name(const fs::path& target) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   std::string digits = std::to_string(random() % 1'000'000'000);
   digits.insert(0, 9 - digits.size(), '0');
-  return "." + target.filename().string() + "." + digits + ".update";
+  // Appended piece by piece: g++ 12 warns falsely on a chain of "+".
+  std::string temp(".");
+  temp.append(target.filename().string()).append(".").append(digits).append(".update");
+  return temp;
 }
 
 // Makes the rename durable. The new file is already in place, so a failure

@@ -20,7 +20,9 @@ bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
 
 std::string status_text(std::uint16_t status) {
   const std::string_view phrase = http::reason_phrase(status);
-  return std::to_string(status) + (phrase.empty() ? "" : " " + std::string(phrase));
+  std::string text = std::to_string(status);
+  if (!phrase.empty()) text.append(" ").append(phrase);
+  return text;
 }
 
 // The client's failure without the URL it names: the page shows the text,
