@@ -5,17 +5,13 @@
 // Runs the test-build editors page against the stand-in service.
 //
 // usage: node bench/editors.mjs
-import react from '@vitejs/plugin-react';
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { build } from 'vite';
 import { startVorqService } from '../tests/vorq-service/server.mjs';
-import { monacoAssetsPlugin } from '../tools/monacoAssets.mjs';
+import { buildAndServePage } from './support/builtPage.mjs';
 
-const root = resolve(import.meta.dirname, '..');
 const service = await startVorqService({ port: 0, log: () => {} });
 let mobile = 0;
 function seed(variableCount) {
@@ -34,26 +30,8 @@ process.env.VITE_REALTIME_HOST = '127.0.0.1';
 process.env.VITE_REALTIME_PORT = String(service.port);
 process.env.VITE_REALTIME_USE_TLS = 'false';
 process.env.VITE_TEST_PAGES = 'true';
-const outDir = mkdtempSync(join(tmpdir(), 'vorq-bench-editors-'));
-await build({
-  configFile: false,
-  root: join(root, 'ui'),
-  base: './',
-  publicDir: join(root, 'ui/public'),
-  plugins: [react(), monacoAssetsPlugin()],
-  logLevel: 'warn',
-  build: { outDir, emptyOutDir: true, assetsInlineLimit: 0, chunkSizeWarningLimit: 1 << 20 },
-});
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.png': 'image/png' };
-const pageServer = createServer((request, response) => {
-  let file = join(outDir, decodeURIComponent(new URL(request.url ?? '/', 'http://x').pathname));
-  if (!file.startsWith(outDir) || !existsSync(file) || statSync(file).isDirectory()) file = join(outDir, 'index.html');
-  response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(response);
-});
-await new Promise((listening) => pageServer.listen(0, '127.0.0.1', listening));
-const origin = `http://127.0.0.1:${pageServer.address().port}`;
+const builtPage = await buildAndServePage('vorq-bench-editors-');
+const origin = builtPage.url;
 
 const profile = mkdtempSync(join(tmpdir(), 'vorq-bench-chromium-'));
 const context = await chromium.launchPersistentContext(profile, {
@@ -176,6 +154,5 @@ for (const [label, figure] of results) console.log(`${label}: ${figure}`);
 
 await context.close();
 rmSync(profile, { recursive: true, force: true });
-rmSync(outDir, { recursive: true, force: true });
-await new Promise((done) => pageServer.close(done));
+await builtPage.close();
 await service.close();

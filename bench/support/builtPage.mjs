@@ -9,7 +9,7 @@ import { build } from 'vite';
 import { monacoAssetsPlugin } from '../../tools/monacoAssets.mjs';
 
 const repo = resolve(import.meta.dirname, '../..');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.json': 'application/json', '.svg': 'image/svg+xml' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.json': 'application/json', '.svg': 'image/svg+xml', '.png': 'image/png' };
 
 /** Builds the page into a fresh folder and serves it; `close()` stops the server and removes the folder. */
 export async function buildAndServePage(folderPrefix) {

@@ -9,11 +9,10 @@ import { mountApp } from './entry/mountApp';
 import { startErrorReporting } from './entry/errorReporting';
 import { installDesktopInputGuards } from './entry/inputGuards';
 import { installRejectionFilter } from './entry/rejectionFilter';
-import { applyStoredTheme, configureCodeEditorLoader } from '../kit';
+import { configureCodeEditorLoader } from '../kit';
 
 // Reporting is asked for first; its client loads on its own, when a DSN is set.
 void startErrorReporting(endpoints.errorReportingDsn);
-applyStoredTheme();
 // Before anything renders: the editor loads from the app's own assets, never a CDN.
 configureCodeEditorLoader(endpoints.codeEditorBaseUrl);
 if (isDesktopApp()) installDesktopInputGuards();

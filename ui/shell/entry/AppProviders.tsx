@@ -9,12 +9,7 @@ import { RequestLogUserSync } from './RequestLogUserSync';
 // The realtime client, the session-ended notice and the update dialogs are
 // not needed to draw the first screen: they mount once that screen is on
 // show, so their code never delays the first paint.
-const afterFirstPaint = () => import('./deferred/AfterFirstPaint');
-const RealtimeConnectionKeeper = lazy(() =>
-  afterFirstPaint().then((module) => ({ default: module.RealtimeConnectionKeeper })),
-);
-const SessionExpiredModal = lazy(() => afterFirstPaint().then((module) => ({ default: module.SessionExpiredModal })));
-const UpdateDialogs = lazy(() => afterFirstPaint().then((module) => ({ default: module.UpdateDialogs })));
+const AfterFirstPaint = lazy(() => import('./deferred/AfterFirstPaint').then((module) => ({ default: module.AfterFirstPaint })));
 
 /** False until the page's first frame has been painted. */
 function useFirstFramePainted(): boolean {
@@ -50,9 +45,7 @@ export function AppProviders({ children }: { children?: ReactNode }) {
           {children}
           {firstFramePainted && (
             <Suspense fallback={null}>
-              <SessionExpiredModal />
-              <RealtimeConnectionKeeper />
-              <UpdateDialogs />
+              <AfterFirstPaint />
             </Suspense>
           )}
         </AppUpdaterProvider>

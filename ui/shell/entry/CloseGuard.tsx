@@ -88,10 +88,10 @@ export function CloseGuard() {
   }, []);
 
   if (!dialogWanted) return null;
-  if (question?.kind === 'restart') {
-    const { answer } = question;
-    return (
-      <Suspense fallback={null}>
+  const restart = question?.kind === 'restart' ? question : null;
+  return (
+    <Suspense fallback={null}>
+      {restart ? (
         <ConfirmDialog
           isOpen
           title="Unsaved changes"
@@ -103,24 +103,21 @@ export function CloseGuard() {
           onConfirm={() => {
             // Answered before the dialog closes, so the close does not count as a refusal.
             setQuestion(null);
-            answer(true);
+            restart.answer(true);
           }}
         />
-      </Suspense>
-    );
-  }
-  return (
-    <Suspense fallback={null}>
-      <ConfirmDialog
-        isOpen={open}
-        title="Unsaved changes"
-        description="You have unsaved changes in one or more tabs. Closing the app will discard them."
-        confirmLabel="Close anyway"
-        cancelLabel="Cancel"
-        confirmColor="red"
-        onOpenChange={setOpen}
-        onConfirm={() => closeApp()}
-      />
+      ) : (
+        <ConfirmDialog
+          isOpen={open}
+          title="Unsaved changes"
+          description="You have unsaved changes in one or more tabs. Closing the app will discard them."
+          confirmLabel="Close anyway"
+          cancelLabel="Cancel"
+          confirmColor="red"
+          onOpenChange={setOpen}
+          onConfirm={() => closeApp()}
+        />
+      )}
     </Suspense>
   );
 }

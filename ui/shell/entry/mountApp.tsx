@@ -1,7 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot, hydrateRoot, type HydrationOptions, type Root } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
-import { hasMemberSession } from '../../workspaces';
 import { AppContent } from './AppContent';
 import { recordTypingBeforeTakeover } from './typingBeforeTakeover';
 
@@ -17,13 +16,13 @@ function app(onScreenShown?: () => void) {
 
 /**
  * Draws the app into `container`. When the page's start-up script has put
- * the build's sign-in screen there, and the visitor is still signed out at
- * "/login", the app takes that markup over instead of drawing it again;
+ * the build's sign-in screen there (only for a signed-out visitor at
+ * "/login"), the app takes that markup over instead of drawing it again;
  * once it has, the root loses its `data-first-screen` mark and what was
  * typed meanwhile reaches the app.
  */
 export function mountApp(container: HTMLElement, options?: Pick<HydrationOptions, 'onRecoverableError'>): Root {
-  if (container.hasAttribute('data-first-screen') && location.pathname === '/login' && !hasMemberSession()) {
+  if (container.hasAttribute('data-first-screen')) {
     const typing = recordTypingBeforeTakeover(container);
     let takenOver = false;
     const onScreenShown = () => {
@@ -34,8 +33,6 @@ export function mountApp(container: HTMLElement, options?: Pick<HydrationOptions
     };
     return hydrateRoot(container, app(onScreenShown), options);
   }
-  container.replaceChildren();
-  container.removeAttribute('data-first-screen');
   const root = createRoot(container);
   root.render(app());
   return root;

@@ -1,5 +1,0 @@
-// The parts every screen mounts once the first screen is on show: the
-// realtime connection's keeper, the session-ended notice and the update
-// dialogs. Their chunk holds only what they use.
-export { RealtimeConnectionKeeper, SessionExpiredModal } from '../../../workspaces';
-export { UpdateDialogs } from '../../../updates';
