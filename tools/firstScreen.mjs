@@ -57,6 +57,21 @@ export async function renderFirstScreenTemplates(viteConfig) {
   }
 }
 
+const ENTRY_SCRIPT = /<script type="module" crossorigin src="([^"]+)"><\/script>/g;
+
+/**
+ * The built page's tag that runs the app's code becomes a preload: the code
+ * is fetched with the page, and the start-up script runs it, after the drawn
+ * screen's first frame when there is one. Parsing and running that code
+ * takes longer than drawing the screen, and a module tag would hold the
+ * first frame back until it had run.
+ */
+export function startAppFromStartUpScript(html) {
+  const entries = [...html.matchAll(ENTRY_SCRIPT)];
+  if (entries.length !== 1) throw new Error(`the built index.html has ${entries.length} entry scripts, expected 1`);
+  return html.replace(ENTRY_SCRIPT, (_tag, src) => `<link rel="modulepreload" crossorigin href="${src}" data-app-entry>`);
+}
+
 /** The build's index.html gets the templates; the development server's page starts without them. */
 export function firstScreenPlugin({ root, envDir, plugins }) {
   return {
@@ -67,7 +82,7 @@ export function firstScreenPlugin({ root, envDir, plugins }) {
       async handler(html) {
         if (!html.includes(FIRST_SCREEN_MARKER)) throw new Error(`index.html has no ${FIRST_SCREEN_MARKER}`);
         const templates = await renderFirstScreenTemplates({ root, envDir, plugins });
-        return html.replace(FIRST_SCREEN_MARKER, () => templates);
+        return startAppFromStartUpScript(html.replace(FIRST_SCREEN_MARKER, () => templates));
       },
     },
   };

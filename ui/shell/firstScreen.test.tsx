@@ -39,10 +39,16 @@ function openBuiltPage({ path, theme, dark, session = false }: Visit) {
   if (session) localStorage.setItem(MEMBER_SESSION_KEY, JSON.stringify({ member_token: 't' }));
   history.replaceState(null, '', path);
   document.documentElement.removeAttribute('class');
+  document.head.innerHTML = `<link rel="modulepreload" href="${APP_ENTRY}" data-app-entry>`;
   document.body.innerHTML = `<div id="root"></div>${templates}`;
   new Function(startUpScript)();
   return document.getElementById('root')!;
 }
+
+const APP_ENTRY = '/assets/index-entry.js';
+
+/** The app's code the start-up script has started so far. */
+const startedEntries = () => [...document.head.querySelectorAll<HTMLScriptElement>('script[type="module"]')].map((script) => new URL(script.src).pathname);
 
 beforeEach(() => {
   systemDark = false;
@@ -53,6 +59,7 @@ afterEach(() => {
   act(() => mounted?.unmount());
   mounted = null;
   window.matchMedia = realMatchMedia;
+  document.head.innerHTML = '';
   document.body.innerHTML = '';
   localStorage.clear();
 });
@@ -75,6 +82,39 @@ describe('the start-up script', () => {
     expect(document.documentElement.getAttribute('data-mantine-color-scheme')).toBe(scheme);
     expect(document.documentElement.classList.contains('dark')).toBe(scheme === 'dark');
     if (end) expect(`${location.pathname}${location.search}${location.hash}`).toBe(end);
+  });
+
+  describe("starts the app's code", () => {
+    beforeEach(() => {
+      vi.useFakeTimers({ toFake: ['setTimeout', 'requestAnimationFrame'] });
+    });
+    afterEach(() => {
+      vi.useRealTimers();
+    });
+
+    it('after the drawn screen has had its first frame, once', () => {
+      openBuiltPage({ path: '/login', theme: 'light', dark: false });
+      expect(startedEntries()).toEqual([]);
+      vi.advanceTimersToNextFrame();
+      vi.advanceTimersByTime(200);
+      expect(startedEntries()).toEqual([APP_ENTRY]);
+    });
+
+    it('in a page that draws no frames, all the same', () => {
+      const frame = vi.spyOn(window, 'requestAnimationFrame').mockImplementation(() => 0);
+      openBuiltPage({ path: '/login', theme: 'light', dark: false });
+      vi.advanceTimersByTime(200);
+      expect(startedEntries()).toEqual([APP_ENTRY]);
+      frame.mockRestore();
+    });
+
+    it.each([
+      { path: '/referral', session: false },
+      { path: '/', session: true },
+    ])('at once where nothing is drawn first ($path, session $session)', ({ path, session }) => {
+      openBuiltPage({ path, theme: 'dark', dark: false, session });
+      expect(startedEntries()).toEqual([APP_ENTRY]);
+    });
   });
 });
 
