@@ -215,7 +215,8 @@ export class DesktopApp {
     await fetch(`${this.base}/session/${this.sessionId}`, { method: 'DELETE' }).catch(() => {});
     this.driver.kill();
     await sleep(200);
-    if (this.ownsHome) rmSync(this.home, { recursive: true, force: true });
+    // The web processes may still flush storage into the profile for a moment.
+    if (this.ownsHome) rmSync(this.home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 

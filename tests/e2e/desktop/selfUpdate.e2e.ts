@@ -218,10 +218,11 @@ describe('signed self-update of a copy of the app', () => {
       }
       expect(statSync(`/proc/${pid}/exe`).ino).toBe(statSync(installed).ino);
       expect(readFileSync(installed).equals(next)).toBe(true);
+      // The restarted copy runs on without the driver: it stops before its profile goes.
+      process.kill(leftPids.pop()!, 'SIGTERM');
       await app.quit();
 
       // The restarted copy again, with a feed that has gone.
-      process.kill(leftPids.pop()!, 'SIGTERM');
       app = await launchCopy();
       await feed.close();
       await app.waitFor(() => !!document.querySelector('[aria-label="Account"]') || location.pathname === '/login');
