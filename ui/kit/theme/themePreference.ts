@@ -1,6 +1,7 @@
 /**
  * The theme preference kept on the device and its effect on the document
- * root. Framework-free so the entry can apply it before the first render.
+ * root. Framework-free, so that it can run before the first render; the
+ * app's own page does the same in its inline start-up script (index.html).
  */
 
 export type ThemePreference = 'light' | 'dark' | 'system';
@@ -45,7 +46,7 @@ export function applyResolvedTheme(theme: ResolvedTheme): void {
   root.removeAttribute('data-vq-theme');
 }
 
-/** Applies the stored preference; the entry calls it before the first render. */
+/** Applies the stored preference; a page without the start-up script calls it before its first render. */
 export function applyStoredTheme(): ResolvedTheme {
   const resolved = resolveTheme(readThemePreference());
   applyResolvedTheme(resolved);

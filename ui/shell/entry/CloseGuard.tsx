@@ -91,33 +91,25 @@ export function CloseGuard() {
   const restart = question?.kind === 'restart' ? question : null;
   return (
     <Suspense fallback={null}>
-      {restart ? (
-        <ConfirmDialog
-          isOpen
-          title="Unsaved changes"
-          description="You have unsaved changes in one or more tabs. Restarting the app to update will discard them."
-          confirmLabel="Update anyway"
-          cancelLabel="Cancel"
-          confirmColor="red"
-          onOpenChange={setOpen}
-          onConfirm={() => {
-            // Answered before the dialog closes, so the close does not count as a refusal.
-            setQuestion(null);
-            restart.answer(true);
-          }}
-        />
-      ) : (
-        <ConfirmDialog
-          isOpen={open}
-          title="Unsaved changes"
-          description="You have unsaved changes in one or more tabs. Closing the app will discard them."
-          confirmLabel="Close anyway"
-          cancelLabel="Cancel"
-          confirmColor="red"
-          onOpenChange={setOpen}
-          onConfirm={() => closeApp()}
-        />
-      )}
+      <ConfirmDialog
+        isOpen={open}
+        title="Unsaved changes"
+        description={
+          restart
+            ? 'You have unsaved changes in one or more tabs. Restarting the app to update will discard them.'
+            : 'You have unsaved changes in one or more tabs. Closing the app will discard them.'
+        }
+        confirmLabel={restart ? 'Update anyway' : 'Close anyway'}
+        cancelLabel="Cancel"
+        confirmColor="red"
+        onOpenChange={setOpen}
+        onConfirm={() => {
+          if (!restart) return closeApp();
+          // Answered before the dialog closes, so the close does not count as a refusal.
+          setQuestion(null);
+          restart.answer(true);
+        }}
+      />
     </Suspense>
   );
 }
