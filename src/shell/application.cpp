@@ -177,6 +177,7 @@ void Application::create_main_window() {
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content,
                                        "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr));
   g_object_unref(content);
+  replies_.set_view(view_);
 
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   // Software rendering saves ~90 MiB in the web process with no visible change.
@@ -241,6 +242,8 @@ void Application::serve_scheme_cb(WebKitURISchemeRequest* request, gpointer) {
 gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                         gpointer data) {
   auto* self = static_cast<Application*>(data);
+  // The message was made in WebKit's current reply context.
+  self->replies_.saw(jsc_value_get_context(message));
   nlohmann::json envelope;
   if (jsc_value_is_string(message)) {
     char* text = jsc_value_to_string(message);
@@ -261,7 +264,7 @@ gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* mes
   // first argument the command reads.
   if (!args.is_object()) args = nlohmann::json::binary({});
 
-  auto call = std::make_shared<WebCommandCall>(name, std::move(args), reply,
+  auto call = std::make_shared<WebCommandCall>(name, std::move(args), reply, self->replies_,
                                                [self](const nlohmann::json& value) { return self->channel_sender(value); });
   if (g_str_has_prefix(name.c_str(), "plugin:")) {
     services::dispatch(call, *self);
@@ -358,6 +361,7 @@ void Application::window_destroyed_cb(GtkWidget*, gpointer data) {
   auto* self = static_cast<Application*>(data);
   self->window_ = nullptr;
   self->view_ = nullptr;
+  self->replies_.set_view(nullptr);
   self->request_exit(std::nullopt);  // the last window has gone
 }
 

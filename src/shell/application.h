@@ -17,6 +17,7 @@
 #include "lib/command_table.h"
 #include "lib/run_event.h"
 #include "util/task_pool.h"
+#include "shell/reply_context.h"
 #include "shell/shell_host.h"
 
 namespace vorq::shell {
@@ -87,6 +88,8 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   lib::AppConfig config_;
   LaunchOptions options_;
   std::string bridge_token_;
+  // Before the workers: answers they post find it until they have stopped.
+  ReplyContext replies_;
   util::TaskPool tasks_;
   // One thread: the store commands run in the order the page called them.
   util::TaskPool store_worker_{1};

@@ -4,23 +4,12 @@
 
 namespace vorq::shell {
 
-namespace {
-
-// Answers are built in a context of their own: the message's context is
-// only valid while its handler runs, and task commands answer later. The
-// reply serialises the value, so which context made it does not matter.
-JSCContext* reply_context() {
-  static JSCContext* context = jsc_context_new();
-  return context;
-}
-
-}  // namespace
-
 WebCommandCall::WebCommandCall(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply,
-                               ChannelFactory channels)
+                               ReplyContext& replies, ChannelFactory channels)
     : name_(std::move(name)),
       args_(std::move(args)),
       reply_(webkit_script_message_reply_ref(reply)),
+      replies_(&replies),
       channels_(std::move(channels)) {}
 
 WebCommandCall::~WebCommandCall() {
@@ -42,11 +31,19 @@ void WebCommandCall::resolve_json_text(std::string json_text) {
   if (!claim()) return;
   // The page parses the text itself: JSON crosses the bridge as one string.
   WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
-  post_to_main([reply, text = std::move(json_text)] {
-    JSCValue* result = jsc_value_new_string(reply_context(), text.c_str());
-    webkit_script_message_reply_return_value(reply, result);
-    g_object_unref(result);
-    webkit_script_message_reply_unref(reply);
+  post_to_main([reply, replies = replies_, text = std::move(json_text)]() mutable {
+    // The value must come from WebKit's own current context (see
+    // ReplyContext): one made anywhere else corrupts its memory.
+    replies->with_current([reply, text = std::move(text)](JSCContext* context) {
+      if (context == nullptr) {
+        webkit_script_message_reply_return_error_message(reply, "The page went away before the answer");
+      } else {
+        JSCValue* result = jsc_value_new_string(context, text.c_str());
+        webkit_script_message_reply_return_value(reply, result);
+        g_object_unref(result);
+      }
+      webkit_script_message_reply_unref(reply);
+    });
   });
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "lib/command_call.h"
+#include "shell/reply_context.h"
 
 namespace vorq::shell {
 
@@ -15,7 +16,10 @@ class WebCommandCall : public lib::CommandCall {
  public:
   using ChannelFactory = std::function<lib::ChannelSender(const nlohmann::json&)>;
 
-  WebCommandCall(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply, ChannelFactory channels);
+  // `replies` must outlive every answer posted to the main loop: the
+  // application owns it and stops the loop before it goes.
+  WebCommandCall(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply, ReplyContext& replies,
+                 ChannelFactory channels);
   ~WebCommandCall() override;
 
   const std::string& name() const override { return name_; }
@@ -31,6 +35,7 @@ class WebCommandCall : public lib::CommandCall {
   std::string name_;
   nlohmann::json args_;
   WebKitScriptMessageReply* reply_;
+  ReplyContext* replies_;
   ChannelFactory channels_;
   std::atomic<bool> answered_{false};
 };
