@@ -105,6 +105,9 @@ Application::Application(lib::AppConfig config, LaunchOptions options)
     : config_(std::move(config)),
       options_(options),
       bridge_token_(random_token()),
+      intake_(bridge_token_, [this](std::string name, nlohmann::json args, WebKitScriptMessageReply* reply) {
+        dispatch_call(std::move(name), std::move(args), reply);
+      }),
       tasks_(kTaskThreads),
       runners_{[this](std::function<void()> task) { tasks_.post(std::move(task)); },
                [this](std::function<void()> task) { store_worker_.post(std::move(task)); }} {
@@ -244,34 +247,25 @@ gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* mes
   auto* self = static_cast<Application*>(data);
   // The message was made in WebKit's current reply context.
   self->replies_.saw(jsc_value_get_context(message));
-  nlohmann::json envelope;
-  if (jsc_value_is_string(message)) {
-    char* text = jsc_value_to_string(message);
-    envelope = nlohmann::json::parse(text, nullptr, false);
-    g_free(text);
-  }
-  const bool well_formed = envelope.is_array() && envelope.size() == 3 && envelope[0].is_string() &&
-                           envelope[1].is_string() && envelope[2].is_string();
-  if (!well_formed || envelope[0].get<std::string>() != self->bridge_token_ ||
-      self->view_ == nullptr || !is_app_page(webkit_web_view_get_uri(self->view_))) {
+  if (!jsc_value_is_string(message) || self->view_ == nullptr || !is_app_page(webkit_web_view_get_uri(self->view_))) {
     webkit_script_message_reply_return_error_message(reply, "Refused: not the application's page");
     return TRUE;
   }
-  const std::string name = envelope[1].get<std::string>();
-  if constexpr (build_settings::kTestBuild) self->trace_first_command();
-  nlohmann::json args = nlohmann::json::parse(envelope[2].get<std::string>(), nullptr, false);
-  // Arguments that are no JSON object arrive as raw bytes and fail the
-  // first argument the command reads.
-  if (!args.is_object()) args = nlohmann::json::binary({});
-
-  auto call = std::make_shared<WebCommandCall>(name, std::move(args), reply, self->replies_,
-                                               [self](const nlohmann::json& value) { return self->channel_sender(value); });
-  if (g_str_has_prefix(name.c_str(), "plugin:")) {
-    services::dispatch(call, *self);
-  } else if (!lib::dispatch_command(call, self->runners_)) {
-    call->reject("Command " + name + " not found");
-  }
+  char* text = jsc_value_to_string(message);
+  self->intake_.receive(text, reply);
+  g_free(text);
   return TRUE;
+}
+
+void Application::dispatch_call(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply) {
+  if constexpr (build_settings::kTestBuild) trace_first_command();
+  auto call = std::make_shared<WebCommandCall>(std::move(name), std::move(args), reply, replies_,
+                                               [this](const nlohmann::json& value) { return channel_sender(value); });
+  if (g_str_has_prefix(call->name().c_str(), "plugin:")) {
+    services::dispatch(call, *this);
+  } else if (!lib::dispatch_command(call, runners_)) {
+    call->reject("Command " + call->name() + " not found");
+  }
 }
 
 void Application::trace_first_command() {
@@ -344,7 +338,10 @@ gboolean Application::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* dec
 
 void Application::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   // A new page starts with no listeners; the old page's are gone with it.
-  if (event == WEBKIT_LOAD_STARTED) static_cast<Application*>(data)->listeners_.clear();
+  if (event != WEBKIT_LOAD_STARTED) return;
+  auto* self = static_cast<Application*>(data);
+  self->listeners_.clear();
+  self->intake_.forget_parts();
 }
 
 // ---- window close and exit ----

@@ -17,6 +17,7 @@
 #include "lib/command_table.h"
 #include "lib/run_event.h"
 #include "util/task_pool.h"
+#include "shell/bridge_intake.h"
 #include "shell/reply_context.h"
 #include "shell/shell_host.h"
 
@@ -63,6 +64,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   bool has_listener(const std::string& event) const;
   void evaluate(const std::string& script);
   void trace_first_command();
+  void dispatch_call(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply);
   lib::ChannelSender channel_sender(const nlohmann::json& value);
 
   static gboolean termination_requested_cb(gpointer self);
@@ -90,6 +92,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   std::string bridge_token_;
   // Before the workers: answers they post find it until they have stopped.
   ReplyContext replies_;
+  BridgeIntake intake_;
   util::TaskPool tasks_;
   // One thread: the store commands run in the order the page called them.
   util::TaskPool store_worker_{1};

@@ -45,11 +45,27 @@ std::string bridge_script(const std::string& token) {
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vorq;
   if (!handler) return;
   const token = )JS" + nlohmann::json(token).dump() + R"JS(;
+  const PART = 256 * 1024;
   let next = 1;
   const channels = new Map();
   const events = new Map();
   const internals = {
-    invoke: (cmd, payload) => handler.postMessage(JSON.stringify([token, cmd, payload])),
+    invoke: (cmd, payload) => {
+      if (payload.length <= PART) return handler.postMessage(JSON.stringify([token, cmd]) + '\n' + payload);
+      // A long argument goes in parts, posted in one go so no other call
+      // comes between them; a cut never splits a surrogate pair.
+      const id = next++;
+      let at = 0;
+      for (;;) {
+        let end = Math.min(at + PART, payload.length);
+        const code = payload.charCodeAt(end - 1);
+        if (end < payload.length && code >= 0xd800 && code <= 0xdbff) end -= 1;
+        const more = end < payload.length;
+        const sent = handler.postMessage(JSON.stringify([token, cmd, id, more]) + '\n' + payload.slice(at, end));
+        if (!more) return sent;
+        at = end;
+      }
+    },
     channels,
     events,
     nextId: () => next++,

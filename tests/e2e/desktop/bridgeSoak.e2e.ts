@@ -24,6 +24,11 @@ describe('the page bridge under sustained traffic', () => {
 
   beforeAll(async () => {
     server = createServer((request, response) => {
+      if (request.method === 'POST') {
+        // Echoes the body it received, byte for byte.
+        request.pipe(response);
+        return;
+      }
       const delay = Number(new URL(request.url ?? '/', 'http://x').searchParams.get('delay') ?? 0);
       setTimeout(() => {
         response.setHeader('Content-Type', 'application/json');
@@ -83,6 +88,22 @@ describe('the page bridge under sustained traffic', () => {
     }
     expect(made).toBeGreaterThanOrEqual(CALLS);
     expect(app.appPid()).toBe(pid);
+  });
+
+  it('carries long arguments exactly, in parts whose cuts may fall inside a surrogate pair', async () => {
+    // Either parity puts a cut between the two halves of some emoji.
+    for (const lead of ['', 'x']) {
+      const outcome = await app.execute(async (url: string, first: string) => {
+        const body = first + '\u{1F600}é'.repeat(400_000);
+        const raw = await window.__VORQ_INTERNALS__!.invoke('send_http_request', JSON.stringify({
+          requestId: `long-${first}`, method: 'POST', url, headers: { 'Content-Type': 'text/plain; charset=utf-8' },
+          body, multipartParts: null, useSystemProxy: false, logRequest: false,
+        }));
+        const answer = JSON.parse(raw) as { status: number; body: string };
+        return { status: answer.status, same: answer.body === body, length: answer.body.length };
+      }, `${origin}/echo`, lead);
+      expect(outcome).toEqual({ status: 200, same: true, length: lead.length + 1_200_000 });
+    }
   });
 
   it('answers a send that outlasts the idle time after which WebKit replaces its answer context', async () => {

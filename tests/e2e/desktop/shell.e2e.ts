@@ -111,7 +111,7 @@ describe('desktop shell', () => {
             const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vorq;
             const report = (value) => parent.postMessage(value, '*');
             if (!handler) report({ noHandler: true, internals: 'no' });
-            else handler.postMessage(JSON.stringify(['guess', 'plugin:app|version', '{}']))
+            else handler.postMessage(JSON.stringify(['guess', 'plugin:app|version']) + '\\n{}')
               .then((value) => report({ value, internals: typeof window.__VORQ_INTERNALS__ }),
                     (error) => report({ error: String(error && error.message), internals: typeof window.__VORQ_INTERNALS__ }));
           </script>`;

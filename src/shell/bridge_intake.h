@@ -1,0 +1,55 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "util/task_pool.h"
+
+namespace vorq::shell {
+
+// Turns the page bridge's messages into calls, in the order the page made
+// them, without holding the window's thread on a large argument.
+//
+// A message is a header line, the JSON array [token, command] or, for one
+// part of a long argument, [token, command, part id, more parts follow],
+// then a line break and the argument's JSON text (or that part of it). The
+// page cuts long arguments into parts so no single message takes the
+// window's thread long to receive; their text is parsed on a worker of its
+// own, and calls made after one still parsing wait behind it.
+class BridgeIntake {
+ public:
+  // Called on the main thread for each call, in the page's order. `args` is
+  // the parsed object, or an empty binary value when the text was no JSON
+  // object (the command's first argument read then fails). `reply` is
+  // borrowed: take a reference to keep it.
+  using Dispatch = std::function<void(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply)>;
+
+  BridgeIntake(std::string token, Dispatch dispatch);
+
+  // Main thread: takes one message. Messages without the page's token are
+  // refused at once; a part that more parts follow gets no answer of its
+  // own (WebKit settles it).
+  void receive(std::string_view message, WebKitScriptMessageReply* reply);
+
+  // Main thread: drops the parts of calls the page will never finish (it
+  // was replaced).
+  void forget_parts() { parts_.clear(); }
+
+ private:
+  void take(std::string name, std::string args_text, WebKitScriptMessageReply* reply);
+
+  std::string token_;
+  Dispatch dispatch_;
+  std::map<std::uint64_t, std::string> parts_;
+  unsigned parsing_ = 0;  // calls handed to the parser, not yet dispatched
+  util::TaskPool parser_{1};
+};
+
+}  // namespace vorq::shell
