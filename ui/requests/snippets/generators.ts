@@ -13,7 +13,7 @@ import {
   swiftLiteral,
 } from './literals';
 import { urlForParser } from './codeUrl';
-import { sendableHeaders } from './sendableHeaders';
+import { isAscii, sendableHeaders } from './sendableHeaders';
 import type { SnippetRequest } from './snippetRequest';
 
 export type SnippetLanguageId =
@@ -76,7 +76,9 @@ function javascript({ method, url, headers, body }: SnippetRequest): string[] {
   const J = javascriptLiteral;
   const lines = [`const response = await fetch(${J(urlForParser(url, 'lenient'))}, {`, `  method: ${J(method)},`, '  headers: {'];
   if (headers.length === 0) lines.push('    // no headers');
-  for (const [name, value] of headers) lines.push(`    ${J(name)}: ${J(value)},`);
+  // fetch sends each character of a header value as one byte, so beyond ASCII the value's UTF-8 bytes are spelled out.
+  const headerValue = (value: string) => (isAscii(value) ? J(value) : `String.fromCharCode(...new TextEncoder().encode(${J(value)}))`);
+  for (const [name, value] of headers) lines.push(`    ${J(name)}: ${headerValue(value)},`);
   if (body !== null) lines.push('  },', `  body: ${J(body)}`);
   else lines.push('  }');
   lines.push('});', '', 'const data = await response.text();', 'console.log(response.status, data);');
@@ -87,7 +89,8 @@ function python({ method, url, headers, body }: SnippetRequest): string[] {
   const J = pythonLiteral;
   const lines = ['import requests', '', 'response = requests.request(', `    method=${J(method)},`, `    url=${J(urlForParser(url, 'lenient'))},`, '    headers={'];
   if (headers.length === 0) lines.push('        # no headers');
-  for (const [name, value] of headers) lines.push(`        ${J(name)}: ${J(value)},`);
+  // A text header value is sent Latin-1 encoded and fails beyond it; bytes go as they are.
+  for (const [name, value] of headers) lines.push(`        ${J(name)}: ${J(value)}${isAscii(value) ? '' : '.encode("utf-8")'},`);
   lines.push('    },');
   // Text bodies are sent Latin-1 encoded by requests and fail beyond it; bytes go as they are.
   if (body !== null) lines.push(`    data=${J(body)}.encode("utf-8"),`);
@@ -309,6 +312,9 @@ const generators: Record<SnippetLanguageId, (request: SnippetRequest) => string[
   dart,
 };
 
+/** Clients that send "?" for every character of a header value beyond ASCII. */
+const asciiOnlyClients: Partial<Record<SnippetLanguageId, string>> = { java: "Java's HttpClient", kotlin: 'OkHttp' };
+
 const commentStart: Record<SnippetLanguageId, '#' | '//'> = {
   curl: '#',
   javascript: '//',
@@ -325,7 +331,7 @@ const commentStart: Record<SnippetLanguageId, '#' | '//'> = {
 
 /** The code for a request in one language, lines joined with "\n"; headers no request can carry are named in comments at the top. */
 export function generateSnippet(language: SnippetLanguageId, request: SnippetRequest): string {
-  const { headers, notes } = sendableHeaders(request.headers);
+  const { headers, notes } = sendableHeaders(request.headers, asciiOnlyClients[language]);
   const lines = generators[language]({ ...request, headers });
   // PHP code begins after its opening tag.
   lines.splice(language === 'php' ? 1 : 0, 0, ...notes.map((note) => `${commentStart[language]} ${note}`));

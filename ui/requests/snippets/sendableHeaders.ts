@@ -18,8 +18,15 @@ export interface SendableHeaders {
   notes: string[];
 }
 
-/** The headers a request can carry, and a note for each that it cannot. */
-export function sendableHeaders(headers: readonly Header[]): SendableHeaders {
+// eslint-disable-next-line no-control-regex
+const ASCII = /^[\u0000-\u007f]*$/;
+
+/**
+ * The headers a request can carry, and a note for each that it cannot. A
+ * client that sends only ASCII in header values (named by `asciiOnlyClient`)
+ * would send "?" for the rest, so such a value is left out there too.
+ */
+export function sendableHeaders(headers: readonly Header[], asciiOnlyClient?: string): SendableHeaders {
   const sendable: Header[] = [];
   const notes: string[] = [];
   for (const [name, value] of headers) {
@@ -28,9 +35,16 @@ export function sendableHeaders(headers: readonly Header[]): SendableHeaders {
       notes.push('A header was left out: its name is not a valid HTTP header name.');
     } else if (!FIELD_VALUE.test(value)) {
       notes.push(`Header ${name} was left out: its value holds a line break or another control character.`);
+    } else if (asciiOnlyClient && !ASCII.test(value)) {
+      notes.push(`Header ${name} was left out: ${asciiOnlyClient} sends only ASCII in header values.`);
     } else {
       sendable.push([name, value]);
     }
   }
   return { headers: sendable, notes };
+}
+
+/** Whether the text is ASCII, which every client sends byte for byte. */
+export function isAscii(text: string): boolean {
+  return ASCII.test(text);
 }

@@ -45,6 +45,8 @@ interface RunCase {
   expectBody: string;
   /** Header values that must arrive, by lower-case name; undefined for a header that must not. */
   expectHeaders: Record<string, string | undefined>;
+  /** What a client that sends only ASCII header values must deliver instead. */
+  asciiOnly?: Record<string, string | undefined>;
 }
 
 interface Bases {
@@ -53,6 +55,7 @@ interface Bases {
 }
 
 const injected = 'a\r\nX-Injected: yes';
+const utf8Value = 'caf\u00e9 \u20ac \u{1F600}';
 
 // Rows: hostile requests; columns: the runtimes below. Every cell runs the row's snippet for real.
 const cases: RunCase[] = [
@@ -132,6 +135,14 @@ const cases: RunCase[] = [
     request: ({ ipv6 }) => ({ method: 'PUT', url: `${ipv6}/c7?x=[1]`, headers: [['X-Kept', 'kept']], body: 'six' }),
     expectBody: 'six',
     expectHeaders: { 'x-kept': 'kept' },
+  },
+  {
+    name: 'header value beyond ASCII',
+    request: ({ ipv4 }) => ({ method: 'GET', url: `${ipv4}/c8`, headers: [['X-Utf8', utf8Value]], body: null }),
+    expectBody: '',
+    // Sent as its UTF-8 bytes, as a send sends it, or left out by a client that would send "?" instead.
+    expectHeaders: { 'x-utf8': Buffer.from(utf8Value).toString('latin1') },
+    asciiOnly: { 'x-utf8': undefined },
   },
 ];
 
@@ -262,7 +273,8 @@ describe('snippets run against a loopback echo server', () => {
         expect(got, entry.name).toBeDefined();
         expect(got!.method, entry.name).toBe(request.method);
         expect(percentDecoded(got!.path), `${entry.name}: ${got!.path}`).toBe(percentDecoded(target(request.url)));
-        for (const [name, value] of Object.entries(entry.expectHeaders)) expect(got!.headers[name], `${entry.name}: ${name}`).toBe(value);
+        const expectHeaders = language === 'java' ? { ...entry.expectHeaders, ...entry.asciiOnly } : entry.expectHeaders;
+        for (const [name, value] of Object.entries(expectHeaders)) expect(got!.headers[name], `${entry.name}: ${name}`).toBe(value);
         expect(got!.body.toString('hex'), entry.name).toBe(Buffer.from(entry.expectBody).toString('hex'));
       });
     } finally {
