@@ -6,9 +6,9 @@ import {
   javascriptLiteral,
   kotlinLiteral,
   phpLiteral,
+  printfArgument,
   pythonLiteral,
   rubyLiteral,
-  printfArgument,
   shellQuote,
   swiftLiteral,
 } from './literals';
@@ -312,7 +312,7 @@ const generators: Record<SnippetLanguageId, (request: SnippetRequest) => string[
   dart,
 };
 
-/** Clients that send "?" for every character of a header value beyond ASCII. */
+/** Clients that cannot send a header value beyond ASCII: Java's sends "?" for each such character, OkHttp throws. */
 const asciiOnlyClients: Partial<Record<SnippetLanguageId, string>> = { java: "Java's HttpClient", kotlin: 'OkHttp' };
 
 const commentStart: Record<SnippetLanguageId, '#' | '//'> = {

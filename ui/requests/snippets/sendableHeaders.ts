@@ -22,9 +22,9 @@ export interface SendableHeaders {
 const ASCII = /^[\u0000-\u007f]*$/;
 
 /**
- * The headers a request can carry, and a note for each that it cannot. A
- * client that sends only ASCII in header values (named by `asciiOnlyClient`)
- * would send "?" for the rest, so such a value is left out there too.
+ * The headers a request can carry, and a note for each that it cannot. For
+ * a client that cannot send a header value beyond ASCII (named by
+ * `asciiOnlyClient`) such a value is left out too.
  */
 export function sendableHeaders(headers: readonly Header[], asciiOnlyClient?: string): SendableHeaders {
   const sendable: Header[] = [];
