@@ -44,6 +44,12 @@ describe('generated code on the workspace page', () => {
     service.store.createEnvironment(project.id, { name: 'base', value: target.base });
     const folder = service.store.createFolder(project.id, null, 'Orders');
     service.store.createRequest(folder.id, { name: 'List orders', url: '' });
+    // A shared request may hold what the header table cannot type: a value with CR LF.
+    service.store.createRequest(folder.id, {
+      name: 'Tagged order',
+      url: '{{base}}/echo/items[0]',
+      headers: JSON.stringify([{ key: 'X-Tag', value: 'a\r\nX-Injected: yes' }, { key: 'X-Kept', value: 'kept' }]),
+    });
     const page = session.page;
     await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
     await page.goto(server.url);
@@ -67,5 +73,14 @@ describe('generated code on the workspace page', () => {
     await page.getByRole('button', { name: 'Rust' }).click();
     await expect.poll(() => editorText('.vq-models')).toContain('use generated_module::ListordersResponse');
     await shot('models-rust');
+
+    await page.locator('.vq-tree-row', { hasText: 'Tagged order' }).click();
+    await page.getByRole('tab', { name: 'Code' }).click();
+    await expect.poll(() => editorText('.vq-snippets')).toContain('# Header X-Tag was left out: its value holds a line break or another control character.');
+    const curl = await editorText('.vq-snippets');
+    expect(curl).toContain(`curl --globoff -X 'GET' '${target.base}/echo/items[0]'`);
+    expect(curl).toContain("-H 'X-Kept: kept'");
+    expect(curl).not.toContain('X-Injected');
+    await shot('snippets-refused-header');
   });
 });

@@ -6,11 +6,14 @@ import {
   javascriptLiteral,
   kotlinLiteral,
   phpLiteral,
+  printfArgument,
   pythonLiteral,
   rubyLiteral,
   shellQuote,
   swiftLiteral,
 } from './literals';
+import { urlForParser } from './codeUrl';
+import { isAscii, sendableHeaders } from './sendableHeaders';
 import type { SnippetRequest } from './snippetRequest';
 
 export type SnippetLanguageId =
@@ -55,19 +58,27 @@ function methodCapitalised(method: string): string {
 const isHead = (method: string) => method.toUpperCase() === 'HEAD';
 
 function curl({ method, url, headers, body }: SnippetRequest): string[] {
+  const target = shellQuote(urlForParser(url, 'lenient'));
+  // Unless told otherwise curl reads [ ] and { } in a URL (an IPv6 host, /items[0], an unresolved {{id}}) as ranges and sets.
+  const curlCommand = /[[\]{}]/.test(url) ? 'curl --globoff' : 'curl';
   // `-X HEAD` makes curl wait for a body that never comes; `-d` would read "@name" as a file.
-  const lines = [isHead(method) ? `curl -I ${shellQuote(url)} \\` : `curl -X ${shellQuote(method)} ${shellQuote(url)} \\`];
+  const command = isHead(method) ? `${curlCommand} -I ${target}` : `${curlCommand} -X ${shellQuote(method)} ${target}`;
+  // A shell word cannot hold NUL: such a body is written by printf and read from standard input.
+  const piped = body !== null && body.includes('\0');
+  const lines = [piped ? `printf '%b' ${printfArgument(body)} | ${command} \\` : `${command} \\`];
   for (const [name, value] of headers) lines.push(`  -H ${shellQuote(`${name}: ${value}`)} \\`);
-  if (body !== null) lines.push(`  --data-raw ${shellQuote(body)}`);
+  if (body !== null) lines.push(piped ? '  --data-binary @-' : `  --data-raw ${shellQuote(body)}`);
   else lines[lines.length - 1] = lines[lines.length - 1]!.slice(0, -2);
   return lines;
 }
 
 function javascript({ method, url, headers, body }: SnippetRequest): string[] {
   const J = javascriptLiteral;
-  const lines = [`const response = await fetch(${J(url)}, {`, `  method: ${J(method)},`, '  headers: {'];
+  const lines = [`const response = await fetch(${J(urlForParser(url, 'lenient'))}, {`, `  method: ${J(method)},`, '  headers: {'];
   if (headers.length === 0) lines.push('    // no headers');
-  for (const [name, value] of headers) lines.push(`    ${J(name)}: ${J(value)},`);
+  // fetch sends each character of a header value as one byte, so beyond ASCII the value's UTF-8 bytes are spelled out.
+  const headerValue = (value: string) => (isAscii(value) ? J(value) : `String.fromCharCode(...new TextEncoder().encode(${J(value)}))`);
+  for (const [name, value] of headers) lines.push(`    ${J(name)}: ${headerValue(value)},`);
   if (body !== null) lines.push('  },', `  body: ${J(body)}`);
   else lines.push('  }');
   lines.push('});', '', 'const data = await response.text();', 'console.log(response.status, data);');
@@ -76,9 +87,10 @@ function javascript({ method, url, headers, body }: SnippetRequest): string[] {
 
 function python({ method, url, headers, body }: SnippetRequest): string[] {
   const J = pythonLiteral;
-  const lines = ['import requests', '', 'response = requests.request(', `    method=${J(method)},`, `    url=${J(url)},`, '    headers={'];
+  const lines = ['import requests', '', 'response = requests.request(', `    method=${J(method)},`, `    url=${J(urlForParser(url, 'lenient'))},`, '    headers={'];
   if (headers.length === 0) lines.push('        # no headers');
-  for (const [name, value] of headers) lines.push(`        ${J(name)}: ${J(value)},`);
+  // A text header value is sent Latin-1 encoded and fails beyond it; bytes go as they are.
+  for (const [name, value] of headers) lines.push(`        ${J(name)}: ${J(value)}${isAscii(value) ? '' : '.encode("utf-8")'},`);
   lines.push('    },');
   // Text bodies are sent Latin-1 encoded by requests and fail beyond it; bytes go as they are.
   if (body !== null) lines.push(`    data=${J(body)}.encode("utf-8"),`);
@@ -97,7 +109,7 @@ function java({ method, url, headers, body }: SnippetRequest): string[] {
     'HttpClient client = HttpClient.newHttpClient();',
     '',
     'HttpRequest request = HttpRequest.newBuilder()',
-    `        .uri(URI.create(${J(url)}))`,
+    `        .uri(URI.create(${J(urlForParser(url, 'strict'))}))`,
   ];
   for (const [name, value] of headers) lines.push(`        .header(${J(name)}, ${J(value)})`);
   lines.push(
@@ -120,7 +132,7 @@ function csharp({ method, url, headers, body }: SnippetRequest): string[] {
     'using System.Text;',
     '',
     'var client = new HttpClient();',
-    `var request = new HttpRequestMessage(HttpMethod.${methodCapitalised(method)}, ${J(url)});`,
+    `var request = new HttpRequestMessage(HttpMethod.${methodCapitalised(method)}, ${J(urlForParser(url, 'lenient'))});`,
   ];
   // The content type belongs to the content: adding it to the request's headers throws.
   const contentType = body !== null ? headers.find(([name]) => name.toLowerCase() === 'content-type') : undefined;
@@ -148,10 +160,11 @@ function go({ method, url, headers, body }: SnippetRequest): string[] {
   // Go refuses unused imports, so "strings" comes only with a body.
   const imports = body !== null ? ['fmt', 'io', 'net/http', 'strings'] : ['fmt', 'io', 'net/http'];
   const lines = ['package main', '', 'import (', ...imports.map((name) => `\t"${name}"`), ')', '', 'func main() {'];
+  const target = J(urlForParser(url, 'lenient'));
   if (body !== null) {
-    lines.push(`\tbody := strings.NewReader(${J(body)})`, `\treq, err := http.NewRequest(${J(method)}, ${J(url)}, body)`);
+    lines.push(`\tbody := strings.NewReader(${J(body)})`, `\treq, err := http.NewRequest(${J(method)}, ${target}, body)`);
   } else {
-    lines.push(`\treq, err := http.NewRequest(${J(method)}, ${J(url)}, nil)`);
+    lines.push(`\treq, err := http.NewRequest(${J(method)}, ${target}, nil)`);
   }
   lines.push('\tif err != nil {', '\t\tpanic(err)', '\t}');
   if (headers.length === 0) lines.push('');
@@ -173,7 +186,7 @@ function go({ method, url, headers, body }: SnippetRequest): string[] {
 
 function php({ method, url, headers, body }: SnippetRequest): string[] {
   const J = phpLiteral;
-  const lines = ['<?php', '', `$ch = curl_init(${J(url)});`, 'curl_setopt_array($ch, ['];
+  const lines = ['<?php', '', `$ch = curl_init(${J(urlForParser(url, 'lenient'))});`, 'curl_setopt_array($ch, ['];
   lines.push(`    CURLOPT_CUSTOMREQUEST => ${J(method)},`);
   // Without NOBODY curl waits for the body a HEAD answer never has.
   if (isHead(method)) lines.push('    CURLOPT_NOBODY => true,');
@@ -200,8 +213,9 @@ function ruby({ method, url, headers, body }: SnippetRequest): string[] {
     'require "net/http"',
     'require "uri"',
     '',
-    `uri = URI(${J(url)})`,
-    'http = Net::HTTP.new(uri.host, uri.port)',
+    `uri = URI(${J(urlForParser(url, 'strict'))})`,
+    // uri.host keeps an IPv6 address's brackets, which no lookup accepts.
+    'http = Net::HTTP.new(uri.hostname, uri.port)',
     'http.use_ssl = (uri.scheme == "https")',
     '',
     `req = Net::HTTP::${methodCapitalised(method)}.new(uri)`,
@@ -219,7 +233,7 @@ function ruby({ method, url, headers, body }: SnippetRequest): string[] {
 
 function swift({ method, url, headers, body }: SnippetRequest): string[] {
   const J = swiftLiteral;
-  const lines = ['import Foundation', '', `var request = URLRequest(url: URL(string: ${J(url)})!)`, `request.httpMethod = ${J(method)}`];
+  const lines = ['import Foundation', '', `var request = URLRequest(url: URL(string: ${J(urlForParser(url, 'strict'))})!)`, `request.httpMethod = ${J(method)}`];
   if (headers.length === 0) lines.push('');
   for (const [name, value] of headers) lines.push(`request.setValue(${J(value)}, forHTTPHeaderField: ${J(name)})`);
   lines.push(body !== null ? `request.httpBody = ${J(body)}.data(using: .utf8)` : '');
@@ -250,7 +264,7 @@ function kotlin({ method, url, headers, body }: SnippetRequest): string[] {
     'val client = OkHttpClient()',
     '',
     'val request = Request.Builder()',
-    `        .url(${J(url)})`,
+    `        .url(${J(urlForParser(url, 'lenient'))})`,
   ];
   for (const [name, value] of headers) lines.push(`        .addHeader(${J(name)}, ${J(value)})`);
   // OkHttp throws for POST, PUT and PATCH without a body.
@@ -270,7 +284,7 @@ function kotlin({ method, url, headers, body }: SnippetRequest): string[] {
 function dart({ method, url, headers, body }: SnippetRequest): string[] {
   const J = dartLiteral;
   const lines = ["import 'package:http/http.dart' as http;", '', 'Future<void> main() async {'];
-  lines.push(`  final request = http.Request(${J(method)}, Uri.parse(${J(url)}));`);
+  lines.push(`  final request = http.Request(${J(method)}, Uri.parse(${J(urlForParser(url, 'lenient'))}));`);
   if (headers.length === 0) lines.push('  // no headers');
   for (const [name, value] of headers) lines.push(`  request.headers[${J(name)}] = ${J(value)};`);
   if (body !== null) lines.push(`  request.body = ${J(body)};`);
@@ -298,7 +312,28 @@ const generators: Record<SnippetLanguageId, (request: SnippetRequest) => string[
   dart,
 };
 
-/** The code for a request in one language, lines joined with "\n". */
+/** Clients that cannot send a header value beyond ASCII: Java's sends "?" for each such character, OkHttp throws. */
+const asciiOnlyClients: Partial<Record<SnippetLanguageId, string>> = { java: "Java's HttpClient", kotlin: 'OkHttp' };
+
+const commentStart: Record<SnippetLanguageId, '#' | '//'> = {
+  curl: '#',
+  javascript: '//',
+  python: '#',
+  java: '//',
+  csharp: '//',
+  go: '//',
+  php: '//',
+  ruby: '#',
+  swift: '//',
+  kotlin: '//',
+  dart: '//',
+};
+
+/** The code for a request in one language, lines joined with "\n"; headers no request can carry are named in comments at the top. */
 export function generateSnippet(language: SnippetLanguageId, request: SnippetRequest): string {
-  return generators[language](request).join('\n');
+  const { headers, notes } = sendableHeaders(request.headers, asciiOnlyClients[language]);
+  const lines = generators[language]({ ...request, headers });
+  // PHP code begins after its opening tag.
+  lines.splice(language === 'php' ? 1 : 0, 0, ...notes.map((note) => `${commentStart[language]} ${note}`));
+  return lines.join('\n');
 }

@@ -87,3 +87,12 @@ export function dartLiteral(text: string): string {
 export function shellQuote(text: string): string {
   return `'${wellFormed(text).replaceAll("'", "'\\''")}'`;
 }
+
+/**
+ * The argument of printf '%b' that writes exactly the text, NUL included: a
+ * backslash doubled, NUL as \0000 (always three digits after the \0, so a
+ * digit that follows is never read into it), in single quotes.
+ */
+export function printfArgument(text: string): string {
+  return shellQuote(text.replaceAll('\\', '\\\\').replaceAll('\0', '\\0000'));
+}

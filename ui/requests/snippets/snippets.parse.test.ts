@@ -15,8 +15,18 @@ const wasmDir = join(dirname(require.resolve('tree-sitter-wasms/package.json')),
 
 const hostile = `'"\\ $x \${1+1} $(1+1) #{1+1} \\(x) \`id\` {{v}}\nline\r\u0001\b\f\v\u007f\u0085\u2028\u2029€😀 end\\`;
 
+/** A header a request can carry that still breaks careless literals: token characters in the name, no controls in the value. */
+const hostileName = "X-'$x#`|^~!%&*+.";
+const hostileValue = `'"\\ $x \${1+1} $(1+1) #{1+1} \\(x) \`id\` {{v}} \u0085\u2028\u2029€😀 end\\`;
+
 const requests: SnippetRequest[] = [
-  { method: 'POST', url: `http://h/${hostile}`, headers: [[hostile, hostile], ['Content-Type', hostile]], body: hostile },
+  {
+    method: 'POST',
+    url: `http://h/${hostile}`,
+    // The last two are left out of the code with a note, which must still parse.
+    headers: [[hostileName, hostileValue], ['Content-Type', hostileValue], ['X-Refused', hostile], [hostile, 'v']],
+    body: hostile,
+  },
   { method: 'GET', url: hostile, headers: [], body: null },
 ];
 

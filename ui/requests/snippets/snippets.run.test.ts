@@ -23,21 +23,46 @@ const uploadName = 'local-secret.txt';
 interface Received {
   method: string;
   path: string;
-  hostile: string | undefined;
+  headers: IncomingMessage['headers'];
   body: Buffer;
+}
+
+/** The bytes a URL stands for, as hex: the languages encode different characters, never different bytes. */
+function percentDecoded(text: string): string {
+  const parts = text.split(/(%[0-9A-Fa-f]{2})/);
+  return Buffer.concat(parts.map((part, index) => (index % 2 === 1 ? Buffer.from(part.slice(1), 'hex') : Buffer.from(part)))).toString('hex');
+}
+
+/** Path and query of a URL as typed: everything after the authority, up to a fragment. */
+function target(url: string): string {
+  return url.replace(/^[a-z]+:\/\/[^/?#]*/i, '').replace(/#[\s\S]*$/, '');
 }
 
 interface RunCase {
   name: string;
-  request: (base: string) => SnippetRequest;
+  request: (bases: Bases) => SnippetRequest;
+  /** The body that must arrive. */
   expectBody: string;
+  /** Header values that must arrive, by lower-case name; undefined for a header that must not. */
+  expectHeaders: Record<string, string | undefined>;
+  /** What a client that sends only ASCII header values must deliver instead. */
+  asciiOnly?: Record<string, string | undefined>;
 }
 
+interface Bases {
+  ipv4: string;
+  ipv6: string;
+}
+
+const injected = 'a\r\nX-Injected: yes';
+const utf8Value = 'caf\u00e9 \u20ac \u{1F600}';
+
+// Rows: hostile requests; columns: the runtimes below. Every cell runs the row's snippet for real.
 const cases: RunCase[] = [
   {
     name: 'hostile url, header and body',
-    request: (base) => {
-      const url = new URL(`${base}/c0/a'b$x(1)/`);
+    request: ({ ipv4 }) => {
+      const url = new URL(`${ipv4}/c0/a'b$x(1)/`);
       url.searchParams.set('q', hostileText);
       return {
         method: 'POST',
@@ -50,22 +75,83 @@ const cases: RunCase[] = [
       };
     },
     expectBody: hostileText,
+    expectHeaders: { 'x-hostile': hostileAscii },
   },
   {
     name: 'body naming a local file',
-    request: (base) => ({ method: 'PUT', url: `${base}/c1`, headers: [['X-Hostile', hostileAscii]], body: `@${uploadName}` }),
+    request: ({ ipv4 }) => ({ method: 'PUT', url: `${ipv4}/c1`, headers: [['X-Hostile', hostileAscii]], body: `@${uploadName}` }),
     expectBody: `@${uploadName}`,
+    expectHeaders: { 'x-hostile': hostileAscii },
   },
-  { name: 'HEAD', request: (base) => ({ method: 'HEAD', url: `${base}/c2`, headers: [['X-Hostile', hostileAscii]], body: null }), expectBody: '' },
-  { name: 'POST without body', request: (base) => ({ method: 'POST', url: `${base}/c3`, headers: [], body: null }), expectBody: '' },
+  {
+    name: 'HEAD',
+    request: ({ ipv4 }) => ({ method: 'HEAD', url: `${ipv4}/c2`, headers: [['X-Hostile', hostileAscii]], body: null }),
+    expectBody: '',
+    expectHeaders: { 'x-hostile': hostileAscii },
+  },
+  { name: 'POST without body', request: ({ ipv4 }) => ({ method: 'POST', url: `${ipv4}/c3`, headers: [], body: null }), expectBody: '', expectHeaders: {} },
+  {
+    name: 'header value or name with CR LF',
+    request: ({ ipv4 }) => ({
+      method: 'POST',
+      url: `${ipv4}/c4`,
+      headers: [
+        ['X-Hostile', injected],
+        [`X-Name: 1\r\nX-Injected: yes\r\nX-Rest`, 'v'],
+        ['X-Kept', 'kept'],
+      ],
+      body: 'b',
+    }),
+    expectBody: 'b',
+    expectHeaders: { 'x-hostile': undefined, 'x-injected': undefined, 'x-name': undefined, 'x-rest': undefined, 'x-kept': 'kept' },
+  },
+  {
+    name: 'NUL in body and header',
+    request: ({ ipv4 }) => ({
+      method: 'POST',
+      url: `${ipv4}/c5`,
+      headers: [
+        ['X-Nul', 'a\u0000b'],
+        ['Content-Type', 'application/octet-stream'],
+      ],
+      body: 'a\u0000b\u00001\\0 \'%s\'',
+    }),
+    expectBody: 'a\u0000b\u00001\\0 \'%s\'',
+    expectHeaders: { 'x-nul': undefined },
+  },
+  {
+    name: 'brackets and braces in the path, an unresolved reference with quotes',
+    request: ({ ipv4 }) => ({
+      method: 'GET',
+      url: `${ipv4}/c6/items[0]/{{id}}/"q"/\`x\`/a|b^c%zz\\d/caf\u00e9 x?a[]=1&b={x}#f#g`,
+      headers: [],
+      body: null,
+    }),
+    expectBody: '',
+    expectHeaders: {},
+  },
+  {
+    name: 'IPv6 host',
+    request: ({ ipv6 }) => ({ method: 'PUT', url: `${ipv6}/c7?x=[1]`, headers: [['X-Kept', 'kept']], body: 'six' }),
+    expectBody: 'six',
+    expectHeaders: { 'x-kept': 'kept' },
+  },
+  {
+    name: 'header value beyond ASCII',
+    request: ({ ipv4 }) => ({ method: 'GET', url: `${ipv4}/c8`, headers: [['X-Utf8', utf8Value]], body: null }),
+    expectBody: '',
+    // Sent as its UTF-8 bytes, as a send sends it, or left out by a client that would send "?" instead.
+    expectHeaders: { 'x-utf8': Buffer.from(utf8Value).toString('latin1') },
+    asciiOnly: { 'x-utf8': undefined },
+  },
 ];
 
-let server: Server;
-let base = '';
+const servers: Server[] = [];
+const bases: Bases = { ipv4: '', ipv6: '' };
 const received = new Map<string, Received>();
 
 function caseKey(path: string): string {
-  return path.split('/')[1] ?? '';
+  return path.split(/[/?]/)[1] ?? '';
 }
 
 async function readBody(request: IncomingMessage): Promise<Buffer> {
@@ -74,26 +160,27 @@ async function readBody(request: IncomingMessage): Promise<Buffer> {
   return Buffer.concat(chunks);
 }
 
-beforeAll(async () => {
-  server = createServer((request, response) => {
+async function listen(host: string): Promise<string> {
+  const server = createServer((request, response) => {
     void readBody(request).then((body) => {
       const path = request.url ?? '';
-      const hostile = request.headers['x-hostile'];
-      received.set(`${request.headers['x-runtime'] ?? ''}:${caseKey(path)}`, {
-        method: request.method ?? '',
-        path,
-        hostile: Array.isArray(hostile) ? hostile.join(', ') : hostile,
-        body,
-      });
+      received.set(`${request.headers['x-runtime'] ?? ''}:${caseKey(path)}`, { method: request.method ?? '', path, headers: request.headers, body });
       response.writeHead(200, { 'content-type': 'text/plain' }).end('ok');
     });
   });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  servers.push(server);
+  await new Promise<void>((resolve) => server.listen(0, host, resolve));
+  const { port } = server.address() as AddressInfo;
+  return `http://${host.includes(':') ? `[${host}]` : host}:${port}`;
+}
+
+beforeAll(async () => {
+  bases.ipv4 = await listen('127.0.0.1');
+  bases.ipv6 = await listen('::1');
 });
 
 afterAll(async () => {
-  await new Promise((resolve) => server.close(resolve));
+  await Promise.all(servers.map((server) => new Promise((resolve) => server.close(resolve))));
 });
 
 /** Tags each request with the runtime, so one server serves every runtime at once. */
@@ -175,7 +262,7 @@ describe('snippets run against a loopback echo server', () => {
     try {
       // A body "@name" must never upload this file.
       await writeFile(join(dir, uploadName), 'FILE CONTENTS');
-      const requests = cases.map((entry) => tagged(entry.request(base), language));
+      const requests = cases.map((entry) => tagged(entry.request(bases), language));
       await runner(
         requests.map((request) => generateSnippet(language, request)),
         dir,
@@ -185,9 +272,10 @@ describe('snippets run against a loopback echo server', () => {
         const got = received.get(`${language}:c${index}`);
         expect(got, entry.name).toBeDefined();
         expect(got!.method, entry.name).toBe(request.method);
-        expect(`${base}${got!.path}`, entry.name).toBe(request.url);
-        if (request.headers.some(([name]) => name === 'X-Hostile')) expect(got!.hostile, entry.name).toBe(hostileAscii);
-        expect(got!.body.toString('utf8'), entry.name).toBe(entry.expectBody);
+        expect(percentDecoded(got!.path), `${entry.name}: ${got!.path}`).toBe(percentDecoded(target(request.url)));
+        const expectHeaders = language === 'java' ? { ...entry.expectHeaders, ...entry.asciiOnly } : entry.expectHeaders;
+        for (const [name, value] of Object.entries(expectHeaders)) expect(got!.headers[name], `${entry.name}: ${name}`).toBe(value);
+        expect(got!.body.toString('hex'), entry.name).toBe(Buffer.from(entry.expectBody).toString('hex'));
       });
     } finally {
       await rm(dir, { recursive: true, force: true });

@@ -28,6 +28,9 @@ describe('model samples', () => {
     ['a list is taken whole', '[{"data":1}]', '[{"data":1}]'],
     ['an object without data is taken whole', '{"id":1}', '{"id":1}'],
     ['text that is no JSON gives none', 'hello', null],
+    ['the JSON text null is a sample', ' null ', 'null'],
+    ['a wrapper whose data is null gives null', '{"data":null}', 'null'],
+    ['an empty body gives none', '  ', null],
   ])('response sample: %s', (_name, body, sample) => {
     expect(responseSample(response(body))).toBe(sample);
   });
@@ -36,6 +39,7 @@ describe('model samples', () => {
     expect(requestSample({ bodyType: 'json', body: '{\n // c\n "a": 1,\n}' })).toBe('{"a":1}');
     expect(requestSample({ bodyType: 'form_urlencoded', body: '{"a":1}' })).toBeNull();
     expect(requestSample({ bodyType: 'json', body: '{oops' })).toBeNull();
+    expect(requestSample({ bodyType: 'json', body: 'null // nothing yet' })).toBe('null');
   });
 
   it('collects samples for the source, blank names defaulted', () => {

@@ -1,4 +1,4 @@
-import { parseJsonLenient } from '../../kit';
+import { parseJsonc } from '../../kit';
 import type { StoredResponseInfo } from '../types';
 
 export type ModelTargetId =
@@ -58,9 +58,19 @@ export function defaultTypeName(requestName: string, kind: 'Request' | 'Response
   return stem === '' ? `${kind}Body` : `${stem}${kind}`;
 }
 
+/** The value of JSON as people write it (comments, trailing commas); undefined when it is none. The JSON text null is a value. */
+function parseSample(text: string): { value: unknown } | undefined {
+  if (text.trim() === '') return undefined;
+  try {
+    return { value: parseJsonc(text) };
+  } catch {
+    return undefined;
+  }
+}
+
 function compactSample(text: string): string | null {
-  const value = parseJsonLenient(text);
-  return value === null ? null : JSON.stringify(value);
+  const parsed = parseSample(text);
+  return parsed === undefined ? null : JSON.stringify(parsed.value);
 }
 
 export function requestSample(request: Pick<ModelRequestInput, 'body' | 'bodyType'>): string | null {
@@ -70,9 +80,10 @@ export function requestSample(request: Pick<ModelRequestInput, 'body' | 'bodyTyp
 /** The response's JSON; a stored-response wrapper with a `data` member gives that member's value. */
 export function responseSample(response: StoredResponseInfo | null | undefined): string | null {
   if (!response) return null;
-  const value = parseJsonLenient(response.body);
-  if (value === null) return null;
-  if (typeof value === 'object' && !Array.isArray(value) && Object.hasOwn(value, 'data')) {
+  const parsed = parseSample(response.body);
+  if (parsed === undefined) return null;
+  const { value } = parsed;
+  if (typeof value === 'object' && value !== null && !Array.isArray(value) && Object.hasOwn(value, 'data')) {
     return JSON.stringify((value as { data: unknown }).data);
   }
   return JSON.stringify(value);
