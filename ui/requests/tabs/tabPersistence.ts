@@ -90,6 +90,20 @@ export function writeLastProject(workspaceId: TreeId, projectId: number, storage
   }
 }
 
+/**
+ * Forgets the device's remembered tabs and last projects, when another
+ * member takes over the page. The open-tabs key is emptied, not removed,
+ * so that the older key is not read in its place.
+ */
+export function forgetRememberedTabs(storage: Storage | undefined = safeStorage()): void {
+  writeOpenTabs({}, storage);
+  try {
+    storage?.removeItem(LAST_PROJECT_KEY);
+  } catch {
+    // A store that refuses removal holds project ids only.
+  }
+}
+
 function safeStorage(): Storage | undefined {
   try {
     return typeof localStorage === 'undefined' ? undefined : localStorage;

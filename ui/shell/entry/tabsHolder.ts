@@ -2,11 +2,12 @@
  * Whose open tabs and unsaved edits the page keeps in memory. They outlive a
  * session that the service ended, so that a member who signs in again finds
  * them as they were; another member who signs in on the same page must never
- * see them. The holder is named by the session token it was last confirmed
- * under and by the member (mobile, else email) once the profile has loaded.
+ * see them, neither in memory nor in the tabs this device remembers. The
+ * holder is named by the session token it was last confirmed under and by
+ * the member (mobile, else email) once the profile has loaded.
  */
 import { useLayoutEffect, useReducer } from 'react';
-import { useRequestTabsStore } from '../../requests';
+import { forgetRememberedTabs, useRequestTabsStore } from '../../requests';
 import { readMemberToken, useMemberInfo } from '../../workspaces';
 import { requestLogUserFor } from './requestLogUser';
 
@@ -51,7 +52,10 @@ export function useTabsHolder(): boolean {
   const [, redraw] = useReducer((count: number) => count + 1, 0);
 
   useLayoutEffect(() => {
-    if (decision.forget) useRequestTabsStore.getState().forgetAll();
+    if (decision.forget) {
+      useRequestTabsStore.getState().forgetAll();
+      forgetRememberedTabs();
+    }
     const changed = decision.holder.token !== holder.token || decision.holder.member !== holder.member;
     holder = decision.holder;
     if (changed && !decision.ready) redraw();
