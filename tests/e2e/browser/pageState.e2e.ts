@@ -161,7 +161,7 @@ describe('open tabs', () => {
     const other = service.createSession(otherMobile).member;
     // The other member only shares the first member's workspace, so it opens at once.
     for (const workspace of [...service.store.workspaces.values()]) {
-      if (workspace.owner_id === other.id) service.store.deleteWorkspace(workspace.id);
+      if (workspace.owner_id === other.id) service.store.workspaces.delete(workspace.id);
     }
     const invitationId = service.store.nextId('invitation');
     service.store.invitations.set(invitationId, {
