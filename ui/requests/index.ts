@@ -67,6 +67,7 @@ export {
   saveAllProjectTabs,
   restoreProjectTabs,
   projectOfTab,
+  forgetRememberedTabs,
 } from './tabs/tabPersistence';
 export { planTabSync } from './tabs/syncTabsWithTree';
 export type { SyncOptions } from './tabs/syncTabsWithTree';

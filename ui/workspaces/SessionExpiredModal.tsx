@@ -1,9 +1,13 @@
-import { Badge, Button, Modal, Stack, Text, Title } from '@mantine/core';
+import { Badge, Button, getDefaultZIndex, Modal, Stack, Text, Title } from '@mantine/core';
 import { useNavigate } from 'react-router';
 import { resetSessionExpiry } from './memberSession';
 import { useSessionExpiredStore } from './sessionExpiredStore';
 
-/** The notice shown when the service rejected the session; it cannot be dismissed. */
+/**
+ * The notice shown when the service rejected the session; it cannot be
+ * dismissed. It stands above every other layer, so no dialog left open can
+ * cover "Sign in again" (the routes take the page's dialogs down meanwhile).
+ */
 export function SessionExpiredModal() {
   const isOpen = useSessionExpiredStore((state) => state.isOpen);
   const navigate = useNavigate();
@@ -17,6 +21,7 @@ export function SessionExpiredModal() {
       closeOnClickOutside={false}
       closeOnEscape={false}
       trapFocus
+      zIndex={getDefaultZIndex('max')}
       overlayProps={{ backgroundOpacity: 0.45, blur: 6 }}
     >
       <Stack gap="md" align="flex-start">

@@ -1,5 +1,5 @@
 import { Button, type MantineColor } from '@mantine/core';
-import { useEffect, useRef } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { isEnterKey } from '../shortcuts/shortcuts';
 import { DialogDescription, DialogFrame } from './DialogFrame';
 
@@ -17,6 +17,13 @@ export interface ConfirmDialogProps {
   onConfirm(): unknown;
 }
 
+/** Controls that act on Enter themselves: a focused "Cancel" must cancel, not confirm. */
+const OWN_ENTER_TARGETS = 'button, a[href], input, textarea, select, [role="button"]';
+
+function handlesEnterItself(target: EventTarget | null): boolean {
+  return target instanceof Element && target.closest(OWN_ENTER_TARGETS) !== null;
+}
+
 /** A yes/no question that closes only when its confirm callback succeeds. */
 export function ConfirmDialog({
   isOpen,
@@ -29,13 +36,31 @@ export function ConfirmDialog({
   onOpenChange,
   onConfirm,
 }: ConfirmDialogProps) {
+  // A confirm that is running, or that succeeded and is waiting for its
+  // caller to close the dialog, must not run again: a second Enter or click
+  // would repeat a delete. The ref answers before React has re-rendered.
+  const [running, setRunning] = useState(false);
+  const runningRef = useRef(false);
+  const busy = isConfirmLoading || running;
+
+  useEffect(() => {
+    runningRef.current = false;
+    setRunning(false);
+  }, [isOpen]);
+
   const confirm = async () => {
+    if (runningRef.current) return;
+    runningRef.current = true;
+    setRunning(true);
     try {
       await onConfirm();
-      onOpenChange(false);
     } catch {
       // The caller has already reported the failure; the member may retry.
+      runningRef.current = false;
+      setRunning(false);
+      return;
     }
+    onOpenChange(false);
   };
 
   // The window listener sees the latest confirm without re-subscribing.
@@ -43,29 +68,36 @@ export function ConfirmDialog({
   confirmRef.current = confirm;
 
   useEffect(() => {
-    if (!isOpen || isConfirmLoading) return;
+    if (!isOpen || busy) return;
     const onKeyDown = (event: KeyboardEvent) => {
-      if (!isEnterKey(event) || event.repeat) return;
+      if (!isEnterKey(event)) return;
+      if (event.repeat) {
+        // Holding Enter down confirms once, also on a focused button.
+        event.preventDefault();
+        return;
+      }
       if (event.metaKey || event.ctrlKey || event.altKey || event.shiftKey) return;
+      if (handlesEnterItself(event.target)) return;
       event.preventDefault();
       void confirmRef.current();
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
-  }, [isOpen, isConfirmLoading]);
+  }, [isOpen, busy]);
 
   return (
     <DialogFrame
       isOpen={isOpen}
       title={title}
-      isBusy={isConfirmLoading}
+      isBusy={busy}
       onDismiss={() => onOpenChange(false)}
       footer={
         <>
-          <Button variant="default" disabled={isConfirmLoading} onClick={() => onOpenChange(false)}>
+          <Button variant="default" disabled={busy} onClick={() => onOpenChange(false)}>
             {cancelLabel}
           </Button>
-          <Button color={confirmColor} loading={isConfirmLoading} onClick={() => void confirm()}>
+          {/* Focused on opening, so Enter confirms until the member moves to "Cancel". */}
+          <Button color={confirmColor} loading={busy} data-autofocus onClick={() => void confirm()}>
             {confirmLabel}
           </Button>
         </>

@@ -70,6 +70,33 @@ describe('ConfirmDialog', () => {
     expect(onConfirm).toHaveBeenCalledTimes(1);
   });
 
+  it('lets Enter act on the focused button: on Cancel it cancels and confirms nothing', async () => {
+    const onConfirm = vi.fn();
+    const { onOpenChange } = renderConfirm(onConfirm);
+    const user = userEvent.setup();
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Delete' })).toHaveFocus());
+    await user.tab({ shift: true });
+    expect(screen.getByRole('button', { name: 'Cancel' })).toHaveFocus();
+    await user.keyboard('{Enter}');
+    expect(onOpenChange).toHaveBeenCalledWith(false);
+    expect(onConfirm).not.toHaveBeenCalled();
+  });
+
+  it('runs a confirm once while it is running, however often Enter or the button is pressed', async () => {
+    let finish = () => {};
+    const onConfirm = vi.fn(() => new Promise<void>((resolve) => (finish = resolve)));
+    const { onOpenChange } = renderConfirm(onConfirm);
+    fireEvent.keyDown(window, { code: 'Enter', key: 'Enter' });
+    fireEvent.keyDown(window, { code: 'Enter', key: 'Enter' });
+    fireEvent.click(screen.getByRole('button', { name: 'Delete' }));
+    expect(onConfirm).toHaveBeenCalledTimes(1);
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Cancel' })).toBeDisabled());
+    finish();
+    await waitFor(() => expect(onOpenChange).toHaveBeenCalledWith(false));
+    fireEvent.keyDown(window, { code: 'Enter', key: 'Enter' });
+    expect(onConfirm).toHaveBeenCalledTimes(1);
+  });
+
   it('cannot be confirmed, cancelled or dismissed while loading', async () => {
     const onConfirm = vi.fn();
     const { onOpenChange } = renderConfirm(onConfirm, { isConfirmLoading: true });

@@ -39,6 +39,8 @@ export interface RequestTabsState {
   /** Merges field patches into several tabs in one update. */
   patchTabs(patches: ReadonlyMap<string, Partial<RequestTab>>): void;
   reset(): void;
+  /** Drops everything, parked edits included: nothing of it may reach another member. */
+  forgetAll(): void;
   getTabByRequestId(requestId: unknown): RequestTab | undefined;
   getTabByExampleId(exampleId: unknown): RequestTab | undefined;
   setParked(scope: string, tabs: RequestTab[]): void;
@@ -170,6 +172,7 @@ export function createRequestTabsStore() {
     },
 
     reset: () => set({ tabs: [], activeTabId: null }),
+    forgetAll: () => set({ tabs: [], activeTabId: null, parked: {} }),
 
     getTabByRequestId: (requestId) =>
       get().tabs.find((tab) => !isExampleTab(tab) && sameNumericId(tab.requestId, requestId)),

@@ -59,6 +59,51 @@ export function writeOpenTabs(value: StoredOpenTabs, storage: Storage | undefine
   }
 }
 
+/**
+ * The project whose tabs each workspace showed last, under
+ * `vorq-last-project-v1` as one object from workspace id to project id, so
+ * that a new start of the page opens those tabs again before anything is
+ * clicked.
+ */
+export const LAST_PROJECT_KEY = 'vorq-last-project-v1';
+
+function readLastProjects(storage: Storage | undefined): Record<string, unknown> {
+  try {
+    const parsed: unknown = JSON.parse(storage?.getItem(LAST_PROJECT_KEY) ?? 'null');
+    return isObject(parsed) ? parsed : {};
+  } catch {
+    return {};
+  }
+}
+
+export function readLastProject(workspaceId: TreeId, storage: Storage | undefined = safeStorage()): number | undefined {
+  return numericId(readLastProjects(storage)[String(workspaceId)]);
+}
+
+export function writeLastProject(workspaceId: TreeId, projectId: number, storage: Storage | undefined = safeStorage()): void {
+  const stored = readLastProjects(storage);
+  if (sameNumericId(stored[String(workspaceId)], projectId)) return;
+  try {
+    storage?.setItem(LAST_PROJECT_KEY, JSON.stringify({ ...stored, [String(workspaceId)]: projectId }));
+  } catch {
+    // Starting without the last project's tabs is better than breaking the page.
+  }
+}
+
+/**
+ * Forgets the device's remembered tabs and last projects, when another
+ * member takes over the page. The open-tabs key is emptied, not removed,
+ * so that the older key is not read in its place.
+ */
+export function forgetRememberedTabs(storage: Storage | undefined = safeStorage()): void {
+  writeOpenTabs({}, storage);
+  try {
+    storage?.removeItem(LAST_PROJECT_KEY);
+  } catch {
+    // A store that refuses removal holds project ids only.
+  }
+}
+
 function safeStorage(): Storage | undefined {
   try {
     return typeof localStorage === 'undefined' ? undefined : localStorage;

@@ -76,6 +76,21 @@ describe('useTabsController', () => {
     expect(store.getState().activeTabId).toBe('pending-1');
   });
 
+  it.each([
+    ['the same workspace', tree, 1, ['three']],
+    ['another workspace', tree, 2, []],
+    ['a tree that lost its request', testTree([request(1, 'one'), request(2, 'two')]), 1, []],
+  ])('a new start of the page in %s opens the tabs of the project shown last', (_case, startTree, workspaceId, titles) => {
+    const first = renderController();
+    act(() => first.result.current.onSelectRequest(1, 100));
+    act(() => first.result.current.onSelectRequest(3, 200));
+    first.unmount();
+    store = createRequestTabsStore();
+    renderController(startTree, workspaceId);
+    expect(store.getState().tabs.map((tab) => tab.title)).toEqual(titles);
+    expect(store.getState().activeTabId).toBe(store.getState().tabs[0]?.id ?? null);
+  });
+
   it('keeps unsaved edits parked across a workspace switch and resets the tabs', () => {
     const { result, rerender } = renderController();
     act(() => result.current.onSelectRequest(2, 100));

@@ -12,10 +12,12 @@ import {
   projectOfTab,
   projectTabsEntry,
   projectTabsKey,
+  readLastProject,
   readOpenTabs,
   restoreProjectTabs,
   saveAllProjectTabs,
   saveProjectTabs,
+  writeLastProject,
 } from './tabPersistence';
 import {
   isExampleTab,
@@ -82,6 +84,12 @@ function selectionExists(tree: TabTree, selection: TreeSelection, lookups: TabTr
       return !!located?.request.examples.some((example) => sameNumericId(example.id, selection.exampleId));
     }
   }
+}
+
+/** The workspace's last shown project, while the tree still holds it. */
+function projectShownLast(tree: TabTree, workspaceId: TreeId): number | null {
+  const project = readLastProject(workspaceId);
+  return project !== undefined && tree.projects.some((candidate) => sameNumericId(candidate.id, project)) ? project : null;
 }
 
 function nameOr(value: unknown, fallback: string): string {
@@ -182,10 +190,12 @@ export function useTabsController(options: TabsControllerOptions) {
     onWorkspaceChange?.();
   }, [activeId, store, services, parkTabs, setSelection, onWorkspaceChange]);
 
-  // Step 5: the current project changed; swap the tab set.
+  // Step 5: the current project changed; swap the tab set. Before anything
+  // is chosen, the project shown last in this workspace comes back.
   useEffect(() => {
     if (!workspace || activeId === null || activeId === undefined) return;
-    const project = currentProjectIdForEnvironments;
+    const project =
+      currentProjectIdForEnvironments ?? (restoredProjectRef.current === null ? projectShownLast(workspace, activeId) : null);
     if (project === null || project === restoredProjectRef.current) return;
     const state = store.getState();
     const previous = restoredProjectRef.current;
@@ -216,6 +226,7 @@ export function useTabsController(options: TabsControllerOptions) {
     store.getState().replaceTabs(next, active);
     restoredProjectRef.current = project;
     setRestoredProject(project);
+    writeLastProject(activeId, project);
   }, [workspace, activeId, currentProjectIdForEnvironments, store, services]);
 
   // Step 6: remember the restored project's tabs whenever their identities

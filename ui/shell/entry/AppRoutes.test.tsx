@@ -40,6 +40,21 @@ describe('AppRoutes at "/"', () => {
     expect(await screen.findByText('Home screen')).toBeInTheDocument();
     expect(screen.getByTestId('path')).toHaveTextContent(/^\/$/);
   });
+
+  it('takes the page down while the session-ended notice shows, and brings it back after', async () => {
+    localStorage.setItem(MEMBER_SESSION_KEY, JSON.stringify({ member_token: 't' }));
+    renderAtRoute(
+      <ThemeProvider>
+        <AppRoutes />
+      </ThemeProvider>,
+      '/',
+    );
+    await screen.findByText('Home screen');
+    act(() => useSessionExpiredStore.getState().open());
+    expect(screen.queryByText('Home screen')).not.toBeInTheDocument();
+    act(() => useSessionExpiredStore.getState().close());
+    expect(await screen.findByText('Home screen')).toBeInTheDocument();
+  });
 });
 
 describe('startSignedOutVisitorAtSignIn', () => {

@@ -48,13 +48,21 @@ export function startSignedOutVisitorAtSignIn(): void {
 }
 
 /**
- * "/" for a member (or someone reading the session-expired notice); anyone
- * else goes to the sign-in page at once, without loading the home screen.
+ * "/" for a member; anyone else goes to the sign-in page at once, without
+ * loading the home screen.
  */
 function HomeRoute() {
-  const sessionExpiredOpen = useSessionExpiredStore((state) => state.isOpen);
-  if (!hasMemberSession() && !sessionExpiredOpen) return <Navigate to="/login" />;
+  if (!hasMemberSession()) return <Navigate to="/login" />;
   return <HomeGate />;
+}
+
+/**
+ * Behind the session-ended notice: the page itself is taken down, so none of
+ * its dialogs stays open and no button of it can call the service without a
+ * session. Open tabs and their edits live outside the page and come back.
+ */
+function SessionEndedBackdrop() {
+  return <div className="zadarev-app" style={{ position: 'fixed', inset: 0 }} />;
 }
 
 /** Calls `onShown` once the screen beside it, with its code, is on the page. */
@@ -69,19 +77,24 @@ function ScreenShown({ onShown }: { onShown?: () => void }) {
  * is shown.
  */
 export function AppRoutes({ onScreenShown }: { onScreenShown?: () => void }) {
+  const sessionExpiredOpen = useSessionExpiredStore((state) => state.isOpen);
   return (
     <>
       <Suspense fallback={null}>
-        <Routes>
-          <Route path="/" element={<HomeRoute />} />
-          <Route path="/login" element={<SignInPage />} />
-          <Route path="/referral" element={<ReferralPage />} />
-          <Route path="/export-docs" element={<DocsGeneratorPage />} />
-          {EditorsHostPage && <Route path="/test-editors" element={<EditorsHostPage />} />}
-          {ResponsesHostPage && <Route path="/test-responses" element={<ResponsesHostPage />} />}
-          {RequestLogHostPage && <Route path="/test-request-log" element={<RequestLogHostPage />} />}
-          {SendTestPage && <Route path="/__test/send" element={<SendTestPage />} />}
-        </Routes>
+        {sessionExpiredOpen ? (
+          <SessionEndedBackdrop />
+        ) : (
+          <Routes>
+            <Route path="/" element={<HomeRoute />} />
+            <Route path="/login" element={<SignInPage />} />
+            <Route path="/referral" element={<ReferralPage />} />
+            <Route path="/export-docs" element={<DocsGeneratorPage />} />
+            {EditorsHostPage && <Route path="/test-editors" element={<EditorsHostPage />} />}
+            {ResponsesHostPage && <Route path="/test-responses" element={<ResponsesHostPage />} />}
+            {RequestLogHostPage && <Route path="/test-request-log" element={<RequestLogHostPage />} />}
+            {SendTestPage && <Route path="/__test/send" element={<SendTestPage />} />}
+          </Routes>
+        )}
         <ScreenShown onShown={onScreenShown} />
       </Suspense>
       <CloseGuard />

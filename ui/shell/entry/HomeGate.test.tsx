@@ -9,7 +9,10 @@ import type { ListState } from './homeGateState';
 import { renderAtRoute } from '../../kit/testing/renderAtRoute';
 
 const list = vi.hoisted(() => ({ state: {} as Record<string, unknown>, refetch: vi.fn() }));
-vi.mock('../../workspaces/queries', () => ({ useWorkspaces: () => ({ ...list.state, refetch: list.refetch }) }));
+vi.mock('../../workspaces/queries', () => ({
+  useWorkspaces: () => ({ ...list.state, refetch: list.refetch }),
+  useMemberInfo: () => ({ data: undefined, isError: false }),
+}));
 // The page itself has its own tests; here it only shows that the gate chose it.
 vi.mock('../workspacePage/WorkspacePage', () => ({
   WorkspacePage: ({ isBootstrapping }: { isBootstrapping?: boolean }) => (

@@ -7,6 +7,8 @@ import { useSessionExpiredStore } from '../../workspaces';
 import { EMPTY_LIST_REFETCH_MS, homeGateView } from './homeGateState';
 import { LoadErrorPage } from './LoadErrorPage';
 import { WorkspacePage } from '../workspacePage/WorkspacePage';
+import { AppLoadingSkeleton } from '../workspacePage/skeletons';
+import { useTabsHolder } from './tabsHolder';
 
 const fullWindowColumn = { position: 'fixed', inset: 0, display: 'flex', flexDirection: 'column' } as const;
 
@@ -18,6 +20,7 @@ export function HomeGate() {
   const signedIn = hasMemberSession();
   const view = homeGateView(signedIn, sessionExpiredOpen, list);
   const { refetch } = list;
+  const tabsHolderReady = useTabsHolder();
 
   useEffect(() => {
     // While the expiry notice shows, the member reads it first; closing it leads on.
@@ -35,6 +38,13 @@ export function HomeGate() {
     return (
       <div className="zadarev-app" style={fullWindowColumn}>
         <LoadErrorPage message={formatApiError(list.error)} onRetry={() => void refetch()} />
+      </div>
+    );
+  }
+  if (!tabsHolderReady) {
+    return (
+      <div className="zadarev-app vq-page" style={fullWindowColumn}>
+        <AppLoadingSkeleton />
       </div>
     );
   }

@@ -71,10 +71,27 @@ describe('navigation guard', () => {
     window.removeEventListener('mouseup', later);
   });
 
-  it('puts the current address back on every history pop', () => {
-    const push = vi.spyOn(window.history, 'pushState');
-    window.dispatchEvent(new PopStateEvent('popstate'));
-    expect(push).toHaveBeenCalledWith(window.history.state, '', window.location.href);
-    push.mockRestore();
+  it('puts back the address a pop leaves, with its state, and the router never hears of the pop', async () => {
+    const popped = vi.fn();
+    window.addEventListener('popstate', popped);
+    // What the router does: push entries with its own state.
+    history.pushState({ idx: 1 }, '', '/login');
+    history.pushState({ idx: 2 }, '', '/?workspace=7');
+    history.back();
+    await vi.waitFor(() => expect(`${location.pathname}${location.search}`).toBe('/?workspace=7'));
+    // One more step back still leaves the page where it was.
+    history.back();
+    await new Promise((settle) => setTimeout(settle, 50));
+    expect(`${location.pathname}${location.search}`).toBe('/?workspace=7');
+    expect(history.state).toEqual({ idx: 2 });
+    expect(popped).not.toHaveBeenCalled();
+    window.removeEventListener('popstate', popped);
+  });
+
+  it('gives the history functions back when removed', () => {
+    uninstall();
+    uninstall = () => {};
+    expect(history.pushState).toBe(History.prototype.pushState);
+    expect(history.replaceState).toBe(History.prototype.replaceState);
   });
 });

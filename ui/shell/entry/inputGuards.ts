@@ -67,10 +67,28 @@ const historyMouseButtons = new Set([3, 4]);
 
 /**
  * Keys and mouse buttons that move through history do nothing, and a step
- * back that happens anyway lands on the current address again.
+ * back that happens anyway (history.back() from a script) lands on the
+ * address it left. A pop has already moved to the entry it arrives at when
+ * it is announced, so the guard remembers the entry on show after every
+ * push and replace, puts that one back, and keeps the router from hearing
+ * of the pop at all: the page never shows the address it arrived at.
  */
 export function installNavigationGuard(): Uninstall {
-  const keepAddress = () => window.history.pushState(window.history.state, '', window.location.href);
+  const { history } = window;
+  const push = history.pushState;
+  const replace = history.replaceState;
+  let shown = { state: history.state as unknown, url: window.location.href };
+  const remember = () => {
+    shown = { state: history.state as unknown, url: window.location.href };
+  };
+  history.pushState = (state: unknown, unused: string, url?: string | URL | null) => {
+    push.call(history, state, unused, url);
+    remember();
+  };
+  history.replaceState = (state: unknown, unused: string, url?: string | URL | null) => {
+    replace.call(history, state, unused, url);
+    remember();
+  };
   const removers = [
     listen(document, 'keydown', (event) => {
       if (!isExemptKey(event) && isHistoryKey(event)) event.preventDefault();
@@ -80,9 +98,16 @@ export function installNavigationGuard(): Uninstall {
       event.preventDefault();
       event.stopPropagation();
     }),
-    listen(window, 'popstate', keepAddress),
+    listen(window, 'popstate', (event) => {
+      event.stopImmediatePropagation();
+      push.call(history, shown.state, '', shown.url);
+    }),
+    () => {
+      history.pushState = push;
+      history.replaceState = replace;
+    },
   ];
-  keepAddress();
+  push.call(history, shown.state, '', shown.url);
   return () => removers.forEach((remove) => remove());
 }
 

@@ -37,6 +37,8 @@ export function WorkspaceSidebar({ state }: { state: WorkspacePageState }) {
   });
   return (
     <MemoTree
+      // One tree per workspace: its search text and drag state never carry over into another.
+      key={data.activeId ?? 'none'}
       workspace={data.workspace}
       expanded={tabs.expanded}
       selection={tabs.selection}
