@@ -148,6 +148,63 @@ describe('records', () => {
   });
 });
 
+describe('invitations', () => {
+  type Status = 'pending' | 'accepted' | 'rejected' | 'revoked';
+  type Actor = 'owner' | 'invitee' | 'stranger';
+  let numbers = 0;
+
+  /** An owner's workspace with one invitation brought to `status` through the REST API. */
+  async function invitedTo(status: Status) {
+    numbers += 3;
+    const mobile = (offset: number) => `0913${String(numbers + offset).padStart(7, '0')}`;
+    const owner = service.createSession(mobile(0));
+    const invitee = service.createSession(mobile(1));
+    const stranger = service.createSession(mobile(2));
+    const workspaceId = (await call('GET', '/workspaces', owner.token)).body.data.workspaces[0].id as number;
+    const invitation = (await call('POST', `/workspace/${workspaceId}/invitations`, owner.token, { mobile: invitee.member.mobile })).body.data;
+    if (status !== 'pending') await call('PATCH', `/invitations/${invitation.id}`, invitee.token, { status: status === 'rejected' ? 'rejected' : 'accepted' });
+    if (status === 'revoked') await call('DELETE', `/workspace/${workspaceId}/invitations/${invitation.id}`, owner.token);
+    const tokens: Record<Actor, string> = { owner: owner.token, invitee: invitee.token, stranger: stranger.token };
+    return { workspaceId, invitationId: invitation.id as number, inviteeMobile: invitee.member.mobile as string, tokens };
+  }
+
+  type Ids = Awaited<ReturnType<typeof invitedTo>>;
+  const cases: Array<[string, Status, Actor, (ids: Ids) => [string, string, unknown?], number]> = [
+    ['the owner lists the invitations', 'accepted', 'owner', (ids) => ['GET', `/workspace/${ids.workspaceId}/invitations`], 200],
+    ['a member cannot list the invitees\' numbers', 'accepted', 'invitee', (ids) => ['GET', `/workspace/${ids.workspaceId}/invitations`], 403],
+    ['a stranger cannot list them', 'pending', 'stranger', (ids) => ['GET', `/workspace/${ids.workspaceId}/invitations`], 403],
+    ['a number with a pending invitation is not invited twice', 'pending', 'owner', (ids) => ['POST', `/workspace/${ids.workspaceId}/invitations`, { mobile: ids.inviteeMobile }], 422],
+    ['a member is not invited again', 'accepted', 'owner', (ids) => ['POST', `/workspace/${ids.workspaceId}/invitations`, { mobile: ids.inviteeMobile }], 422],
+    ['a number that rejected may be invited anew', 'rejected', 'owner', (ids) => ['POST', `/workspace/${ids.workspaceId}/invitations`, { mobile: ids.inviteeMobile }], 200],
+    ['a revoked member may be invited anew', 'revoked', 'owner', (ids) => ['POST', `/workspace/${ids.workspaceId}/invitations`, { mobile: ids.inviteeMobile }], 200],
+    ['a pending invitation is accepted', 'pending', 'invitee', (ids) => ['PATCH', `/invitations/${ids.invitationId}`, { status: 'accepted' }], 200],
+    ['a rejected invitation cannot be accepted later', 'rejected', 'invitee', (ids) => ['PATCH', `/invitations/${ids.invitationId}`, { status: 'accepted' }], 422],
+    ['an accepted invitation cannot be answered again', 'accepted', 'invitee', (ids) => ['PATCH', `/invitations/${ids.invitationId}`, { status: 'rejected' }], 422],
+    ['a revoked invitation is gone', 'revoked', 'invitee', (ids) => ['PATCH', `/invitations/${ids.invitationId}`, { status: 'accepted' }], 404],
+    ['a member reads the tree', 'accepted', 'invitee', (ids) => ['GET', `/workspaces/${ids.workspaceId}`], 200],
+    ['a rejected invitee cannot', 'rejected', 'invitee', (ids) => ['GET', `/workspaces/${ids.workspaceId}`], 403],
+    ['a revoked member cannot read the tree', 'revoked', 'invitee', (ids) => ['GET', `/workspaces/${ids.workspaceId}`], 403],
+    ['nor create in it', 'revoked', 'invitee', (ids) => ['POST', `/workspace/${ids.workspaceId}/projects`, { name: 'x' }], 403],
+    ['nor sign its channel', 'revoked', 'invitee', (ids) => ['POST', '/broadcasting/auth', { socket_id: '1.2', channel_name: `private-workspace.${ids.workspaceId}` }], 403],
+  ];
+
+  it.each(cases)('%s', async (_name, status, actor, request, expected) => {
+    const ids = await invitedTo(status);
+    const [method, path, body] = request(ids);
+    const reply = await call(method, path, ids.tokens[actor], body);
+    expect(reply.status).toBe(expected);
+    if (expected !== 200) expect(reply.body).toMatchObject({ status: false, message: expect.any(String) });
+  });
+
+  it('leaves no second row behind: after a revoke the number finds nothing to accept', async () => {
+    const ids = await invitedTo('accepted');
+    await call('POST', `/workspace/${ids.workspaceId}/invitations`, ids.tokens.owner, { mobile: ids.inviteeMobile });
+    await call('DELETE', `/workspace/${ids.workspaceId}/invitations/${ids.invitationId}`, ids.tokens.owner);
+    expect((await call('GET', '/invitations', ids.tokens.invitee)).body.data).toEqual([]);
+    expect((await call('GET', '/workspaces', ids.tokens.invitee)).body.data.invited_workspaces).toEqual([]);
+  });
+});
+
 describe('switches', () => {
   it('fails, answers 401 or delays matching calls, then lets calls through', async () => {
     const { token } = service.createSession('09125555555');
