@@ -4,7 +4,7 @@
  * Each handler gets the signed-in member, the path parameters and the JSON
  * body, and answers an envelope {status, message, data}.
  */
-import { exportProject, importCollection } from './collection.mjs';
+import { collectionProblem, exportProject, importCollection } from './collection.mjs';
 
 /** @typedef {Record<string, any>} Rec */
 /** @typedef {import('./store.mjs').StandInStore} StandInStore */
@@ -236,7 +236,8 @@ export const routes = [
   }],
   ['POST', '/workspace/:workspaceId/import', (ctx) => {
     reachWorkspace(ctx, ctx.params.workspaceId);
-    if (!ctx.body || typeof ctx.body !== 'object' || Array.isArray(ctx.body)) stop(fail(422, 'The collection must be a JSON object.'));
+    const problem = collectionProblem(ctx.body);
+    if (problem) stop(fail(422, problem));
     const project = importCollection(ctx.store, ctx.params.workspaceId, ctx.body);
     ctx.broadcast(ctx.params.workspaceId, 'project.imported', { project: { id: project.id } });
     return ok(ctx.store.projectTree(project), 'Collection imported.');

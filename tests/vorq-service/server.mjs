@@ -258,6 +258,11 @@ export async function startVorqService(options = {}) {
         send(fail(400, 'The body is not valid JSON.'));
         return;
       }
+      // Handlers read fields of the body: null or a bare value has none.
+      if (body === null || typeof body !== 'object') {
+        send(fail(400, 'The body must be a JSON object.'));
+        return;
+      }
     }
 
     if (method === 'GET' && url.pathname.startsWith(INSTALLER_PATH) && url.pathname.length > INSTALLER_PATH.length) {
@@ -293,7 +298,15 @@ export async function startVorqService(options = {}) {
       return;
     }
     const token = /^Bearer\s+(.+)$/i.exec(req.headers.authorization ?? '')?.[1]?.trim() ?? '';
-    const reply = route(method, path, store.memberForToken(token) ?? null, body);
+    /** @type {Reply} */
+    let reply;
+    try {
+      reply = route(method, path, store.memberForToken(token) ?? null, body);
+    } catch (error) {
+      // A fault in one call answers that call; the service stays up for the rest.
+      console.error(`${method} ${path} failed: ${/** @type {Error} */ (error)?.stack ?? error}`);
+      reply = fail(500, 'The service could not handle this call.');
+    }
     // Saved before the answer, so an answered change is never lost.
     if (method !== 'GET') keepRecords();
     send(reply);
