@@ -146,7 +146,7 @@ export function importCollection(store, workspaceId, doc) {
       }
     }
   };
-  walk(doc.item, null);
+  walk(Array.isArray(doc.item) ? doc.item : [], null);
   return project;
 }
 

@@ -260,7 +260,7 @@ export async function startVorqService(options = {}) {
       }
       // Handlers read fields of the body: null or a bare value has none.
       if (body === null || typeof body !== 'object') {
-        send(fail(400, 'The body must be a JSON object.'));
+        send(fail(400, 'The body must be a JSON object or list.'));
         return;
       }
     }
