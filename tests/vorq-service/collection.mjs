@@ -25,10 +25,55 @@ function rowsText(list) {
   return JSON.stringify(rows);
 }
 
-/** @param {Rec} request */
+/** Raw body languages by the body type that keeps them; any other language is plain text. */
+const RAW_TYPES = /** @type {Record<string, string>} */ ({ json: 'json', xml: 'xml' });
+
+/** @param {unknown} value */
+function isObject(value) {
+  return value !== null && typeof value === 'object' && !Array.isArray(value);
+}
+
+/**
+ * A GraphQL body as the JSON it is sent as. The variables text goes in as
+ * written, so `{{name}}` references in it still resolve when it is sent.
+ * @param {Rec} graphql
+ */
+function graphqlBody(graphql) {
+  const variables = typeof graphql.variables === 'string' ? graphql.variables.trim() : JSON.stringify(graphql.variables ?? {});
+  return `{\n  "query": ${JSON.stringify(String(graphql.query ?? ''))},\n  "variables": ${variables || '{}'}\n}`;
+}
+
+/**
+ * The body type and text a request record keeps of a collection body. A
+ * file body keeps its text when the collection carries it; a body that only
+ * names a file on another machine has nothing a record can send.
+ * @param {Rec} body
+ */
+function bodyFields(body) {
+  switch (body.mode) {
+    case 'raw': {
+      const language = body.options?.raw?.language;
+      const type = typeof language === 'string' ? RAW_TYPES[language.toLowerCase()] ?? 'text' : 'json';
+      return { body_type: type, body: String(body.raw ?? '') };
+    }
+    case 'urlencoded':
+      return { body_type: 'form_url_encoded', body: rowsText(body.urlencoded) };
+    case 'formdata':
+      return { body_type: 'multipart_form', body: rowsText(body.formdata) };
+    case 'graphql':
+      return isObject(body.graphql) ? { body_type: 'json', body: graphqlBody(body.graphql) } : { body_type: 'none', body: '' };
+    case 'file':
+      return typeof body.file?.content === 'string' ? { body_type: 'text', body: body.file.content } : { body_type: 'none', body: '' };
+    default:
+      return { body_type: 'none', body: '' };
+  }
+}
+
+/** @param {unknown} name @param {Rec | string} request */
 function requestFields(name, request) {
+  // A request may be written as its URL alone.
+  if (typeof request === 'string') request = { method: 'GET', url: request };
   const url = typeof request.url === 'string' ? request.url : String(request.url?.raw ?? '');
-  const body = request.body ?? {};
   /** @type {Rec} */
   const fields = {
     name: String(name ?? 'Request'),
@@ -36,12 +81,8 @@ function requestFields(name, request) {
     url,
     params: rowsText(typeof request.url === 'object' ? request.url?.query : undefined),
     headers: rowsText(request.header),
-    body_type: 'none',
-    body: '',
+    ...(isObject(request.body) && request.body.disabled !== true ? bodyFields(request.body) : { body_type: 'none', body: '' }),
   };
-  if (body.mode === 'raw') Object.assign(fields, { body_type: 'json', body: String(body.raw ?? '') });
-  if (body.mode === 'urlencoded') Object.assign(fields, { body_type: 'form_url_encoded', body: rowsText(body.urlencoded) });
-  if (body.mode === 'formdata') Object.assign(fields, { body_type: 'multipart_form', body: rowsText(body.formdata) });
   const auth = request.auth;
   if (auth && typeof auth === 'object' && AUTH_TYPES[auth.type]) {
     Object.assign(fields, { auth_type: AUTH_TYPES[auth.type], auth: JSON.stringify(auth), auth_send: 'header' });
@@ -49,13 +90,42 @@ function requestFields(name, request) {
   return fields;
 }
 
+/** @param {unknown} value */
+function variableText(value) {
+  if (value === undefined || value === null) return '';
+  return typeof value === 'object' ? JSON.stringify(value) : String(value);
+}
+
+/**
+ * Why a document is not a collection this service imports, or null when it
+ * is one. Formats the import dialog names as unsupported get their own word.
+ * @param {unknown} doc
+ */
+export function collectionProblem(doc) {
+  if (!isObject(doc)) return 'The collection must be a JSON object.';
+  const rec = /** @type {Rec} */ (doc);
+  if ('openapi' in rec || 'swagger' in rec) return 'OpenAPI documents are not supported: import a Zadarev v2.1 collection.';
+  if (rec._type === 'export' || '__export_format' in rec) return 'Insomnia exports are not supported: import a Zadarev v2.1 collection.';
+  const schema = isObject(rec.info) && typeof rec.info.schema === 'string' ? rec.info.schema : '';
+  const v1 = /\/v1(\.\d+)*\//.test(schema) || (!isObject(rec.info) && ['requests', 'folders', 'order'].some((key) => Array.isArray(rec[key])));
+  if (v1) return 'This collection uses the v1 format: export it again as Zadarev v2.1.';
+  if (!isObject(rec.info) || !Array.isArray(rec.item)) return 'This is not a Zadarev v2.1 collection: it needs "info" and an "item" list.';
+  return null;
+}
+
 /**
  * Creates a project from a collection document; items outside any folder
- * land in a root folder "Requests".
+ * land in a root folder "Requests", the collection's enabled variables
+ * become the project's variables.
  * @param {StandInStore} store @param {number} workspaceId @param {Rec} doc
  */
 export function importCollection(store, workspaceId, doc) {
   const project = store.createProject(workspaceId, { name: String(doc.info?.name ?? 'Imported collection') });
+  for (const variable of Array.isArray(doc.variable) ? doc.variable : []) {
+    if (!isObject(variable) || variable.disabled === true) continue;
+    const name = typeof variable.key === 'string' ? variable.key.trim() : '';
+    if (name) store.createEnvironment(project.id, { name, value: variableText(variable.value) });
+  }
   /** @type {Rec | undefined} */
   let looseFolder;
   /** @param {unknown[]} items @param {number | null} parentId */
@@ -66,7 +136,7 @@ export function importCollection(store, workspaceId, doc) {
       if (Array.isArray(entry.item)) {
         const folder = store.createFolder(project.id, parentId, String(entry.name ?? 'Folder'));
         walk(entry.item, folder.id);
-      } else if (entry.request && typeof entry.request === 'object') {
+      } else if (isObject(entry.request) || typeof entry.request === 'string') {
         let folderId = parentId;
         if (folderId === null) {
           looseFolder ??= store.createFolder(project.id, null, 'Requests');
@@ -98,7 +168,8 @@ function exportRequest(request) {
     header: parsedRows(request.headers).map((row) => ({ key: row.key, value: row.value, disabled: row.disabled === true })),
     url: { raw: request.url },
   };
-  if (request.body_type === 'json') out.body = { mode: 'raw', raw: request.body };
+  const language = { json: 'json', xml: 'xml', text: 'text' }[/** @type {string} */ (request.body_type)];
+  if (language) out.body = { mode: 'raw', raw: request.body, options: { raw: { language } } };
   return { name: request.name, request: out };
 }
 

@@ -10,6 +10,12 @@
  * drop connections (clean or abrupt), stop answering pings, refuse
  * upgrades, reject subscriptions, hold/release or delay broadcasts, inject
  * a raw event, list sockets.
+ *
+ * A member whose access to a workspace ends loses its channel at once: every
+ * socket that was given that member's authorisation for the channel is
+ * closed with a retry code. The signature stays valid only for its socket,
+ * so the client that reconnects must ask again and is refused, and its
+ * recovery fetch meets the service's refusal.
  */
 import { createHmac, randomInt, timingSafeEqual } from 'node:crypto';
 import { WebSocketServer } from 'ws';
@@ -22,6 +28,7 @@ import { WebSocketServer } from 'ws';
  * @property {WebSocket} socket
  * @property {string} socketId
  * @property {Set<string>} channels
+ * @property {Map<string, number>} grants channel to the member whose authorisation the socket was given
  * @property {number} pongs pongs the client sent, answering the endpoint's pings
  */
 
@@ -110,7 +117,7 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
       return;
     }
     /** @type {Client} */
-    const client = { socket, socketId: `${randomInt(1, 2 ** 31)}.${randomInt(1, 2 ** 31)}`, channels: new Set(), pongs: 0 };
+    const client = { socket, socketId: `${randomInt(1, 2 ** 31)}.${randomInt(1, 2 ** 31)}`, channels: new Set(), grants: new Map(), pongs: 0 };
     clients.add(client);
     socket.on('close', () => clients.delete(client));
     socket.on('error', () => clients.delete(client));
@@ -173,6 +180,26 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
   events.on('broadcast', onBroadcast);
 
   const realtime = {
+    /**
+     * Notes which member's authorisation a socket was given for a channel.
+     * @param {string} socketId @param {string} channel @param {number} memberId
+     */
+    grant(socketId, channel, memberId) {
+      for (const client of clients) if (client.socketId === socketId) client.grants.set(channel, memberId);
+    },
+    /**
+     * Ends a member's hold on a channel: their sockets stop receiving it and
+     * are closed, so their clients reconnect and find the access gone.
+     * @param {string} channel @param {number} memberId
+     */
+    endAccess(channel, memberId) {
+      for (const client of clients) {
+        if (client.grants.get(channel) !== memberId) continue;
+        client.grants.delete(channel);
+        client.channels.delete(channel);
+        client.socket.close(CLOSE_RETRY, `Access to ${channel} ended`);
+      }
+    },
     /** Closes every socket: cleanly (a close frame) or abruptly (the TCP connection cut). */
     dropConnections({ abrupt = false } = {}) {
       for (const client of clients) {

@@ -157,6 +157,35 @@ describe('private channels', () => {
   });
 });
 
+describe('ended access', () => {
+  it('closes a revoked member\'s sockets on the channel at once with a retry code; the owner keeps receiving, the member is refused again', async () => {
+    const guest = service.createSession('09123330003');
+    const invited = await call('POST', `/workspace/${owner.workspaceId}/invitations`, owner.token, { mobile: guest.member.mobile });
+    await call('PATCH', `/invitations/${invited.body.data.id}`, guest.token, { status: 'accepted' });
+
+    const ownerSocket = open();
+    const channel = await ownerSocket.subscribe();
+    const guestSocket = open();
+    await guestSocket.subscribe(owner.workspaceId, guest.token);
+    await guestSocket.next((frame) => frame.event === 'pusher_internal:subscription_succeeded');
+    // Signed but not yet used: the signature must not outlive the access either.
+    const signedOnly = open();
+    await call('POST', '/broadcasting/auth', guest.token, { socket_id: await signedOnly.socketId(), channel_name: channel });
+
+    await call('DELETE', `/workspace/${owner.workspaceId}/invitations/${invited.body.data.id}`, owner.token);
+    expect((await guestSocket.closed).code).toBe(4200);
+    expect((await signedOnly.closed).code).toBe(4200);
+
+    await call('POST', `/workspace/${owner.workspaceId}/projects`, owner.token, { name: 'After revoke' });
+    await ownerSocket.next((frame) => frame.event === 'project.created');
+    expect(guestSocket.frames.some((frame) => frame.event === 'project.created')).toBe(false);
+
+    const again = open();
+    const refused = await call('POST', '/broadcasting/auth', guest.token, { socket_id: await again.socketId(), channel_name: channel });
+    expect(refused.status).toBe(403);
+  });
+});
+
 describe('switches', () => {
   async function subscribedClient() {
     const client = open();

@@ -4,7 +4,7 @@
  * Each handler gets the signed-in member, the path parameters and the JSON
  * body, and answers an envelope {status, message, data}.
  */
-import { exportProject, importCollection } from './collection.mjs';
+import { collectionProblem, exportProject, importCollection } from './collection.mjs';
 
 /** @typedef {Record<string, any>} Rec */
 /** @typedef {import('./store.mjs').StandInStore} StandInStore */
@@ -15,6 +15,7 @@ import { exportProject, importCollection } from './collection.mjs';
  * @property {Record<string, number>} params
  * @property {Rec} body
  * @property {(workspaceId: number, event: string, data: Rec) => void} broadcast
+ * @property {(workspaceId: number, memberId: number) => void} endAccess closes the member's realtime hold on the workspace
  */
 /** @typedef {{ status: number, body: unknown }} Reply */
 
@@ -235,7 +236,8 @@ export const routes = [
   }],
   ['POST', '/workspace/:workspaceId/import', (ctx) => {
     reachWorkspace(ctx, ctx.params.workspaceId);
-    if (!ctx.body || typeof ctx.body !== 'object' || Array.isArray(ctx.body)) stop(fail(422, 'The collection must be a JSON object.'));
+    const problem = collectionProblem(ctx.body);
+    if (problem) stop(fail(422, problem));
     const project = importCollection(ctx.store, ctx.params.workspaceId, ctx.body);
     ctx.broadcast(ctx.params.workspaceId, 'project.imported', { project: { id: project.id } });
     return ok(ctx.store.projectTree(project), 'Collection imported.');
@@ -368,7 +370,8 @@ export const routes = [
 
   // Invitations
   ['GET', '/workspace/:workspaceId/invitations', (ctx) => {
-    reachWorkspace(ctx, ctx.params.workspaceId);
+    // Invitees' numbers are the owner's to see, not every member's.
+    reachWorkspace(ctx, ctx.params.workspaceId, { ownerOnly: true });
     const sent = [...ctx.store.invitations.values()].filter((invitation) => invitation.workspace_id === ctx.params.workspaceId);
     return ok(sent.map((invitation) => sentInvitation(invitation, ctx.store)));
   }],
@@ -376,6 +379,12 @@ export const routes = [
     reachWorkspace(ctx, ctx.params.workspaceId, { ownerOnly: true });
     const mobile = requireName(ctx.body, 'mobile');
     if (mobile === ctx.member.mobile) stop(fail(422, 'You cannot invite yourself.', { mobile: ['You cannot invite yourself.'] }));
+    // A second open invitation would outlive the revoke of the first and let the number back in.
+    const open = ctx.store.openInvitation(ctx.params.workspaceId, mobile);
+    if (open) {
+      const message = open.status === 'accepted' ? 'This number is already a member of the workspace.' : 'This number already has a pending invitation.';
+      stop(fail(422, message, { mobile: [message] }));
+    }
     const id = ctx.store.nextId('invitation');
     const invitation = { id, workspace_id: ctx.params.workspaceId, mobile, status: 'pending', created_at: ctx.store.now() };
     ctx.store.invitations.set(id, invitation);
@@ -386,6 +395,8 @@ export const routes = [
     const invitation = ctx.store.invitations.get(ctx.params.invitationId);
     if (!invitation || invitation.workspace_id !== ctx.params.workspaceId) stop(fail(404, 'No such invitation.'));
     ctx.store.invitations.delete(invitation.id);
+    const invitee = ctx.store.memberByMobile(invitation.mobile);
+    if (invitee && !ctx.store.canAccess(invitee.id, invitation.workspace_id)) ctx.endAccess(invitation.workspace_id, invitee.id);
     return ok(null, 'Invitation removed.');
   }],
   ['GET', '/invitations', (ctx) => {
@@ -401,6 +412,8 @@ export const routes = [
     const invitation = ctx.store.invitations.get(ctx.params.invitationId);
     if (!invitation || invitation.mobile !== ctx.member.mobile) stop(fail(404, 'No such invitation.'));
     if (ctx.body.status !== 'accepted' && ctx.body.status !== 'rejected') stop(fail(422, 'The status must be accepted or rejected.', { status: ['The status must be accepted or rejected.'] }));
+    // An answer is final: a rejected invitation never turns into access later.
+    if (invitation.status !== 'pending') stop(fail(422, `This invitation was already ${invitation.status}.`));
     invitation.status = ctx.body.status;
     return ok({ id: invitation.id, status: invitation.status }, 'Invitation answered.');
   }],

@@ -65,6 +65,10 @@ export interface RealtimeSwitches {
   /** A text goes out unchanged, anything else as JSON. */
   inject(frame: unknown, target?: { channel?: string }): void;
   sockets(): Array<{ socketId: string; channels: string[]; pongs: number }>;
+  /** Notes which member's authorisation a socket was given for a channel. */
+  grant(socketId: string, channel: string, memberId: number): void;
+  /** Closes the member's sockets on the channel (retry code), so their access ends at once. */
+  endAccess(channel: string, memberId: number): void;
   reset(): void;
 }
 

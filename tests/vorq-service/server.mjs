@@ -118,6 +118,11 @@ export async function startVorqService(options = {}) {
     events.emit('broadcast', { channel: `private-workspace.${workspaceId}`, event, data });
   }
 
+  /** @param {number} workspaceId @param {number} memberId */
+  function endAccess(workspaceId, memberId) {
+    realtime.endAccess(`private-workspace.${workspaceId}`, memberId);
+  }
+
   /** @param {string} mobile */
   function newSession(mobile) {
     const existing = store.memberByMobile(mobile);
@@ -166,6 +171,7 @@ export async function startVorqService(options = {}) {
     const socketId = body.socket_id;
     if (typeof socketId !== 'string' || !SOCKET_ID_PATTERN.test(socketId)) return fail(422, 'The socket id is not valid.');
     if (!match || !store.canAccess(member.id, Number(match[1]))) return fail(403, 'Channel refused.');
+    realtime.grant(socketId, channel, member.id);
     // The protocol client takes this reply as it is: no envelope.
     return { status: 200, body: { auth: channelSignature(appKey, appSecret, socketId, channel) } };
   }
@@ -180,7 +186,7 @@ export async function startVorqService(options = {}) {
       const params = matchPath(pattern, path);
       if (!params) continue;
       try {
-        return handler({ store, member, params, body, broadcast });
+        return handler({ store, member, params, body, broadcast, endAccess });
       } catch (error) {
         const reply = failureReply(error);
         if (reply) return reply;
@@ -252,6 +258,11 @@ export async function startVorqService(options = {}) {
         send(fail(400, 'The body is not valid JSON.'));
         return;
       }
+      // Handlers read fields of the body: null or a bare value has none.
+      if (body === null || typeof body !== 'object') {
+        send(fail(400, 'The body must be a JSON object or list.'));
+        return;
+      }
     }
 
     if (method === 'GET' && url.pathname.startsWith(INSTALLER_PATH) && url.pathname.length > INSTALLER_PATH.length) {
@@ -287,7 +298,15 @@ export async function startVorqService(options = {}) {
       return;
     }
     const token = /^Bearer\s+(.+)$/i.exec(req.headers.authorization ?? '')?.[1]?.trim() ?? '';
-    const reply = route(method, path, store.memberForToken(token) ?? null, body);
+    /** @type {Reply} */
+    let reply;
+    try {
+      reply = route(method, path, store.memberForToken(token) ?? null, body);
+    } catch (error) {
+      // A fault in one call answers that call; the service stays up for the rest.
+      console.error(`${method} ${path} failed: ${/** @type {Error} */ (error)?.stack ?? error}`);
+      reply = fail(500, 'The service could not handle this call.');
+    }
     // Saved before the answer, so an answered change is never lost.
     if (method !== 'GET') keepRecords();
     send(reply);

@@ -148,6 +148,140 @@ describe('records', () => {
   });
 });
 
+describe('invitations', () => {
+  type Status = 'pending' | 'accepted' | 'rejected' | 'revoked';
+  type Actor = 'owner' | 'invitee' | 'stranger';
+  let numbers = 0;
+
+  /** An owner's workspace with one invitation brought to `status` through the REST API. */
+  async function invitedTo(status: Status) {
+    numbers += 3;
+    const mobile = (offset: number) => `0913${String(numbers + offset).padStart(7, '0')}`;
+    const owner = service.createSession(mobile(0));
+    const invitee = service.createSession(mobile(1));
+    const stranger = service.createSession(mobile(2));
+    const workspaceId = (await call('GET', '/workspaces', owner.token)).body.data.workspaces[0].id as number;
+    const invitation = (await call('POST', `/workspace/${workspaceId}/invitations`, owner.token, { mobile: invitee.member.mobile })).body.data;
+    if (status !== 'pending') await call('PATCH', `/invitations/${invitation.id}`, invitee.token, { status: status === 'rejected' ? 'rejected' : 'accepted' });
+    if (status === 'revoked') await call('DELETE', `/workspace/${workspaceId}/invitations/${invitation.id}`, owner.token);
+    const tokens: Record<Actor, string> = { owner: owner.token, invitee: invitee.token, stranger: stranger.token };
+    return { workspaceId, invitationId: invitation.id as number, inviteeMobile: invitee.member.mobile as string, tokens };
+  }
+
+  type Ids = Awaited<ReturnType<typeof invitedTo>>;
+  const cases: Array<[string, Status, Actor, (ids: Ids) => [string, string, unknown?], number]> = [
+    ['the owner lists the invitations', 'accepted', 'owner', (ids) => ['GET', `/workspace/${ids.workspaceId}/invitations`], 200],
+    ['a member cannot list the invitees\' numbers', 'accepted', 'invitee', (ids) => ['GET', `/workspace/${ids.workspaceId}/invitations`], 403],
+    ['a stranger cannot list them', 'pending', 'stranger', (ids) => ['GET', `/workspace/${ids.workspaceId}/invitations`], 403],
+    ['a number with a pending invitation is not invited twice', 'pending', 'owner', (ids) => ['POST', `/workspace/${ids.workspaceId}/invitations`, { mobile: ids.inviteeMobile }], 422],
+    ['a member is not invited again', 'accepted', 'owner', (ids) => ['POST', `/workspace/${ids.workspaceId}/invitations`, { mobile: ids.inviteeMobile }], 422],
+    ['a number that rejected may be invited anew', 'rejected', 'owner', (ids) => ['POST', `/workspace/${ids.workspaceId}/invitations`, { mobile: ids.inviteeMobile }], 200],
+    ['a revoked member may be invited anew', 'revoked', 'owner', (ids) => ['POST', `/workspace/${ids.workspaceId}/invitations`, { mobile: ids.inviteeMobile }], 200],
+    ['a pending invitation is accepted', 'pending', 'invitee', (ids) => ['PATCH', `/invitations/${ids.invitationId}`, { status: 'accepted' }], 200],
+    ['a rejected invitation cannot be accepted later', 'rejected', 'invitee', (ids) => ['PATCH', `/invitations/${ids.invitationId}`, { status: 'accepted' }], 422],
+    ['an accepted invitation cannot be answered again', 'accepted', 'invitee', (ids) => ['PATCH', `/invitations/${ids.invitationId}`, { status: 'rejected' }], 422],
+    ['a revoked invitation is gone', 'revoked', 'invitee', (ids) => ['PATCH', `/invitations/${ids.invitationId}`, { status: 'accepted' }], 404],
+    ['a member reads the tree', 'accepted', 'invitee', (ids) => ['GET', `/workspaces/${ids.workspaceId}`], 200],
+    ['a rejected invitee cannot', 'rejected', 'invitee', (ids) => ['GET', `/workspaces/${ids.workspaceId}`], 403],
+    ['a revoked member cannot read the tree', 'revoked', 'invitee', (ids) => ['GET', `/workspaces/${ids.workspaceId}`], 403],
+    ['nor create in it', 'revoked', 'invitee', (ids) => ['POST', `/workspace/${ids.workspaceId}/projects`, { name: 'x' }], 403],
+    ['nor sign its channel', 'revoked', 'invitee', (ids) => ['POST', '/broadcasting/auth', { socket_id: '1.2', channel_name: `private-workspace.${ids.workspaceId}` }], 403],
+  ];
+
+  it.each(cases)('%s', async (_name, status, actor, request, expected) => {
+    const ids = await invitedTo(status);
+    const [method, path, body] = request(ids);
+    const reply = await call(method, path, ids.tokens[actor], body);
+    expect(reply.status).toBe(expected);
+    if (expected !== 200) expect(reply.body).toMatchObject({ status: false, message: expect.any(String) });
+  });
+
+  it('leaves no second row behind: after a revoke the number finds nothing to accept', async () => {
+    const ids = await invitedTo('accepted');
+    await call('POST', `/workspace/${ids.workspaceId}/invitations`, ids.tokens.owner, { mobile: ids.inviteeMobile });
+    await call('DELETE', `/workspace/${ids.workspaceId}/invitations/${ids.invitationId}`, ids.tokens.owner);
+    expect((await call('GET', '/invitations', ids.tokens.invitee)).body.data).toEqual([]);
+    expect((await call('GET', '/workspaces', ids.tokens.invitee)).body.data.invited_workspaces).toEqual([]);
+  });
+});
+
+describe('collection import', () => {
+  let refusals = 0;
+  async function workspaceOf(mobile: string) {
+    const { token } = service.createSession(mobile);
+    return { token, workspaceId: (await call('GET', '/workspaces', token)).body.data.workspaces[0].id as number };
+  }
+
+  it('keeps variables, GraphQL, inline-file and typed raw bodies, and requests written as a URL', async () => {
+    const { token, workspaceId } = await workspaceOf('09124440001');
+    const raw = (raw: string, language?: string) => ({ mode: 'raw', raw, ...(language ? { options: { raw: { language } } } : {}) });
+    const document = {
+      info: { name: 'Bodies' },
+      variable: [
+        { key: 'baseUrl', value: 'https://api.test' },
+        { key: ' retries ', value: 3 },
+        { key: 'old', value: 'x', disabled: true },
+        { key: '', value: 'nameless' },
+      ],
+      item: [
+        { name: 'Query', request: { method: 'POST', url: '{{baseUrl}}/graphql', body: { mode: 'graphql', graphql: { query: 'query { me { id } }', variables: '{"id": {{userId}}}' } } } },
+        { name: 'Xml', request: { method: 'POST', url: '{{baseUrl}}/x', body: raw('<a>1</a>', 'xml') } },
+        { name: 'Text', request: { method: 'POST', url: '{{baseUrl}}/t', body: raw('hello', 'text') } },
+        { name: 'Json', request: { method: 'POST', url: '{{baseUrl}}/j', body: raw('{"a": 1}') } },
+        { name: 'Inline file', request: { method: 'PUT', url: '{{baseUrl}}/f', body: { mode: 'file', file: { content: 'line one' } } } },
+        { name: 'Named file', request: { method: 'PUT', url: '{{baseUrl}}/f', body: { mode: 'file', file: { src: '/home/someone/a.png' } } } },
+        { name: 'Bare', request: '{{baseUrl}}/ping' },
+      ],
+    };
+    const reply = await call('POST', `/workspace/${workspaceId}/import`, token, document);
+    expect(reply.status).toBe(200);
+    const project = reply.body.data;
+    expect(project.environments.map(({ name, value }: { name: string; value: string }) => [name, value])).toEqual([
+      ['baseUrl', 'https://api.test'],
+      ['retries', '3'],
+    ]);
+    const requests = Object.fromEntries(project.folders[0].requests.map((request: Record<string, string>) => [request.name, request]));
+    expect(JSON.parse(requests.Query.body.replace('{{userId}}', '7'))).toEqual({ query: 'query { me { id } }', variables: { id: 7 } });
+    const kept = (name: string) => [requests[name].method, requests[name].body_type, requests[name].body];
+    expect(requests.Query.body_type).toBe('json');
+    expect(kept('Xml')).toEqual(['POST', 'xml', '<a>1</a>']);
+    expect(kept('Text')).toEqual(['POST', 'text', 'hello']);
+    expect(kept('Json')).toEqual(['POST', 'json', '{"a": 1}']);
+    expect(kept('Inline file')).toEqual(['PUT', 'text', 'line one']);
+    expect(kept('Named file')).toEqual(['PUT', 'none', '']);
+    expect([requests.Bare.method, requests.Bare.url]).toEqual(['GET', '{{baseUrl}}/ping']);
+
+    const exported = (await call('GET', `/workspace/${workspaceId}/projects/${project.id}/export`, token)).body.data;
+    const xml = exported.item[0].item.find((item: { name: string }) => item.name === 'Xml');
+    expect(xml.request.body).toEqual(raw('<a>1</a>', 'xml'));
+  });
+
+  it.each([
+    ['a list', [{ info: { name: 'x' }, item: [] }], 'The collection must be a JSON object.'],
+    ['an OpenAPI 3 document', { openapi: '3.0.3', info: { title: 'Pets', version: '1' }, paths: {} }, /^OpenAPI documents are not supported/],
+    ['a Swagger 2 document', { swagger: '2.0', info: { title: 'Pets' }, paths: {} }, /^OpenAPI documents are not supported/],
+    ['an Insomnia export', { _type: 'export', __export_format: 4, resources: [] }, /^Insomnia exports are not supported/],
+    ['a v1 collection', { id: 'c1', name: 'Old', order: [], folders: [], requests: [{ id: 'r1', url: 'http://h' }] }, /v1 format/],
+    ['a v1 schema named in info', { info: { name: 'Old', schema: 'https://schema.test/json/collection/v1.0.0/collection.json' }, item: [] }, /v1 format/],
+    ['a document without items', { info: { name: 'Lonely' } }, /needs "info" and an "item" list/],
+  ])('refuses %s with its own message and creates nothing', async (_name, document, message) => {
+    const { token, workspaceId } = await workspaceOf(`0912445${String(++refusals).padStart(4, '0')}`);
+    const reply = await call('POST', `/workspace/${workspaceId}/import`, token, document);
+    expect(reply.status).toBe(422);
+    expect(reply.body.message).toMatch(message);
+    expect((await call('GET', `/workspaces/${workspaceId}`, token)).body.data.projects).toEqual([]);
+  });
+
+  it('answers a body that is no object or list with 400 and stays up', async () => {
+    const { token } = await workspaceOf('09124440002');
+    for (const text of ['null', '"name"', '7']) {
+      const response = await fetch(`${service.apiBaseUrl}/workspaces`, { method: 'POST', headers: { Authorization: `Bearer ${token}` }, body: text });
+      expect(response.status).toBe(400);
+    }
+    expect((await call('GET', '/workspaces', token)).status).toBe(200);
+  });
+});
+
 describe('switches', () => {
   it('fails, answers 401 or delays matching calls, then lets calls through', async () => {
     const { token } = service.createSession('09125555555');

@@ -124,6 +124,14 @@ export class StandInStore {
     );
   }
 
+  /** The pending or accepted invitation of a number to a workspace, if any. @param {number} workspaceId @param {string} mobile */
+  openInvitation(workspaceId, mobile) {
+    for (const invitation of this.invitations.values()) {
+      if (invitation.workspace_id === workspaceId && invitation.mobile === mobile && invitation.status !== 'rejected') return invitation;
+    }
+    return undefined;
+  }
+
   /** @param {number} memberId */
   workspaceList(memberId) {
     const own = [...this.workspaces.values()].filter((workspace) => workspace.owner_id === memberId);

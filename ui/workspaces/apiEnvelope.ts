@@ -79,9 +79,19 @@ export async function envelopeCall<T = unknown>(send: () => Promise<HttpReply>):
   return envelope.data as T;
 }
 
-/** Runs a call and returns the body's `data` member when it has one, else the body. */
+/**
+ * Runs a call and returns the body's `data` member when it has one, else the
+ * body. A failed reply with a body fails as an `ApiError`, so the service's
+ * own message reaches the user; other failures pass through unchanged.
+ */
 export async function dataOrBodyCall<T = unknown>(send: () => Promise<HttpReply>): Promise<T> {
-  const body = (await send()).data;
+  let reply: HttpReply;
+  try {
+    reply = await send();
+  } catch (error) {
+    throw hasBody(failedReply(error)) ? toApiError(error) : error;
+  }
+  const body = reply.data;
   if (isPlainObject(body) && 'data' in body) return body.data as T;
   return body as T;
 }

@@ -38,4 +38,26 @@ describe('collection import', () => {
     await page.locator('.mantine-Modal-body').getByRole('button', { name: 'Import', exact: true }).click();
     await page.locator('.vq-tree-row', { hasText: 'Second API' }).waitFor();
   });
+
+  it('shows the service\'s own refusal of a list, an OpenAPI document and a v1 collection, and imports nothing', async () => {
+    const { page } = fixture.session;
+    await openWorkspace();
+    await page.locator('.vq-workspace-toolbar').getByRole('button', { name: 'Import', exact: true }).click();
+    await page.getByText('Paste JSON').click();
+    const refusals: Array<[unknown, string]> = [
+      [[COLLECTION], 'The collection must be a JSON object.'],
+      [{ openapi: '3.0.3', info: { title: 'Pets', version: '1' }, paths: {} }, 'OpenAPI documents are not supported: import a Zadarev v2.1 collection.'],
+      [{ id: 'c1', name: 'Old', order: [], requests: [] }, 'This collection uses the v1 format: export it again as Zadarev v2.1.'],
+    ];
+    for (const [document, message] of refusals) {
+      await page.getByLabel('Collection JSON').fill(JSON.stringify(document));
+      await page.locator('.mantine-Modal-body').getByRole('button', { name: 'Import', exact: true }).click();
+      await page.locator('.vq-import-error', { hasText: message }).waitFor();
+      await page.locator('.vq-toast--error', { hasText: message }).first().waitFor();
+    }
+    await shot('import-refused');
+    expect(await page.getByText('Request failed with status code').count()).toBe(0);
+    expect(await page.getByText('Collection imported').count()).toBe(0);
+    await page.getByRole('dialog').waitFor();
+  });
 });

@@ -1,7 +1,8 @@
 /**
  * Two members signed in at once in two browsers: what one changes shows in
  * the other's tree and open tabs without a reload, through the stand-in's
- * realtime endpoint; a dropped socket recovers the changes it missed.
+ * realtime endpoint; a dropped socket recovers the changes it missed; a
+ * revoked member's open page ends its access without a reload.
  */
 import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
@@ -80,7 +81,7 @@ function sharedWorkspace() {
   const requests = Object.fromEntries(
     ['List users', 'Get user', 'Alpha', 'Beta', 'Gamma'].map((name) => [name, store.createRequest(users.id, { name, method: 'GET', url: 'http://x/v1' })]),
   );
-  return { owner, guest, workspaceId, users, orders, requests };
+  return { owner, guest, workspaceId, invitationId, users, orders, requests };
 }
 
 async function callAs(token: string, method: string, path: string, body?: unknown) {
@@ -170,5 +171,28 @@ describe('realtime collaboration between two members', () => {
     // The socket stays open and answers the endpoint's heartbeat.
     service.realtime.inject({ event: 'pusher:ping', data: {} });
     await expect.poll(() => service.realtime.sockets().find((socket) => socket.socketId === refused!.socketId)?.pongs).toBe(1);
+  });
+
+  it('takes a revoked member\'s open page to "Access ended" at once, while the owner\'s page stays', async () => {
+    const { owner, guest, workspaceId, invitationId } = sharedWorkspace();
+    const channel = `private-workspace.${workspaceId}`;
+    const ownerPage = await openAs(owner.token, workspaceId);
+    const guestPage = await openAs(guest.token, workspaceId);
+    for (const page of [ownerPage, guestPage]) await row(page, 'API').waitFor();
+    await expect.poll(() => subscribed(channel)).toBe(2);
+
+    await ownerPage.getByRole('button', { name: 'Invite to workspace' }).click();
+    await ownerPage.getByRole('dialog').locator('.vq-invite__row', { hasText: 'accepted' }).getByRole('button', { name: 'Cancel invitation' }).click();
+    await ownerPage.getByRole('button', { name: 'Revoke access' }).click();
+    await ownerPage.getByText('Access revoked').waitFor();
+
+    await guestPage.getByText('Access ended').waitFor({ timeout: 15_000 });
+    await guestPage.getByRole('button', { name: 'Refresh access' }).waitFor();
+    await row(guestPage, 'API').waitFor({ state: 'detached' });
+    if (process.env.VORQ_E2E_SCREENSHOTS) await guestPage.screenshot({ path: join(process.env.VORQ_E2E_SCREENSHOTS, 'access-ended.png') });
+    // Nothing of the workspace reaches the revoked member any more; the owner's page keeps its channel.
+    await expect.poll(() => subscribed(channel)).toBe(1);
+    expect(service.store.invitations.has(invitationId)).toBe(false);
+    await row(ownerPage, 'API').waitFor();
   });
 });

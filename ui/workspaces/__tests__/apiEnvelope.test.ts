@@ -85,6 +85,19 @@ describe('dataOrBodyCall', () => {
   it('passes failures through unchanged', async () => {
     await expect(dataOrBodyCall(failWith('RequestCancelled'))).rejects.toBe('RequestCancelled');
   });
+
+  it('fails a refused reply with the service\'s message and status, a bodiless one as it came', async () => {
+    const refused = new HttpClientError('Request failed with status code 422', {
+      response: reply({ status: false, message: 'OpenAPI documents are not supported.' }, 422),
+    });
+    const error = await dataOrBodyCall(failWith(refused)).catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(ApiError);
+    expect((error as ApiError).httpStatus).toBe(422);
+    expect(formatApiError(error)).toBe('OpenAPI documents are not supported.');
+
+    const bare = new HttpClientError('Request failed with status code 502', { response: reply('', 502) });
+    await expect(dataOrBodyCall(failWith(bare))).rejects.toBe(bare);
+  });
 });
 
 describe('formatApiError', () => {

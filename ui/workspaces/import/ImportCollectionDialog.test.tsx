@@ -1,6 +1,6 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { renderWithKit } from '../../kit/testing/renderWithKit';
 import { installFakeBridge } from '../../platform/testing/fakeBridge';
 import { ImportCollectionDialog } from './ImportCollectionDialog';
@@ -23,6 +23,7 @@ const errorBox = () => document.querySelector('.vq-import-error');
 
 afterEach(() => {
   delete window.__VORQ_INTERNALS__;
+  vi.unstubAllGlobals();
 });
 
 describe('ImportCollectionDialog', () => {
@@ -41,6 +42,22 @@ describe('ImportCollectionDialog', () => {
     expect(screen.getByLabelText('Collection JSON')).toHaveValue('{oops');
     fireEvent.change(screen.getByLabelText('Collection JSON'), { target: { value: '{}' } });
     expect(errorBox()).toBeNull();
+  });
+
+  it('shows the service\'s refusal of the posted document in the box and a toast, keeping the text', async () => {
+    const refusal = { status: false, message: 'The collection must be a JSON object.' };
+    const fetch = vi.fn(async () => new Response(JSON.stringify(refusal), { status: 422, headers: { 'Content-Type': 'application/json' } }));
+    vi.stubGlobal('fetch', fetch);
+    const onClose = vi.fn();
+    renderDialog({ onClose });
+    fireEvent.click(screen.getByText('Paste JSON'));
+    fireEvent.change(screen.getByLabelText('Collection JSON'), { target: { value: '[]' } });
+    fireEvent.click(screen.getByText('Import', { selector: 'button *' }));
+    await waitFor(() => expect(errorBox()).toHaveTextContent(refusal.message));
+    await waitFor(() => expect(screen.getAllByText(refusal.message)).toHaveLength(2));
+    expect(fetch).toHaveBeenCalledTimes(1);
+    expect(screen.getByLabelText('Collection JSON')).toHaveValue('[]');
+    expect(onClose).not.toHaveBeenCalled();
   });
 
   it('refuses a file without .json from the input and keeps the content', async () => {
