@@ -30,7 +30,7 @@ describe('headers and credentials through the back end in the real window', () =
       ['   ', 'no name'],
     ].map(([key, value], index) => ({ key, value, disabled: false, order: index + 1, status: 1 }));
     service.store.createRequest(folder.id, {
-      name: 'Order',
+      name: 'Place order',
       method: 'GET',
       url: `${echo.base}/echo`,
       headers: JSON.stringify(rows),
@@ -55,7 +55,9 @@ describe('headers and credentials through the back end in the real window', () =
   it('sends trimmed names, skips a blank one and encodes Basic credentials as UTF-8, as the browser does', async () => {
     await click(app, '.vq-tree-row', 'Shop');
     await click(app, '.vq-tree-row', 'Orders');
-    await click(app, '.vq-tree-row', 'Order');
+    // A request's row also shows its method.
+    await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent?.endsWith('Place order')));
+    await app.execute(() => [...document.querySelectorAll<HTMLElement>('.vq-tree-row')].find((row) => row.textContent?.endsWith('Place order'))!.click());
     await app.waitFor(() => !!document.querySelector('input[aria-label="URL"]'));
     await click(app, 'button', 'Send');
     await expect.poll(() => echo.seen.length, { timeout: 30_000 }).toBe(1);
