@@ -170,7 +170,7 @@ describe('bodies: saved, reloaded and sent as typed', () => {
       ['x-www-form-urlencoded', 'multipart/form-data', 'none', 'JSON'],
     ]) {
       for (const type of road) await chooseBodyType(page, type);
-      await expect.poll(() => jsonText(page), road.join(' → ')).toBe(typed);
+      await expect.poll(() => jsonText(page), { message: road.join(' → ') }).toBe(typed);
     }
     expect((await send(page)).body.toString()).toBe('{"n":1.50,"list":[1,2]}');
   });
