@@ -58,15 +58,40 @@ bool is_token_char(unsigned char c) {
   return kExtra.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+// The name between double quotes, every byte outside printable ASCII written
+// as \xNN, so the message stays one readable line of valid UTF-8.
+std::string quoted_name(const std::string& name) {
+  std::string quoted = "\"";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
+      quoted += c;
+    } else {
+      constexpr std::string_view kHex = "0123456789ABCDEF";
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 0xF];
+    }
+  }
+  return quoted + "\"";
+}
+
 // A header name must be a token; a value may hold visible ASCII, blanks and
 // bytes above 0x7F, never a line break or another control character, so a
-// header can never smuggle another one in.
-bool is_valid_header(const std::string& name, const std::string& value) {
-  if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return is_token_char(c); })) return false;
-  return std::all_of(value.begin(), value.end(), [](char c) {
+// header can never smuggle another one in. The refusal names the header
+// (never the value, which may be a secret).
+std::optional<std::string> header_refusal(const std::string& name, const std::string& value) {
+  const std::string builder = client_error_message(ClientErrorKind::kBuilder);
+  if (name.empty()) return builder + ": empty header name";
+  if (!std::all_of(name.begin(), name.end(), [](char c) { return is_token_char(static_cast<unsigned char>(c)); })) {
+    return builder + ": invalid header name " + quoted_name(name);
+  }
+  const bool value_ok = std::all_of(value.begin(), value.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte == '\t' || (byte >= 0x20 && byte != 0x7F);
   });
+  if (!value_ok) return builder + ": invalid value of header " + quoted_name(name);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -77,9 +102,7 @@ void HttpClient::start(ClientRequest request, CancelFlag cancel, ClientCompletio
   CheckedUrl checked = check_url(request.url);
   if (!checked.url) return done(ClientFailure{FailureStage::kBeforeHead, checked.error});
   for (const auto& [name, value] : request.headers) {
-    if (!is_valid_header(name, value)) {
-      return done(ClientFailure{FailureStage::kBeforeHead, client_error_message(ClientErrorKind::kBuilder)});
-    }
+    if (auto refusal = header_refusal(name, value)) return done(ClientFailure{FailureStage::kBeforeHead, std::move(*refusal)});
   }
   request.url = std::move(*checked.url);
   loop_.add(std::make_unique<detail::Exchange>(std::move(request), proxy_, std::move(cancel), std::move(done)));

@@ -141,10 +141,14 @@ TEST_F(Executor, ClientFailuresBecomeNetworkErrors) {
   const std::vector<Case> cases = {
       {"not a url", {}, "NetworkError: builder error"},
       {"ftp://files.example/x", {}, "NetworkError: builder error for url (ftp://files.example/x)"},
-      {server_.url("/echo"), {{"Bad Name", "v"}}, "NetworkError: builder error"},
-      {server_.url("/echo"), {{"X-Split", "a\r\nInjected: 1"}}, "NetworkError: builder error"},
-      {server_.url("/echo"), {{"X-Bare-Cr", "a\rInjected: 1"}}, "NetworkError: builder error"},
-      {server_.url("/echo"), {{"X-Bare-Lf", "a\nInjected: 1"}}, "NetworkError: builder error"},
+      {server_.url("/echo"), {{"Bad Name", "v"}}, "NetworkError: builder error: invalid header name \"Bad Name\""},
+      {server_.url("/echo"), {{"X-Trailing ", "v"}}, "NetworkError: builder error: invalid header name \"X-Trailing \""},
+      {server_.url("/echo"), {{"   ", "v"}}, "NetworkError: builder error: invalid header name \"   \""},
+      {server_.url("/echo"), {{"", "v"}}, "NetworkError: builder error: empty header name"},
+      {server_.url("/echo"), {{"X-\xC3\xA4\r\"", "v"}}, "NetworkError: builder error: invalid header name \"X-\\xC3\\xA4\\x0D\\x22\""},
+      {server_.url("/echo"), {{"X-Split", "secret\r\nInjected: 1"}}, "NetworkError: builder error: invalid value of header \"X-Split\""},
+      {server_.url("/echo"), {{"X-Bare-Cr", "a\rInjected: 1"}}, "NetworkError: builder error: invalid value of header \"X-Bare-Cr\""},
+      {server_.url("/echo"), {{"X-Bare-Lf", "a\nInjected: 1"}}, "NetworkError: builder error: invalid value of header \"X-Bare-Lf\""},
       {"http://127.0.0.1:" + std::to_string(closed) + "/x", {},
        "NetworkError: error sending request for url (http://127.0.0.1:" + std::to_string(closed) + "/x)"},
   };

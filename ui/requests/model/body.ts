@@ -138,10 +138,20 @@ function readParsedBody(value: object, bodyType: BodyType): ReadBody {
   return { body, bodyFields: bodyFieldsFromJson(body) };
 }
 
-/** The editor's body text and fields from the service's stored `body`. */
-export function readBody(stored: unknown, bodyType: BodyType): ReadBody {
+/**
+ * The editor's body text and fields from the service's stored `body`.
+ * `storedType` is the record's own `body_type`: a text stored under "json",
+ * the type this app writes, is this app's own JSON text and reads back
+ * exactly as saved, even when it looks like an older shape (a JSON string,
+ * a list of key/value rows). Those older shapes are read only under the
+ * other types that edit as JSON, and from values that are no text at all.
+ */
+export function readBody(stored: unknown, bodyType: BodyType, storedType?: unknown): ReadBody {
   if (bodyType === 'none' || stored === null || stored === undefined) return emptyBody();
-  if (typeof stored === 'string') return readTextBody(stored, bodyType);
+  if (typeof stored === 'string') {
+    if (storedType === storedBodyTypes.json) return { body: stored, bodyFields: bodyFieldsFromJson(stored) };
+    return readTextBody(stored, bodyType);
+  }
   if (typeof stored === 'object') return readParsedBody(stored, bodyType);
   return emptyBody();
 }

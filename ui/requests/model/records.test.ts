@@ -122,10 +122,25 @@ describe('reading bodies', () => {
     return { text, bodyType, fields: bodyFields.map(({ key, value, enabled, fieldType }) => ({ key, value, enabled, fieldType })) };
   };
 
-  it('unwraps a body stored as the JSON text of a JSON text', () => {
+  it.each([
+    ['a JSON string', '"hello"'],
+    ['a JSON string holding JSON', JSON.stringify('{"a":1}')],
+    ['a list of key/value objects', '[{"key":"a","value":"1"},{"key":"b","value":"2","disabled":true}]'],
+    ['text around the JSON and no JSON at all', '  {"a": 1} // c\n', 'not json'],
+    ['white space only', ' \n '],
+  ])('a JSON body this app saved reads back byte for byte: %s', (_case, ...bodies) => {
+    for (const body of bodies) {
+      const request: EditorRequest = { ...newRequestTab('Req'), method: 'POST', bodyType: 'json', body };
+      const reread = fromServerRequest({ id: 1, ...toServerRequest(request) });
+      expect(reread.body).toBe(body);
+      expect(toServerRequest(reread).body).toBe(body);
+    }
+  });
+
+  it('unwraps a body stored under an older JSON type as the JSON text of a JSON text', () => {
     const inner = '{"a":1}';
     const wrapped = JSON.stringify(JSON.stringify(JSON.stringify(inner)));
-    expect(read(wrapped, 'json').text).toBe(inner);
+    expect(read(wrapped, 'raw').text).toBe(inner);
   });
 
   it('reads a JSON body stored as key/value rows as a pretty object of its enabled rows', () => {

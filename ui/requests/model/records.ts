@@ -83,7 +83,7 @@ function readRowsAndBody(record: RequestRecordInput | ExampleRecordInput) {
     params: readKeyValueRows(record.params),
     headers: readKeyValueRows(record.headers),
     bodyType,
-    ...readBody(record.body, bodyType),
+    ...readBody(record.body, bodyType, record.body_type),
   };
 }
 

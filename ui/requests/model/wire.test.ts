@@ -99,13 +99,43 @@ describe('buildRequestHeaders', () => {
     ['bearer without a token', { authType: 'bearer', authToken: '' }, { authorization: 'old' }],
     ['basic', { authType: 'basic', authUsername: 'u{{v}}', authPassword: undefined }, { authorization: `Basic ${btoa('uV:')}` }],
     ['API key with the default name', { authType: 'apikey', authApiKey: '{{v}}', authApiKeyName: ' ' }, { authorization: 'old', 'x-api-key': 'V' }],
-    ['API key name is not substituted', { authType: 'apikey', authApiKey: 'k', authApiKeyName: ' {{v}} ' }, { authorization: 'old', '{{v}}': 'k' }],
+    ['API key with its own name', { authType: 'apikey', authApiKey: 'k', authApiKeyName: ' X-Key ' }, { authorization: 'old', 'x-key': 'k' }],
+    [
+      'basic credentials as UTF-8, beyond Latin-1 too',
+      { authType: 'basic', authUsername: 'Jürgen ж', authPassword: '€' },
+      { authorization: `Basic ${Buffer.from('Jürgen ж:€', 'utf8').toString('base64')}` },
+    ],
   ] as const)('authorisation: %s', (_case, auth, expected) => {
     const built = buildRequestHeaders(request({ headers: rows(['Authorization', 'old']), ...auth }), { body: null }, substitute);
     expect(built).toEqual(expected);
   });
 
-  it('throws for basic credentials outside Latin-1', () => {
-    expect(() => buildRequestHeaders(request({ authType: 'basic', authUsername: 'ж' }), { body: null })).toThrow();
+  it('trims names and skips rows whose name is blank', () => {
+    const built = buildRequestHeaders(
+      request({ headers: rows(['Content-Type ', 'text/plain'], ['   ', 'no name'], [' X-A', '1'], ['x-a\t', '2']) }),
+      { body: '{}', contentType: 'application/json' },
+    );
+    expect(built).toEqual({ 'content-type': 'text/plain', 'x-a': '1, 2' });
+  });
+
+  it.each([
+    ['a blank inside the name', rows(['Accept', '*/*'], ['X Trace', '1']), 'Header row 2: "X Trace" is not a valid header name'],
+    ['a name that a variable empties', rows(['{{none}}', '1']), 'Header row 1: the name is empty once variables are replaced.'],
+    ['a name that a variable gives a colon', rows(['X-{{v}}:', '1']), 'Header row 1: "X-V:" is not a valid header name'],
+    ['a line break in a value', rows(['X-Split', 'a\r\nInjected: 1']), 'Header row 1 (x-split): the value holds a line break'],
+    ['a line break from a variable', rows(['X-A', '{{crlf}}']), 'Header row 1 (x-a): the value holds a line break'],
+  ])('refuses %s, naming the row', (_case, headers, message) => {
+    const variables = [
+      { name: 'v', value: 'V' },
+      { name: 'none', value: ' ' },
+      { name: 'crlf', value: 'a\nb' },
+    ];
+    const build = () => buildRequestHeaders(request({ headers }), { body: null }, (text) => substituteVariables(text, variables));
+    expect(build).toThrow(message);
+  });
+
+  it('refuses an API-key header name that is no token, unsubstituted', () => {
+    const apiKey = request({ authType: 'apikey', authApiKey: 'k', authApiKeyName: ' {{v}} ' });
+    expect(() => buildRequestHeaders(apiKey, { body: null }, substitute)).toThrow('API key header: "{{v}}" is not a valid header name');
   });
 });

@@ -54,11 +54,46 @@ export function buildRequestBody(
   }
 }
 
+// A header name is a token; a value holds no line break or other control
+// character, so one header can never smuggle in another.
+const headerNameToken = /^[!#$%&'*+\-.^_`|~0-9A-Za-z]+$/;
+// eslint-disable-next-line no-control-regex
+const headerValueForbidden = /[\u0000-\u0008\u000a-\u001f\u007f]/;
+const HEADER_NAME_RULE = "use letters, digits and ! # $ % & ' * + - . ^ _ ` | ~ only, no blanks";
+
+/** Why a header cannot be sent, naming where it came from; both roads stop on it before anything goes out. */
+export class HeaderRefusal extends Error {
+  override readonly name = 'HeaderRefusal';
+}
+
+function checkedHeaderName(name: string, where: string): string {
+  if (name === '') throw new HeaderRefusal(`${where}: the name is empty once variables are replaced.`);
+  if (!headerNameToken.test(name)) {
+    throw new HeaderRefusal(`${where}: ${JSON.stringify(name)} is not a valid header name (${HEADER_NAME_RULE}).`);
+  }
+  return name;
+}
+
+function checkedHeaderValue(value: string, name: string, where: string): string {
+  if (headerValueForbidden.test(value)) {
+    throw new HeaderRefusal(`${where} (${name}): the value holds a line break or another control character.`);
+  }
+  return value;
+}
+
+/** Base64 of the text's UTF-8 bytes, so any user name or password can be sent. */
+export function base64Utf8(text: string): string {
+  let binary = '';
+  for (const byte of new TextEncoder().encode(text)) binary += String.fromCharCode(byte);
+  return btoa(binary);
+}
+
 /**
- * The headers a request is sent with, names lower-cased: the enabled rows
- * (repeated names joined with ", "), then the authorisation, then the body's
- * content type unless a row already sets one. Throws when basic credentials
- * hold a character outside Latin-1.
+ * The headers a request is sent with, names trimmed and lower-cased: the
+ * enabled rows with a name (repeated names joined with ", "), then the
+ * authorisation (basic credentials as UTF-8), then the body's content type
+ * unless a row already sets one. Throws a `HeaderRefusal` naming the row
+ * when a name or value cannot be sent.
  */
 export function buildRequestHeaders(
   request: Pick<
@@ -69,21 +104,22 @@ export function buildRequestHeaders(
   substitute: Substitute = identity,
 ): Record<string, string> {
   const headers = new Map<string, string>();
-  for (const row of request.headers) {
-    if (!row.enabled || row.key === '') continue;
-    const name = substitute(row.key).toLowerCase();
-    const value = substitute(row.value);
+  request.headers.forEach((row, index) => {
+    if (!row.enabled || isBlank(row.key)) return;
+    const where = `Header row ${index + 1}`;
+    const name = checkedHeaderName(substitute(row.key).trim(), where).toLowerCase();
+    const value = checkedHeaderValue(substitute(row.value), name, where);
     const existing = headers.get(name);
     headers.set(name, existing === undefined ? value : `${existing}, ${value}`);
-  }
+  });
   if (request.authType === 'bearer' && request.authToken !== '') {
-    headers.set('authorization', `Bearer ${substitute(request.authToken)}`);
+    headers.set('authorization', checkedHeaderValue(`Bearer ${substitute(request.authToken)}`, 'Authorization', 'Bearer token'));
   } else if (request.authType === 'basic' && (request.authUsername ?? '') !== '') {
     const credentials = `${substitute(request.authUsername ?? '')}:${substitute(request.authPassword ?? '')}`;
-    // btoa encodes Latin-1 and throws beyond it, the failure the send reports.
-    headers.set('authorization', `Basic ${btoa(credentials)}`);
+    headers.set('authorization', `Basic ${base64Utf8(credentials)}`);
   } else if (request.authType === 'apikey' && (request.authApiKey ?? '') !== '') {
-    headers.set(apiKeyHeaderName(request.authApiKeyName).toLowerCase(), substitute(request.authApiKey ?? ''));
+    const name = checkedHeaderName(apiKeyHeaderName(request.authApiKeyName), 'API key header');
+    headers.set(name.toLowerCase(), checkedHeaderValue(substitute(request.authApiKey ?? ''), name, 'API key'));
   }
   if (wireBody.body && wireBody.contentType && !headers.has('content-type')) {
     headers.set('content-type', wireBody.contentType);

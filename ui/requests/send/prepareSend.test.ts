@@ -30,10 +30,10 @@ describe('prepareSend: the checks that stop a send', () => {
       'http://x.io',
     ],
     [
-      'basic credentials outside Latin-1',
-      { url: 'x.io', authType: 'basic', authUsername: 'ü€', authPassword: '' },
+      'a header name that cannot be sent',
+      { url: 'x.io', headers: [{ id: 'h', key: 'X Trace ', value: '1', enabled: true }] },
       [],
-      'Invalid character',
+      'Header row 1: "X Trace" is not a valid header name',
       'http://x.io',
     ],
   ])('%s', (_case, patch, variables, message, attemptedUrl) => {

@@ -1,6 +1,6 @@
 import { apiKeyHeaderName } from '../model/auth';
 import { buildRequestUrl } from '../model/url';
-import { buildRequestBody } from '../model/wire';
+import { base64Utf8, buildRequestBody } from '../model/wire';
 import type { EditorRequest, Variable } from '../model/types';
 import { substituteVariables, unresolvedVariableNames } from '../model/variables';
 
@@ -46,17 +46,6 @@ class HeaderList {
   }
 }
 
-/** Base64 of the credentials: one byte per character like a send, UTF-8 beyond Latin-1 so the panel never fails. */
-function base64Credentials(text: string): string {
-  // eslint-disable-next-line no-control-regex
-  const bytes = /^[\u0000-\u00ff]*$/.test(text)
-    ? Uint8Array.from(text, (character) => character.charCodeAt(0))
-    : new TextEncoder().encode(text);
-  let binary = '';
-  for (const byte of bytes) binary += String.fromCharCode(byte);
-  return btoa(binary);
-}
-
 /** The URL in the URL standard's form; left as typed while a reference stays unresolved, so it reads "{{name}}". */
 function serialiseUrl(url: string): string {
   if (unresolvedVariableNames(url).length > 0 || !URL.canParse(url)) return url;
@@ -71,14 +60,15 @@ export function buildSnippetRequest(request: EditorRequest, variables: readonly 
 
   const headers = new HeaderList();
   for (const row of request.headers) {
-    if (!row.enabled || row.key === '') continue;
-    headers.append(substitute(row.key), substitute(row.value));
+    // Names are trimmed as a send trims them.
+    if (!row.enabled || row.key.trim() === '') continue;
+    headers.append(substitute(row.key).trim(), substitute(row.value));
   }
   if (request.authType === 'bearer' && request.authToken !== '') {
     headers.set('Authorization', `Bearer ${substitute(request.authToken)}`);
   } else if (request.authType === 'basic' && (request.authUsername ?? '') !== '') {
     const credentials = `${substitute(request.authUsername ?? '')}:${substitute(request.authPassword ?? '')}`;
-    headers.set('Authorization', `Basic ${base64Credentials(credentials)}`);
+    headers.set('Authorization', `Basic ${base64Utf8(credentials)}`);
   } else if (request.authType === 'apikey' && (request.authApiKey ?? '') !== '') {
     headers.set(apiKeyHeaderName(request.authApiKeyName), substitute(request.authApiKey ?? ''));
   }

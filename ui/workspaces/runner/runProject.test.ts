@@ -22,7 +22,12 @@ describe('sending one request of a run', () => {
     ['an error object', record({}), () => Promise.reject(new Error('Code: ERR_NETWORK')), 'Code: ERR_NETWORK'],
     ['a bare error text from the back end', record({}), () => Promise.reject('error sending request for url (http://svc.test/a)'), 'Request failed'],
     ['no response object', record({}), () => Promise.resolve(null), 'No response'],
-    ['basic credentials outside Latin-1', record({ auth_type: 'basic', auth: { username: 'ž', password: 'p' } }), () => Promise.resolve(response(200)), expect.stringMatching(/./)],
+    [
+      'a header name that cannot be sent',
+      record({ headers: [{ key: 'X Trace', value: '1' }] }),
+      () => Promise.resolve(response(200)),
+      expect.stringContaining('Header row 1: "X Trace" is not a valid header name'),
+    ],
   ])('fails for %s', async (_case, request, perform, message) => {
     const outcome = await sendTarget(request, [], sender(perform));
     expect(outcome).toEqual({ ok: false, message });

@@ -30,6 +30,30 @@ describe('switchBodyType', () => {
     expect(apply(urlencoded, switchBodyType(urlencoded, 'json', memory)).body).toBe(original);
   });
 
+  it.each([
+    ['through none from the form', ['multipart', 'none', 'json']],
+    ['through none before the form', ['none', 'multipart', 'none', 'json']],
+    ['through both form types and none', ['form_urlencoded', 'none', 'multipart', 'json']],
+    ['through none alone', ['none', 'json']],
+  ] as const)('every road back to JSON gives the text typed: %s', (_case, road) => {
+    const memory = new BodyJsonMemory();
+    const original = '{\n  "n": 1.50, // kept\n  "b": { "c": [1, 2] }\n}';
+    let request: BodyPart = { id: 't1', bodyType: 'json', body: original, bodyFields: [] };
+    for (const next of road) request = apply(request, switchBodyType(request, next, memory));
+    expect(request).toMatchObject({ bodyType: 'json', body: original });
+  });
+
+  it('a road through none rebuilds the JSON from fields edited on the way', () => {
+    const memory = new BodyJsonMemory();
+    const json: BodyPart = { id: 't1', bodyType: 'json', body: '{"a": 1}', bodyFields: [] };
+    const none = apply(json, switchBodyType(json, 'none', memory));
+    const form = apply(none, switchBodyType(none, 'multipart', memory));
+    expect(form.bodyFields.map((f) => [f.key, f.value])).toEqual([['a', '1']]);
+    const edited = { ...form, bodyFields: form.bodyFields.map((f) => ({ ...f, value: '2' })) };
+    const noneAgain = apply(edited, switchBodyType(edited, 'none', memory));
+    expect(switchBodyType(noneAgain, 'json', memory).body).toBe('{"a":"2"}');
+  });
+
   it('rebuilds the JSON from the fields once they were edited', () => {
     const memory = new BodyJsonMemory();
     const json: BodyPart = { id: 't1', bodyType: 'json', body: '{"a": 1, "b": "x"}', bodyFields: [] };

@@ -41,33 +41,40 @@ export const bodyJsonMemory = new BodyJsonMemory();
 
 const oneEmptyField = () => [newBodyField()];
 
-/** The patch of choosing another body type. Both the JSON text and the fields stay in the request where the rules allow. */
+/**
+ * The type a request in "none" left behind: switching to "none" changes only
+ * the type, so a JSON text still there means JSON was last; else fields
+ * still there mean a form type was; else the request never had a body.
+ */
+function typeBeforeNone(request: BodyPart): 'json' | 'form' | null {
+  if (request.body.trim() !== '') return 'json';
+  return request.bodyFields.length > 0 ? 'form' : null;
+}
+
+/**
+ * The patch of choosing another body type. "None" only hides the body, so a
+ * road through it ends as the direct switch from the type used before it:
+ * the JSON text typed comes back by every road back to JSON while the fields
+ * made from it are unedited.
+ */
 export function switchBodyType(request: BodyPart, next: BodyType, memory: BodyJsonMemory = bodyJsonMemory): BodyPatch {
   const current = request.bodyType;
   if (next === current) return {};
   if (next === 'none') return { bodyType: 'none' };
 
-  if (current === 'none') {
-    // Leaving "none": each type takes back what it kept, else builds it from the other form.
-    if (next === 'json') {
-      if (request.body.trim() !== '') return { bodyType: 'json' };
-      const fields = request.bodyFields;
-      return { bodyType: 'json', body: fields.length > 0 ? bodyFieldsToJson(fields, false) : '{}' };
-    }
-    if (request.bodyFields.length > 0) return { bodyType: next };
-    const fromJson = bodyFieldsFromJson(request.body);
-    return { bodyType: next, bodyFields: fromJson.length > 0 ? fromJson : oneEmptyField() };
-  }
+  const from = current === 'none' ? typeBeforeNone(request) : isFormBodyType(current) ? 'form' : 'json';
+  if (from === null) return next === 'json' ? { bodyType: 'json', body: '{}' } : { bodyType: next, bodyFields: oneEmptyField() };
 
-  if (isFormBodyType(current) && next === 'json') {
-    const kept = memory.take(request.id, request.bodyFields);
-    return { bodyType: 'json', body: kept ?? bodyFieldsToJson(request.bodyFields, false) };
-  }
-  if (current === 'json') {
+  if (from === 'json') {
+    if (next === 'json') return { bodyType: 'json' };
     const fromJson = bodyFieldsFromJson(request.body);
     const fields = fromJson.length > 0 ? fromJson : oneEmptyField();
     memory.keep(request.id, request.body, fields);
     return { bodyType: next, bodyFields: fields, body: '' };
+  }
+  if (next === 'json') {
+    const kept = memory.take(request.id, request.bodyFields);
+    return { bodyType: 'json', body: kept ?? bodyFieldsToJson(request.bodyFields, false) };
   }
   // One form type to the other.
   return { bodyType: next, bodyFields: request.bodyFields.length > 0 ? request.bodyFields : oneEmptyField(), body: '' };

@@ -16,13 +16,13 @@ describe('preset headers', () => {
     expect(rows[0]).toMatchObject({ key: 'Authorization', value: 'Basic ', enabled: true });
   });
 
-  it('finds a disabled row by its trimmed key in any case, enables it and keeps its key text, id and comment', () => {
+  it('finds a disabled row by its trimmed key in any case, enables it and keeps its id, comment and key case, without the blanks', () => {
     const existing: KeyValueRow[] = [
       { id: 'a', key: 'Accept', value: '*/*', enabled: true },
       { id: 'b', key: 'content-type ', value: 'text/plain', enabled: false, comment: 'why' },
     ];
     const rows = applyHeaderPreset(existing, preset('json-content-type'));
-    expect(rows[1]).toEqual({ id: 'b', key: 'content-type ', value: 'application/json', enabled: true, comment: 'why' });
+    expect(rows[1]).toEqual({ id: 'b', key: 'content-type', value: 'application/json', enabled: true, comment: 'why' });
     expect(rows[0]).toBe(existing[0]);
     expect(existing[1]!.value).toBe('text/plain');
   });

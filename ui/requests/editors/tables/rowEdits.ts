@@ -36,12 +36,13 @@ export const headerPresets: readonly HeaderPreset[] = [
 
 /**
  * A preset applied to the headers: the first row of the same key (trimmed,
- * letter case ignored) takes the value and is enabled, keeping its id, key
- * text and comment; else a new row is appended.
+ * letter case ignored) takes the value and is enabled, keeping its id,
+ * comment and the letter case of its key, whose blanks go (the chip sets
+ * exactly that header); else a new row is appended.
  */
 export function applyHeaderPreset(headers: readonly KeyValueRow[], preset: HeaderPreset): KeyValueRow[] {
   const wanted = preset.key.toLowerCase();
   const found = headers.find((row) => row.key.trim().toLowerCase() === wanted);
-  if (found) return patchRow(headers, found.id, { value: preset.value, enabled: true });
+  if (found) return patchRow(headers, found.id, { key: found.key.trim(), value: preset.value, enabled: true });
   return [...headers, { id: newLocalId(), key: preset.key, value: preset.value, enabled: true }];
 }

@@ -1,0 +1,86 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import { startRawEchoServer, type RawEchoServer } from '../fixtures/rawEchoServer';
+import { DesktopApp } from './harness';
+
+// The test build's page talks to the stand-in service at its default loopback address.
+const SERVICE_PORT = 8787;
+
+/** Clicks the first element of `css` whose text is `text`, once it exists. */
+async function click(app: DesktopApp, css: string, text: string): Promise<void> {
+  const matches = `[...document.querySelectorAll(${JSON.stringify(css)})].find((el) => !el.disabled && el.textContent.trim() === ${JSON.stringify(text)})`;
+  await app.waitFor(new Function(`return !!${matches}`) as () => boolean);
+  await app.execute(new Function(`${matches}.click()`) as () => void);
+}
+
+describe('headers and credentials through the back end in the real window', () => {
+  let service: VorqService;
+  let echo: RawEchoServer;
+  let app: DesktopApp;
+
+  beforeAll(async () => {
+    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    echo = await startRawEchoServer();
+    const { token, member } = service.createSession('09125556789');
+    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    const project = service.store.createProject(workspaceId, { name: 'Shop' });
+    const folder = service.store.createFolder(project.id, null, 'Orders');
+    const rows = [
+      ['X-Trace ', '7'],
+      ['   ', 'no name'],
+    ].map(([key, value], index) => ({ key, value, disabled: false, order: index + 1, status: 1 }));
+    service.store.createRequest(folder.id, {
+      name: 'Place order',
+      method: 'GET',
+      url: `${echo.base}/echo`,
+      headers: JSON.stringify(rows),
+      auth_type: 'basic_auth',
+      auth: JSON.stringify({ username: 'Jürgen ж', password: 'p€' }),
+      auth_send: 'header',
+    });
+
+    app = await DesktopApp.launch();
+    await app.waitFor(() => location.pathname === '/login');
+    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+    const origin = await app.execute(() => location.origin);
+    await app.navigate(`${origin}/?workspace=${workspaceId}`);
+    await app.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
+  });
+  afterAll(async () => {
+    await app?.quit();
+    await echo?.close();
+    await service?.close();
+  });
+
+  it('sends trimmed names, skips a blank one and encodes Basic credentials as UTF-8, as the browser does', async () => {
+    await click(app, '.vq-tree-row', 'Shop');
+    await click(app, '.vq-tree-row', 'Orders');
+    // A request's row also shows its method.
+    await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent?.endsWith('Place order')));
+    await app.execute(() => [...document.querySelectorAll<HTMLElement>('.vq-tree-row')].find((row) => row.textContent?.endsWith('Place order'))!.click());
+    await app.waitFor(() => !!document.querySelector('input[aria-label="URL"]'));
+    await click(app, 'button', 'Send');
+    await expect.poll(() => echo.seen.length, { timeout: 30_000 }).toBe(1);
+    const raw = echo.seen[0]!;
+    expect(raw.headers.map(([name]) => name)).toContain('x-trace');
+    expect([echo.header(raw, 'x-trace'), echo.header(raw, 'authorization')]).toEqual([
+      '7',
+      `Basic ${Buffer.from('Jürgen ж:p€', 'utf8').toString('base64')}`,
+    ]);
+    expect(raw.headers.some(([, value]) => value === 'no name')).toBe(false);
+  });
+
+  it('the back end itself refuses a header name with a blank, naming it, and sends nothing', async () => {
+    const before = echo.seen.length;
+    const refused = await app.invoke('send_http_request', {
+      requestId: 'e2e-blank-name',
+      method: 'GET',
+      url: `${echo.base}/echo`,
+      headers: { 'X-Trace ': '1' },
+      useSystemProxy: false,
+      logRequest: false,
+    });
+    expect(refused).toEqual({ err: 'NetworkError: builder error: invalid header name "X-Trace "' });
+    expect(echo.seen.length).toBe(before);
+  });
+});
