@@ -4,7 +4,6 @@ import {
   exampleTabRequest,
   fromExampleRecord,
   fromServerRequest,
-  fromServerRequestForSync,
   newRequestTab,
   requestsEqual,
   toExamplePayload,
@@ -192,12 +191,16 @@ describe('examples and sync', () => {
     expect([placeholder.id, placeholder.method, placeholder.params, placeholder.bodyType]).toEqual(['ex:3', 'POST', [], 'none']);
   });
 
-  it('the sync form takes the parameters from the request URL', () => {
-    const read = fromServerRequestForSync({ id: 1, url: 'h?a=2&c=3', params: '[{"key":"a","value":"1","description":"n"}]' });
-    expect(read.params.map(({ key, value, comment }) => [key, value, comment])).toEqual([
-      ['a', '2', 'n'],
-      ['c', '3', ''],
-    ]);
+  it.each([
+    [
+      'the stored rows, a disabled one included',
+      { url: 'h?a=1', params: '[{"key":"a","value":"1"},{"key":"b","value":"2","disabled":true,"description":"n"}]' },
+      [['a', '1', true, undefined], ['b', '2', false, 'n']],
+    ],
+    ['the URL\'s query when no rows are stored', { url: 'h?a=2&c=3', params: '[]' }, [['a', '2', true, ''], ['c', '3', true, '']]],
+  ])('a request reads its parameters from %s', (_case, record, expected) => {
+    const read = fromServerRequest({ id: 1, ...record });
+    expect(read.params.map(({ key, value, enabled, comment }) => [key, value, enabled, comment])).toEqual(expected);
   });
 
   it('an example payload carries the stored response only when one is given', () => {

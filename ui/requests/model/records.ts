@@ -87,23 +87,25 @@ function readRowsAndBody(record: RequestRecordInput | ExampleRecordInput) {
   };
 }
 
-/** The editor's request for a service record; `tabId` keeps an open tab's id. */
+/**
+ * The editor's request for a service record; `tabId` keeps an open tab's id.
+ * The parameters are the stored rows, disabled ones included; a record that
+ * stores none but has a query in its URL (written by another client) gets
+ * one row per query entry, so what the bar shows is what a send puts out.
+ */
 export function fromServerRequest(record: RequestRecordInput, tabId?: string): EditorRequest {
+  const url = valueAsText(record.url);
+  const read = readRowsAndBody(record);
   return {
     id: tabId ?? `srv:${valueAsText(record.id)}`,
     type: 'request',
     name: valueAsText(record.name),
     method: normalizeMethod(record.method),
-    url: valueAsText(record.url),
-    ...readRowsAndBody(record),
+    url,
+    ...read,
+    params: read.params.length > 0 ? read.params : paramsFromUrl(url, []),
     ...readAuth(record.auth_type, record.auth),
   };
-}
-
-/** As `fromServerRequest`, with the parameters taken from the query of the request's own URL. */
-export function fromServerRequestForSync(record: RequestRecordInput): EditorRequest {
-  const request = fromServerRequest(record);
-  return { ...request, params: paramsFromUrl(request.url, request.params) };
 }
 
 function exampleIdentity(example: ExampleRecordInput, requestMethod: unknown, requestUrl: unknown) {
