@@ -193,13 +193,21 @@ describe('examples and sync', () => {
 
   it.each([
     [
-      'the stored rows, a disabled one included',
-      { url: 'h?a=1', params: '[{"key":"a","value":"1"},{"key":"b","value":"2","disabled":true,"description":"n"}]' },
-      [['a', '1', true, undefined], ['b', '2', false, 'n']],
+      'the stored rows, a disabled one included, with the URL as stored',
+      { url: 'h?a=x%20y', params: '[{"key":"a","value":"x y"},{"key":"b","value":"2","disabled":true,"description":"n"}]' },
+      'h?a=x%20y',
+      [['a', 'x y', true, undefined], ['b', '2', false, 'n']],
     ],
-    ['the URL\'s query when no rows are stored', { url: 'h?a=2&c=3', params: '[]' }, [['a', '2', true, ''], ['c', '3', true, '']]],
-  ])('a request reads its parameters from %s', (_case, record, expected) => {
+    ['the URL\'s query when no rows are stored', { url: 'h?a=2&c=3', params: '[]' }, 'h?a=2&c=3', [['a', '2', true, ''], ['c', '3', true, '']]],
+    [
+      'the stored rows, with the query of a URL that disagrees rewritten from them',
+      { url: 'h/p?stale=1#top', params: '[{"key":"q","value":"{{v}}"},{"key":"b","value":"2","disabled":true}]' },
+      'h/p?q={{v}}#top',
+      [['q', '{{v}}', true, undefined], ['b', '2', false, undefined]],
+    ],
+  ])('a request reads its parameters from %s', (_case, record, url, expected) => {
     const read = fromServerRequest({ id: 1, ...record });
+    expect(read.url).toBe(url);
     expect(read.params.map(({ key, value, enabled, comment }) => [key, value, enabled, comment])).toEqual(expected);
   });
 

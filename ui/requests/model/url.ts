@@ -192,6 +192,18 @@ export function paramsFromUrl(url: string, rows: readonly KeyValueRow[]): KeyVal
 }
 
 /**
+ * The URL showing exactly the rows a send puts in its query: as it is when
+ * its query already holds the enabled rows with a key, in order, else with
+ * the query rewritten from them (a record written by another client may keep
+ * rows its URL does not show, or the other way round).
+ */
+export function urlShowingRows(url: string, rows: readonly KeyValueRow[]): string {
+  const sent = rows.filter((row) => row.enabled && !isBlank(row.key)).map((row) => [row.key, row.value]);
+  const shown = urlQueryEntries(url).filter(([key]) => !isBlank(key));
+  return JSON.stringify(shown) === JSON.stringify(sent) ? url : applyParamsToUrl(url, rows);
+}
+
+/**
  * The URL a request is sent to: substituted, with "http://" when it has no
  * HTTP scheme, and a query of exactly the enabled rows (substituted). Every
  * key and value is encoded whole: after substitution a "{{…}}" is text, and
