@@ -112,6 +112,7 @@ describe('parameter rows across a tree refresh', () => {
     await page.getByRole('tab', { name: /List orders/ }).click();
     expect(await paramRows(page)).toEqual(['on|a=1', 'off|b=2']);
     await expect.poll(() => unsavedBadge(page).count()).toBe(0);
+    await fixture.shot('request-rows-after-refresh');
 
     await page.getByLabel('Request name').fill('List all orders');
     await save(page);
@@ -150,6 +151,7 @@ describe('typing while a save runs', () => {
     await page.getByRole('tab', { name: /List orders/ }).click();
     expect(await urlField(page).inputValue()).toBe(`${target.base}/one-saved-and-typed`);
     await unsavedBadge(page).waitFor();
+    await fixture.shot('request-rows-typed-during-save');
 
     await save(page);
     await unsavedBadge(page).waitFor({ state: 'detached' });
