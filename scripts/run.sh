@@ -23,7 +23,19 @@ data_home="${XDG_DATA_HOME:-}"
 [[ "$data_home" == /* ]] || data_home="$HOME/.local/share"
 data_file="$data_home/vorq-stand-in-service/records.json"
 
-# Started first, so a busy port stops the run before the build.
+# A busy port stops the run at once, before packages are installed and long
+# before the build; the service's own start below still has the last word.
+if (exec 3<>"/dev/tcp/127.0.0.1/$service_port") 2>/dev/null; then
+  echo "Vorq was not started: port $service_port on 127.0.0.1 is already in use" \
+    "(another run of the app, or another program). Stop that program, then start again." >&2
+  exit 1
+fi
+
+# The stand-in service needs the npm packages (its realtime endpoint uses
+# ws), so a fresh clone installs them before starting it.
+scripts/install-deps.sh
+
+# Started before the build, so a port taken meanwhile stops the run early.
 exec {service_out}< <(exec node tests/vorq-service/main.mjs --port "$service_port" --data-file "$data_file")
 service=$!
 trap 'kill "$service" 2>/dev/null || true' EXIT

@@ -81,7 +81,7 @@ describe('auto request runner', () => {
     expect(await row(page, 'Four').locator('.vq-run-message').textContent()).toBe('Cancelled');
     expect(await page.getByText('5/5 completed').count()).toBe(1);
     expect(echo.seen.map((entry) => [entry.method, entry.url, entry.authorization])).toEqual([
-      ['GET', '/one?tag={{tag}}', 'Bearer runner-token'],
+      ['GET', '/one?tag=%7B%7Btag%7D%7D', 'Bearer runner-token'],
       ['POST', '/two', 'Bearer runner-token'],
       ['GET', '/hold', 'Bearer runner-token'],
     ]);

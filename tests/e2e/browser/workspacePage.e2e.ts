@@ -118,10 +118,10 @@ describe('workspace page', () => {
     await response.getByText('x-target').waitFor();
 
     // Mod+Enter sends again, here to a page that the preview shows. A URL
-    // typed without a query leaves the parameter rows as they were.
+    // typed without a query sends none, as the bar shows.
     await typeUrl(page, '{{base}}/html');
     await page.getByLabel('URL').press('Control+Enter');
-    await expect.poll(() => target.seen.at(-1)).toBe('GET /html?page=2');
+    await expect.poll(() => target.seen.at(-1)).toBe('GET /html');
     await response.getByRole('tab', { name: 'Preview' }).click();
     const preview = page.frameLocator('iframe[title="Response Preview"]');
     await preview.getByRole('heading', { name: 'Preview heading' }).waitFor();

@@ -38,8 +38,16 @@ describe('workspace flows in the real window', () => {
     const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
     const project = service.store.createProject(workspaceId, { name: 'Probes' });
     service.store.createEnvironment(project.id, { name: 'base', value: echo.base });
+    // A value that looks like a reference must reach the wire encoded, through libcurl too.
+    service.store.createEnvironment(project.id, { name: 'probe', value: '{{x&admin=1#}}' });
     const folder = service.store.createFolder(project.id, null, 'Health');
-    service.store.createRequest(folder.id, { name: 'Ping', method: 'GET', url: '{{base}}/ping', order: 1 });
+    service.store.createRequest(folder.id, {
+      name: 'Ping',
+      method: 'GET',
+      url: '{{base}}/ping',
+      params: JSON.stringify([{ key: 'q', value: '{{probe}}' }]),
+      order: 1,
+    });
     service.store.createRequest(folder.id, { name: 'Report', method: 'POST', url: '{{base}}/report', order: 2, body_type: 'json', body: '{"ok": true}' });
 
     app = await DesktopApp.launch();
@@ -65,7 +73,7 @@ describe('workspace flows in the real window', () => {
     await pageHasText(app, 'Auto request run finished');
     const chips = await app.execute(() => [...document.querySelectorAll('.vq-run-chip')].map((chip) => chip.textContent));
     expect(chips).toEqual(['200', '200']);
-    expect(echo.seen.map((entry) => `${entry.method} ${entry.url}`)).toEqual(['GET /ping', 'POST /report']);
+    expect(echo.seen.map((entry) => `${entry.method} ${entry.url}`)).toEqual(['GET /ping?q=%7B%7Bx%26admin%3D1%23%7D%7D', 'POST /report']);
     await shot(app, 'desktop-auto-request');
     const exampleNames = [...service.store.examples.values()].map((example) => example.name).sort();
     expect(exampleNames).toEqual(['Ping — 200', 'Report — 200']);
@@ -79,7 +87,7 @@ describe('workspace flows in the real window', () => {
     const logged = await app.execute(() =>
       [...document.querySelectorAll('.vq-log__row')].map((row) => `${row.querySelector('.vq-log__method')?.textContent} ${row.querySelector('.vq-log__url')?.textContent}`),
     );
-    expect(logged).toEqual([`POST ${echo.base}/report`, `GET ${echo.base}/ping`]);
+    expect(logged).toEqual([`POST ${echo.base}/report`, `GET ${echo.base}/ping?q=%7B%7Bx%26admin%3D1%23%7D%7D`]);
     await app.pressKeys('\uE00C');
     await app.waitFor(() => !document.querySelector('.vq-log__list'));
   });

@@ -95,7 +95,7 @@ export function RequestUrlBar({
             placeholder="Enter URL or paste text"
             historyKey={urlHistoryKey}
             value={request.url}
-            onChange={(url) => onChange({ url, params: paramsFromTypedUrl(url, request.params) })}
+            onChange={(url) => onChange({ url, params: paramsFromTypedUrl(url, request.params, request.url) })}
             onEnter={handleEnter}
           />
           {isExample && <span className="vq-example-badge">EXAMPLE</span>}

@@ -22,7 +22,6 @@ export {
   cloneRequest,
   requestsEqual,
   fromServerRequest,
-  fromServerRequestForSync,
   fromExampleRecord,
   exampleTabRequest,
   toServerRequest,

@@ -4,7 +4,6 @@ import {
   exampleTabRequest,
   fromExampleRecord,
   fromServerRequest,
-  fromServerRequestForSync,
   newRequestTab,
   requestsEqual,
   toExamplePayload,
@@ -207,12 +206,24 @@ describe('examples and sync', () => {
     expect([placeholder.id, placeholder.method, placeholder.params, placeholder.bodyType]).toEqual(['ex:3', 'POST', [], 'none']);
   });
 
-  it('the sync form takes the parameters from the request URL', () => {
-    const read = fromServerRequestForSync({ id: 1, url: 'h?a=2&c=3', params: '[{"key":"a","value":"1","description":"n"}]' });
-    expect(read.params.map(({ key, value, comment }) => [key, value, comment])).toEqual([
-      ['a', '2', 'n'],
-      ['c', '3', ''],
-    ]);
+  it.each([
+    [
+      'the stored rows, a disabled one included, with the URL as stored',
+      { url: 'h?a=x%20y', params: '[{"key":"a","value":"x y"},{"key":"b","value":"2","disabled":true,"description":"n"}]' },
+      'h?a=x%20y',
+      [['a', 'x y', true, undefined], ['b', '2', false, 'n']],
+    ],
+    ['the URL\'s query when no rows are stored', { url: 'h?a=2&c=3', params: '[]' }, 'h?a=2&c=3', [['a', '2', true, ''], ['c', '3', true, '']]],
+    [
+      'the stored rows, with the query of a URL that disagrees rewritten from them',
+      { url: 'h/p?stale=1#top', params: '[{"key":"q","value":"{{v}}"},{"key":"b","value":"2","disabled":true}]' },
+      'h/p?q={{v}}#top',
+      [['q', '{{v}}', true, undefined], ['b', '2', false, undefined]],
+    ],
+  ])('a request reads its parameters from %s', (_case, record, url, expected) => {
+    const read = fromServerRequest({ id: 1, ...record });
+    expect(read.url).toBe(url);
+    expect(read.params.map(({ key, value, enabled, comment }) => [key, value, enabled, comment])).toEqual(expected);
   });
 
   it('an example payload carries the stored response only when one is given', () => {

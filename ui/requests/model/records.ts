@@ -14,7 +14,7 @@ import type {
   ServerRequestPayload,
   StoredResponseInfo,
 } from './types';
-import { paramsFromUrl } from './url';
+import { paramsFromUrl, urlShowingRows } from './url';
 import { valueAsText } from './values';
 
 /** A new unsaved request with nothing filled in. */
@@ -87,23 +87,27 @@ function readRowsAndBody(record: RequestRecordInput | ExampleRecordInput) {
   };
 }
 
-/** The editor's request for a service record; `tabId` keeps an open tab's id. */
+/**
+ * The editor's request for a service record; `tabId` keeps an open tab's id.
+ * The parameters are the stored rows, disabled ones included; a record that
+ * stores none but has a query in its URL gets one row per query entry. The
+ * URL bar then shows what a send puts out: a record written by another
+ * client whose URL disagrees with its rows gets its query from the rows.
+ */
 export function fromServerRequest(record: RequestRecordInput, tabId?: string): EditorRequest {
+  const storedUrl = valueAsText(record.url);
+  const read = readRowsAndBody(record);
+  const params = read.params.length > 0 ? read.params : paramsFromUrl(storedUrl, []);
   return {
     id: tabId ?? `srv:${valueAsText(record.id)}`,
     type: 'request',
     name: valueAsText(record.name),
     method: normalizeMethod(record.method),
-    url: valueAsText(record.url),
-    ...readRowsAndBody(record),
+    url: urlShowingRows(storedUrl, params),
+    ...read,
+    params,
     ...readAuth(record.auth_type, record.auth),
   };
-}
-
-/** As `fromServerRequest`, with the parameters taken from the query of the request's own URL. */
-export function fromServerRequestForSync(record: RequestRecordInput): EditorRequest {
-  const request = fromServerRequest(record);
-  return { ...request, params: paramsFromUrl(request.url, request.params) };
 }
 
 function exampleIdentity(example: ExampleRecordInput, requestMethod: unknown, requestUrl: unknown) {

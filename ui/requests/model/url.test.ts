@@ -104,24 +104,67 @@ describe('paramsFromTypedUrl', () => {
       ['id-q|q=x y|on|query', 'new|{{k}}={{ v }}|on|'],
     ],
   ] as const)('%s', (_case, url, rows, expected) => {
-    const result = paramsFromTypedUrl(url, rows);
+    const result = paramsFromTypedUrl(url, rows, applyParamsToUrl(url, rows));
     expect(view(fresh(result))).toEqual(expected);
     expect(new Set(result.map((r) => r.id)).size).toBe(result.length);
   });
 
   it.each([
     ['a blank URL', ' '],
-    ['a URL without a query', 'https://h/p'],
-    ['a query without entries', 'https://h/p?&'],
     ['a URL that is no URL', 'http://exa mple.com/?x=1'],
-  ])('%s leaves the rows as they are', (_case, url) => {
-    expect(paramsFromTypedUrl(url, aOnBOff)).toEqual(aOnBOff);
+  ])('%s sends nothing and leaves the rows as they are', (_case, url) => {
+    expect(paramsFromTypedUrl(url, aOnBOff, 'h?a=1')).toEqual(aOnBOff);
   });
 
-  it('typing a new pair key by key never loses the disabled row', () => {
-    let rows: KeyValueRow[] = [row('a', '1'), row('b', '2', false, { comment: 'kept' })];
-    for (const url of ['h?a=1&', 'h?a=1&b', 'h?a=1&bx', 'h?a=1&bx=', 'h?a=1&bx=3', 'h?a=1']) rows = paramsFromTypedUrl(url, rows);
-    expect(view(fresh(rows))).toEqual(['id-a|a=1|on|', 'id-b|b=2|off|kept']);
+  /** Types each URL in turn, as the bar hands them over, and answers the rows left. */
+  function typeInTurn(rows: KeyValueRow[], urls: readonly string[], shown = applyParamsToUrl(urls[0]!, rows)) {
+    let previous = shown;
+    for (const url of urls) {
+      rows = paramsFromTypedUrl(url, rows, previous);
+      previous = url;
+    }
+    return view(fresh(rows));
+  }
+
+  it.each([
+    [
+      'typing a new pair key by key never loses the disabled row',
+      [row('a', '1'), row('b', '2', false, { comment: 'kept' })],
+      ['h?a=1&', 'h?a=1&b', 'h?a=1&bx', 'h?a=1&bx=', 'h?a=1&bx=3', 'h?a=1'],
+      ['id-a|a=1|on|', 'id-b|b=2|off|kept'],
+    ],
+    [
+      'a URL replaced by one without a query keeps no enabled row, only the disabled one',
+      [row('api_key', 'SECRET'), row('b', '2', false)],
+      ['https://h/new-path'],
+      ['id-b|b=2|off|'],
+    ],
+    [
+      'deleting the query character by character leaves no enabled row',
+      [row('a', '1')],
+      ['h?a=', 'h?a', 'h?', 'h'],
+      [],
+    ],
+    [
+      'a query without entries keeps no enabled row',
+      [row('a', '1')],
+      ['h?&'],
+      [],
+    ],
+    [
+      'a keyless row typed as "?=x" goes when its entry goes',
+      [],
+      ['h?', 'h?=', 'h?=x', 'h?=', 'h?'],
+      [],
+    ],
+    [
+      'a keyless row added in the table, which the bar never showed, stays',
+      [row('a', '1'), row('', 'draft', true, { id: 'x-blank', comment: 'note' })],
+      ['h?a=12', 'h'],
+      ['x-blank|=draft|on|note'],
+    ],
+  ] as const)('%s', (_case, rows, urls, expected) => {
+    expect(typeInTurn([...rows], urls)).toEqual(expected);
   });
 });
 
@@ -129,6 +172,7 @@ describe('buildRequestUrl', () => {
   const variables = [
     { name: 'base', value: 'api.test:8080' },
     { name: 'term', value: 'x y' },
+    { name: 'evil', value: '{{x&admin=1#}}' },
   ];
   const substitute = (text: string) => substituteVariables(text, variables);
 
@@ -137,7 +181,14 @@ describe('buildRequestUrl', () => {
     ['a query typed in the URL but not in the rows is not sent', 'https://h/p?stale=1&b=2', aOnBOff, 'https://h/p?a=1'],
     ['any letter case of the scheme is kept', 'HTTPS://h', [], 'HTTPS://h'],
     ['references are substituted in URL and rows', ' {{base}}/s ', [row('q', '{{term}}')], 'http://api.test:8080/s?q=x+y'],
-    ['unresolved references in rows are sent as text', 'h', [row('q', '{{ missing }}')], 'http://h?q={{missing}}'],
+    ['unresolved references in rows are sent as encoded text', 'h', [row('q', '{{ missing }}')], 'http://h?q=%7B%7Bmissing%7D%7D'],
+    [
+      'a typed reference-like value cannot add parameters or cut the URL',
+      'h/p#top',
+      [row('q', '{{a&b=c#d}}'), row('{{k=v}}', '1')],
+      'http://h/p?q=%7B%7Ba%26b%3Dc%23d%7D%7D&%7B%7Bk%3Dv%7D%7D=1#top',
+    ],
+    ['a substituted value that looks like a reference is encoded', 'h', [row('q', '{{evil}}')], 'http://h?q=%7B%7Bx%26admin%3D1%23%7D%7D'],
     ['an empty URL is empty', '  ', aOnBOff, ''],
   ] as const)('%s', (_case, url, rows, expected) => {
     expect(buildRequestUrl(url, rows, substitute)).toBe(expected);

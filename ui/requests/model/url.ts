@@ -98,20 +98,27 @@ function queryEntries(query: string): Array<[string, string]> {
     });
 }
 
-/**
- * The URL with its query replaced by the enabled rows that have a key, in
- * row order. A URL that is not a URL comes back unchanged; an empty one empty.
- */
-export function applyParamsToUrl(url: string, rows: readonly KeyValueRow[]): string {
+/** The URL with its query replaced by the enabled rows that have a key, each written by `encode`. */
+function withQuery(url: string, rows: readonly KeyValueRow[], encode: (text: string) => string): string {
   const trimmed = url.trim();
   if (trimmed === '') return '';
   if (!isSplittableUrl(trimmed)) return url;
   const { base, fragment } = splitUrl(trimmed);
   const query = rows
     .filter((row) => row.enabled && !isBlank(row.key))
-    .map((row) => `${mapOutsideReferences(row.key, formEncode)}=${mapOutsideReferences(row.value, formEncode)}`)
+    .map((row) => `${encode(row.key)}=${encode(row.value)}`)
     .join('&');
   return base + (query === '' ? '' : `?${query}`) + fragment;
+}
+
+/**
+ * The URL with its query replaced by the enabled rows that have a key, in
+ * row order, as the URL bar shows it: references in the rows stay verbatim,
+ * to be substituted at send time. A URL that is not a URL comes back
+ * unchanged; an empty one empty.
+ */
+export function applyParamsToUrl(url: string, rows: readonly KeyValueRow[]): string {
+  return withQuery(url, rows, (text) => mapOutsideReferences(text, formEncode));
 }
 
 /** The decoded query entries of a URL, in order; none for a blank or unparsable URL. */
@@ -122,25 +129,49 @@ function urlQueryEntries(url: string): Array<[string, string]> {
 }
 
 /**
- * The parameter rows after the member typed `url` into the URL bar. Every
- * query entry becomes an enabled row, in order; each enabled row with a key
- * (the rows the URL showed) lends its id and comment to the first entry of
- * its key that has none yet, so no two rows share an id. Rows the URL could
- * not show (disabled, or without a key) stay after the URL's rows, so typing
- * never loses them. Without query entries the rows stay as they are.
+ * The enabled rows the URL bar showed as `url`: every enabled row with a key
+ * (the bar is written from them), and an enabled row without a key only when
+ * `url` holds an entry like it, as typing "?=x" makes one.
  */
-export function paramsFromTypedUrl(url: string, rows: readonly KeyValueRow[]): KeyValueRow[] {
-  const entries = urlQueryEntries(url);
-  if (entries.length === 0) return [...rows];
-  const shown = rows.filter((row) => row.enabled && !isBlank(row.key));
+function rowsShownIn(url: string, rows: readonly KeyValueRow[]): Set<KeyValueRow> {
+  const keylessValues = urlQueryEntries(url)
+    .filter(([key]) => isBlank(key))
+    .map(([, value]) => value);
+  const shown = new Set<KeyValueRow>();
+  for (const row of rows) {
+    if (!row.enabled) continue;
+    if (isBlank(row.key)) {
+      const match = keylessValues.indexOf(row.value);
+      if (match === -1) continue;
+      keylessValues.splice(match, 1);
+    }
+    shown.add(row);
+  }
+  return shown;
+}
+
+/**
+ * The parameter rows after the member typed `url` into the URL bar, where it
+ * showed `previousUrl`. A send puts exactly the enabled rows on the wire, so
+ * they become the typed query's entries, in order, and a URL without a query
+ * leaves none; each row the bar showed lends its id and comment to the first
+ * entry of its key that has none yet, so no two rows share an id. Rows the
+ * bar did not show stay after the URL's rows, so typing never loses them: the
+ * disabled ones, and an enabled row without a key added in the table. A
+ * blank or unparsable URL sends nothing and leaves the rows as they are.
+ */
+export function paramsFromTypedUrl(url: string, rows: readonly KeyValueRow[], previousUrl: string): KeyValueRow[] {
+  const trimmed = url.trim();
+  if (trimmed === '' || !isSplittableUrl(trimmed)) return [...rows];
+  const shown = rowsShownIn(previousUrl, rows);
   const lenders = new Set(shown);
-  const fromUrl = entries.map(([key, value]): KeyValueRow => {
-    const lender = shown.find((row) => lenders.has(row) && row.key === key);
+  const fromUrl = queryEntries(splitUrl(trimmed).query ?? '').map(([key, value]): KeyValueRow => {
+    const lender = rows.find((row) => lenders.has(row) && row.key === key);
     if (!lender) return { id: newLocalId(), key, value, enabled: true, comment: '' };
     lenders.delete(lender);
     return { id: lender.id, key, value, enabled: true, comment: lender.comment ?? '' };
   });
-  return [...fromUrl, ...rows.filter((row) => !row.enabled || isBlank(row.key))];
+  return [...fromUrl, ...rows.filter((row) => !shown.has(row))];
 }
 
 /**
@@ -161,14 +192,28 @@ export function paramsFromUrl(url: string, rows: readonly KeyValueRow[]): KeyVal
 }
 
 /**
+ * The URL showing exactly the rows a send puts in its query: as it is when
+ * its query already holds the enabled rows with a key, in order, else with
+ * the query rewritten from them (a record written by another client may keep
+ * rows its URL does not show, or the other way round).
+ */
+export function urlShowingRows(url: string, rows: readonly KeyValueRow[]): string {
+  const sent = rows.filter((row) => row.enabled && !isBlank(row.key)).map((row) => [row.key, row.value]);
+  const shown = urlQueryEntries(url).filter(([key]) => !isBlank(key));
+  return JSON.stringify(shown) === JSON.stringify(sent) ? url : applyParamsToUrl(url, rows);
+}
+
+/**
  * The URL a request is sent to: substituted, with "http://" when it has no
- * HTTP scheme, and a query of exactly the enabled rows (substituted). Empty
- * when the substituted URL is empty.
+ * HTTP scheme, and a query of exactly the enabled rows (substituted). Every
+ * key and value is encoded whole: after substitution a "{{…}}" is text, and
+ * its "&", "=" or "#" must not add parameters or cut the URL. Empty when the
+ * substituted URL is empty.
  */
 export function buildRequestUrl(url: string, rows: readonly KeyValueRow[], substitute: Substitute = identity): string {
   const substituted = substitute(url.trim());
   if (substituted === '') return '';
   const withScheme = httpSchemePattern.test(substituted) ? substituted : `http://${substituted}`;
   const substitutedRows = rows.map((row) => ({ ...row, key: substitute(row.key), value: substitute(row.value) }));
-  return applyParamsToUrl(withScheme, substitutedRows);
+  return withQuery(withScheme, substitutedRows, formEncode);
 }

@@ -51,7 +51,7 @@ describe('saveTab', () => {
       expect.objectContaining({ folderId: 9, requestId: 4, fields: expect.objectContaining({ name: 'Named' }) }),
     );
     expect(kit.showSuccessToast).toHaveBeenCalledWith('Request saved');
-    expect(ctx.setTabSaved).toHaveBeenCalledWith('t', 4, 'Named');
+    expect(ctx.setTabSaved).toHaveBeenCalledWith('t', 4, 'Named', { savedRequest: expect.objectContaining({ url: expect.any(String) }) });
     expect(ctx.setSelection).toHaveBeenCalledWith({ kind: 'request', requestId: 4, folderId: 9 });
   });
 
@@ -66,7 +66,7 @@ describe('saveTab', () => {
       expect(kit.showErrorToast).toHaveBeenCalledWith(SAVE_MESSAGES.createdWithoutId);
       expect(ctx.setTabSaved).not.toHaveBeenCalled();
     } else {
-      expect(ctx.setTabSaved).toHaveBeenCalledWith('t', bound, 'Named');
+      expect(ctx.setTabSaved).toHaveBeenCalledWith('t', bound, 'Named', expect.objectContaining({ savedRequest: expect.any(Object) }));
     }
   });
 

@@ -75,7 +75,10 @@ async function saveExample(tab: RequestTab, name: string, context: SaveContext):
   await context.services.updateExample({ requestId, exampleId: tab.exampleId!, fields: { name, ...payload } });
   showSuccessToast(SAVE_MESSAGES.exampleSaved);
   const saved = context.response ?? fromStoredResponse(payload.response, payload.response_info);
-  context.setTabSaved(tab.id, requestId, name, { exampleResponseBaseline: saved ? storedResponseJson(saved) : null });
+  context.setTabSaved(tab.id, requestId, name, {
+    exampleResponseBaseline: saved ? storedResponseJson(saved) : null,
+    savedRequest: tab.request,
+  });
   return true;
 }
 
@@ -95,7 +98,7 @@ async function saveRequest(tab: RequestTab, name: string, context: SaveContext):
     fields: toServerRequest({ ...tab.request, name }),
   });
   showSuccessToast(SAVE_MESSAGES.requestSaved);
-  context.setTabSaved(tab.id, requestId, name);
+  context.setTabSaved(tab.id, requestId, name, { savedRequest: tab.request });
   context.setSelection({ kind: 'request', requestId, folderId: tab.folderId });
   return true;
 }
@@ -124,7 +127,7 @@ async function createFromDraft(tab: RequestTab, name: string, context: SaveConte
     showErrorToast(SAVE_MESSAGES.createdWithoutId);
     return false;
   }
-  context.setTabSaved(tab.id, newId, name);
+  context.setTabSaved(tab.id, newId, name, { savedRequest: tab.request });
   context.setSelection({ kind: 'request', requestId: newId, folderId });
   return true;
 }

@@ -95,6 +95,18 @@ describe('RequestTabsStore', () => {
     expect(store.getState().tabs[0]!.baselineRequest!.url).toBe('http://y');
   });
 
+  it('takes the request a save sent as the baseline, so edits typed meanwhile stay unsaved', () => {
+    store.getState().addTab(tab('a', { requestId: 1 }));
+    store.getState().updateTabRequest('a', { url: 'http://sent' });
+    const sent = store.getState().tabs[0]!.request;
+    store.getState().updateTabRequest('a', { url: 'http://sent/typed-meanwhile' });
+    store.getState().setTabSaved('a', 1, 'saved', { savedRequest: sent });
+    expect(store.getState().tabs[0]).toMatchObject({ isDirty: true, request: { url: 'http://sent/typed-meanwhile' } });
+    expect(store.getState().tabs[0]!.baselineRequest!.url).toBe('http://sent');
+    store.getState().updateTabRequest('a', { url: 'http://sent' });
+    expect(store.getState().tabs[0]!.isDirty).toBe(false);
+  });
+
   it('finds tabs by numeric ids, request tabs apart from example tabs', () => {
     store.getState().addTab(tab('e', { requestId: 5, exampleId: 7 }));
     store.getState().addTab(tab('r', { requestId: 5 }));

@@ -17,6 +17,12 @@ export interface NewTab extends Omit<RequestTab, 'id' | 'isDirty' | 'sourceExamp
 
 export interface TabSavedOptions {
   exampleResponseBaseline?: string | null;
+  /**
+   * The request as it was sent to the service. Edits typed while the save
+   * ran are not in it, so they stay and keep the tab unsaved; without it the
+   * tab's request now counts as saved.
+   */
+  savedRequest?: EditorRequest;
 }
 
 export interface RequestTabsState {
@@ -135,16 +141,19 @@ export function createRequestTabsStore() {
 
     setTabSaved: (tabId, requestId, title, options) =>
       set({
-        tabs: mapTab(get().tabs, tabId, (tab) => ({
-          ...tab,
-          requestId,
-          title,
-          isDirty: false,
-          baselineRequest: cloneRequest(tab.request),
-          ...(options && 'exampleResponseBaseline' in options
-            ? { baselineExampleResponse: options.exampleResponseBaseline ?? null }
-            : {}),
-        })),
+        tabs: mapTab(get().tabs, tabId, (tab) => {
+          const baselineRequest = cloneRequest(options?.savedRequest ?? tab.request);
+          return {
+            ...tab,
+            requestId,
+            title,
+            isDirty: !requestsEqual(tab.request, baselineRequest),
+            baselineRequest,
+            ...(options && 'exampleResponseBaseline' in options
+              ? { baselineExampleResponse: options.exampleResponseBaseline ?? null }
+              : {}),
+          };
+        }),
       }),
 
     setTabSourceExamples: (tabId, sourceExamples) =>

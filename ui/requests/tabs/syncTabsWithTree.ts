@@ -5,7 +5,7 @@
  */
 import { carryFilePaths, filePathMemory } from '../filePaths/filePathMemory';
 import { exampleResponseJson } from '../model/storedResponse';
-import { cloneRequest, fromExampleRecord, fromServerRequestForSync, requestsEqual } from '../model/records';
+import { cloneRequest, fromExampleRecord, fromServerRequest, requestsEqual } from '../model/records';
 import type { EditorRequest } from '../model/types';
 import {
   isDraftTab,
@@ -117,7 +117,7 @@ function tabPatch(
     const merged = cached !== undefined && sources.mergeExample ? sources.mergeExample(cached, example) : example;
     next = fromExampleRecord(merged, request.method, request.url);
   } else {
-    next = fromServerRequestForSync(request);
+    next = fromServerRequest(request);
   }
   next = { ...withLocalFilePaths(tab, next), id: tab.request.id };
   if (!tab.isDirty && !requestsEqual(next, tab.request)) {

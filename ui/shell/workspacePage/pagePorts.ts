@@ -37,9 +37,9 @@ export function createTreeTabsPort(store: RequestTabsStore, tabs: TabsController
         sourceExamples: [],
       });
     },
-    setTabSaved: (tabId, requestId, name) => {
+    setTabSaved: (tabId, requestId, name, savedRequest) => {
       const id = numeric(requestId);
-      if (id !== undefined) store.getState().setTabSaved(tabId, id, name);
+      if (id !== undefined) store.getState().setTabSaved(tabId, id, name, { savedRequest });
     },
     closeTabs: (tabIds): TreeTabRef | null => {
       const state = store.getState();

@@ -29,8 +29,11 @@ export interface TreeTabsPort {
   activeEditorRequest: EditorRequest | null;
   /** Opens a clean tab for a request being created, and makes it active. */
   openPendingRequest(tab: { id: string; request: EditorRequest; folderId: EntityId; projectId: EntityId | null }): void;
-  /** Turns the pending tab into the tab of the saved request. */
-  setTabSaved(tabId: string, requestId: EntityId, name: string): void;
+  /**
+   * Turns the pending tab into the tab of the saved request; `savedRequest`
+   * is what was sent, so edits typed meanwhile stay unsaved.
+   */
+  setTabSaved(tabId: string, requestId: EntityId, name: string, savedRequest: EditorRequest): void;
   /**
    * Closes the tabs; when the active one closed, the last remaining visible
    * tab becomes active. Answers the active tab afterwards.

@@ -146,7 +146,7 @@ export function createTreeActions(get: () => TreeActionsInput, state: TreeAction
         get().tabs.closeTabs([tabId]);
         return;
       }
-      get().tabs.setTabSaved(tabId, id, name);
+      get().tabs.setTabSaved(tabId, id, name, request);
     } catch (error) {
       get().tabs.closeTabs([tabId]);
       fail(error);

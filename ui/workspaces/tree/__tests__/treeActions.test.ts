@@ -26,7 +26,7 @@ function setup(overrides: Partial<TreeActionsInput> = {}, tabs: TreeTabRef[] = [
     },
     activeTab: open.at(-1) ?? null,
     activeEditorRequest: null,
-    openPendingRequest: vi.fn((tab: { id: string; folderId: unknown }) => {
+    openPendingRequest: vi.fn((tab: { id: string; folderId: unknown; request: unknown }) => {
       open = [...open, { id: tab.id, folderId: tab.folderId as number }];
     }),
     setTabSaved: vi.fn(),
@@ -91,7 +91,7 @@ describe('adding a request', () => {
     expect(tab).toMatchObject({ folderId: 20, projectId: 1, request: { name: 'Orders', method: 'GET' } });
     expect(tab.id).toMatch(/^pending-\d+$/);
     expect(input.expandKeys).toHaveBeenCalledWith({ 'folder:20': true });
-    expect(port.setTabSaved).toHaveBeenCalledWith(tab.id, 300, 'Orders');
+    expect(port.setTabSaved).toHaveBeenCalledWith(tab.id, 300, 'Orders', tab.request);
   });
 
   it('without an id in the reply, binds only to a request of that name that was not there before', async () => {
@@ -109,7 +109,7 @@ describe('adding a request', () => {
       }) as never,
     });
     await actions.handleAddRequest(20);
-    expect(port.setTabSaved).toHaveBeenCalledWith(expect.any(String), 240, 'Orders');
+    expect(port.setTabSaved).toHaveBeenCalledWith(expect.any(String), 240, 'Orders', expect.objectContaining({ name: 'Orders' }));
   });
 
   it('closes the pending tab when no new id can be found, or when the create fails', async () => {
