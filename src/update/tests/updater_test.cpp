@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <future>
@@ -10,6 +12,7 @@
 #include "http/http_client.h"
 #include "http/transfer_loop.h"
 #include "loopback.h"
+#include "update/package_file.h"
 #include "update/page_records.h"
 #include "update/updater.h"
 
@@ -291,6 +294,52 @@ TEST_F(Updater, AnUnwritableDirectoryFailsBeforeTheDownload) {
   EXPECT_TRUE(installed.events.empty());
   EXPECT_EQ(read(executable_), old_bytes_);
   EXPECT_TRUE(leftovers().empty());
+}
+
+// What an update download leaves behind when its process is killed: the
+// next start removes it, and nothing that may belong to a running copy or
+// to anyone else.
+TEST_F(Updater, TheStartSweepRemovesOnlyTemporaryFilesOfProcessesThatAreGone) {
+  const pid_t gone = [] {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+  }();
+  const std::string dead = std::to_string(gone);
+  enum class Kind { kFile, kDirectory, kLink };
+  struct Case {
+    std::string name;
+    Kind kind;
+    bool swept;
+  };
+  const std::vector<Case> cases = {
+      {".vorq." + dead + ".123456789.update", Kind::kFile, true},
+      // This process has no download yet: its id is left from before an
+      // in-place restart.
+      {".vorq." + std::to_string(::getpid()) + ".000000001.update", Kind::kFile, true},
+      {".vorq." + std::to_string(::getppid()) + ".123456789.update", Kind::kFile, false},  // still running
+      {".vorq.123456789.update", Kind::kFile, false},  // no owner to ask
+      {".vorq." + dead + ".1234.update", Kind::kFile, false},
+      {".vorq." + dead + ".12345678x.update", Kind::kFile, false},
+      {".vorq." + dead + ".123456789.update.keep", Kind::kFile, false},
+      {".other." + dead + ".123456789.update", Kind::kFile, false},
+      {"vorq." + dead + ".123456789.update", Kind::kFile, false},
+      {".vorq.-1.123456789.update", Kind::kFile, false},
+      {".vorq." + dead + ".222222222.update", Kind::kDirectory, false},
+      {".vorq." + dead + ".333333333.update", Kind::kLink, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = install_dir_.path() / c.name;
+    if (c.kind == Kind::kFile) write(path, "partial");
+    if (c.kind == Kind::kDirectory) fs::create_directory(path);
+    if (c.kind == Kind::kLink) fs::create_symlink(executable_, path);
+  }
+  sweep_stale_packages(executable_);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(install_dir_.path() / c.name)), !c.swept) << c.name;
+  }
+  EXPECT_EQ(read(executable_), old_bytes_);
 }
 
 TEST_F(Updater, ThePageRecordsCarryTheReleaseAsFound) {
