@@ -102,6 +102,9 @@ void download_and_install(const UpdaterEnv& env, const Release& release, Install
                           std::function<void(std::optional<std::string>)> done) {
   env.pool->post([env, url = release.url, signature = release.signature, events = std::move(events),
                   done = std::move(done)]() mutable {
+    // A signature that could never hold fails now, not after the whole
+    // package has arrived.
+    if (auto fault = check_signature_form(env.public_key, signature)) return done(std::move(fault));
     http::HttpClient* client = env.client();
     if (client == nullptr) return done(std::string(kPackageFetchFailure));
     auto transfer = std::make_shared<Transfer>();

@@ -50,7 +50,8 @@ struct InstallEvents {
   std::function<void()> finished;  // verified and in place
 };
 
-// Streams the release's package into a temporary file beside the executable
+// Checks that the release's signature is one the public key could verify,
+// then streams the package into a temporary file beside the executable
 // while hashing it, checks its signature against the public key, checks it
 // is an ELF64 x86-64 file and renames it over the executable. Any failure
 // removes the temporary file and leaves the executable as it was; `done`

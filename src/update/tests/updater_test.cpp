@@ -195,46 +195,82 @@ TEST_F(Updater, RefusesABadSignatureAndLeavesTheExecutableAlone) {
   std::string tampered = new_bytes_;
   tampered[100] ^= 1;
   const std::string good = testing::sign_package(key_, new_bytes_);
+  auto unbase64 = [](const std::string& text) {
+    std::string bytes(text.size(), '\0');
+    std::size_t length = 0;
+    sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(), nullptr,
+                      &length, nullptr, sodium_base64_VARIANT_ORIGINAL);
+    bytes.resize(length);
+    return bytes;
+  };
   // The same signature with an edited trusted comment line.
   std::string edited_file = [&] {
-    std::string file(good.size(), '\0');
-    std::size_t length = 0;
-    sodium_base642bin(reinterpret_cast<unsigned char*>(file.data()), file.size(), good.data(), good.size(), nullptr,
-                      &length, nullptr, sodium_base64_VARIANT_ORIGINAL);
-    file.resize(length);
+    std::string file = unbase64(good);
     file.replace(file.find("file:vorq"), 9, "file:evil");
     return testing::base64(file);
   }();
+  // A signature of the wrong form fails before the package is asked for;
+  // one that needs the package's bytes fails after it has arrived.
+  enum class Found { kBeforeDownload, kAfterDownload };
   struct Case {
     std::string name;
     std::string package;
     std::string signature;
     std::string public_key;
+    Found found;
   };
   const std::vector<Case> cases = {
-      {"tampered byte", tampered, good, env_.public_key},
-      {"another key", new_bytes_, testing::sign_package(other_key, new_bytes_), env_.public_key},
-      {"same key id, other key", new_bytes_, good, [&] {
+      {"tampered byte", tampered, good, env_.public_key, Found::kAfterDownload},
+      {"another key", new_bytes_, testing::sign_package(other_key, new_bytes_), env_.public_key,
+       Found::kBeforeDownload},
+      {"same key id, other key", new_bytes_, good,
+       [&] {
          testing::SigningKey impostor = testing::make_signing_key();
          impostor.key_id = key_.key_id;
          return testing::public_key_setting(impostor);
-       }()},
-      {"garbage signature", new_bytes_, "bm90IGEgc2lnbmF0dXJl", env_.public_key},
-      {"signature not base64", new_bytes_, "%%%", env_.public_key},
-      {"edited trusted comment", new_bytes_, edited_file, env_.public_key},
+       }(),
+       Found::kAfterDownload},
+      {"garbage signature", new_bytes_, "bm90IGEgc2lnbmF0dXJl", env_.public_key, Found::kBeforeDownload},
+      {"signature not base64", new_bytes_, "%%%", env_.public_key, Found::kBeforeDownload},
+      {"empty signature", new_bytes_, "", env_.public_key, Found::kBeforeDownload},
+      {"signature lines not base64", new_bytes_,
+       testing::base64("untrusted comment: x\n%%%\ntrusted comment: t\n%%%\n"), env_.public_key,
+       Found::kBeforeDownload},
+      {"unknown algorithm", new_bytes_,
+       [&] {
+         // The signature line with "XX" in place of the algorithm "ED".
+         std::string file = unbase64(good);
+         const std::size_t start = file.find('\n') + 1;
+         const std::size_t end = file.find('\n', start);
+         std::string line = unbase64(file.substr(start, end - start));
+         line.replace(0, 2, "XX");
+         return testing::base64(file.replace(start, end - start, testing::base64(line)));
+       }(),
+       env_.public_key, Found::kBeforeDownload},
+      {"edited trusted comment", new_bytes_, edited_file, env_.public_key, Found::kAfterDownload},
       {"legacy signature", new_bytes_,
-       testing::sign_package(key_, new_bytes_, "timestamp:1 file:vorq", SignatureKind::kLegacy), env_.public_key},
-      {"no public key", new_bytes_, good, ""},
-      {"unusable public key", new_bytes_, good, testing::base64("untrusted comment: x\nshort\n")},
+       testing::sign_package(key_, new_bytes_, "timestamp:1 file:vorq", SignatureKind::kLegacy), env_.public_key,
+       Found::kBeforeDownload},
+      {"no public key", new_bytes_, good, "", Found::kBeforeDownload},
+      {"unusable public key", new_bytes_, good, testing::base64("untrusted comment: x\nshort\n"),
+       Found::kBeforeDownload},
   };
   for (const Case& c : cases) {
     const Release release = offer(c.package, c.signature);
     env_.public_key = c.public_key;
+    const int requests_before = feed_.package_requests();
     const Installed installed = install(release);
     env_.public_key = testing::public_key_setting(key_);
     ASSERT_TRUE(installed.error) << c.name;
     EXPECT_TRUE(installed.error->starts_with("The signature ")) << c.name << ": " << *installed.error;
-    EXPECT_EQ(installed.events.back(), "progress") << c.name;  // never "finished"
+    if (c.found == Found::kBeforeDownload) {
+      EXPECT_EQ(feed_.package_requests(), requests_before) << c.name;
+      EXPECT_TRUE(installed.events.empty()) << c.name;
+    } else {
+      EXPECT_EQ(feed_.package_requests(), requests_before + 1) << c.name;
+      ASSERT_FALSE(installed.events.empty()) << c.name;
+      EXPECT_EQ(installed.events.back(), "progress") << c.name;  // never "finished"
+    }
     EXPECT_EQ(read(executable_), old_bytes_) << c.name;
     EXPECT_TRUE(leftovers().empty()) << c.name;
   }
