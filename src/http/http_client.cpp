@@ -71,6 +71,8 @@ bool is_valid_header(const std::string& name, const std::string& value) {
 
 }  // namespace
 
+bool is_sendable_url(const std::string& url) { return check_url(url).url.has_value(); }
+
 HttpClient::HttpClient(TransferLoop& loop, std::string proxy) : loop_(loop), proxy_(std::move(proxy)) {}
 
 void HttpClient::start(ClientRequest request, CancelFlag cancel, ClientCompletion done) {

@@ -85,6 +85,10 @@ FeedServer::FeedServer() : server_(std::make_unique<httplib::Server>()) {
     ++package_requests_;
     response.set_content(package_, "application/octet-stream");
   });
+  server_->Get("/failing", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 500;
+    response.set_content("down", "text/plain");
+  });
   server_->Get("/moved", [](const httplib::Request&, httplib::Response& response) {
     response.set_redirect("/package");
   });

@@ -41,8 +41,8 @@ enum class SignatureKind { kPrehashed, kLegacy };
 [[nodiscard]] std::string fake_executable(const std::string& marker);
 
 // Serves /latest.json and /package from memory on a free loopback port;
-// /moved redirects to /package; /stalled answers no head until the server
-// stops.
+// /moved redirects to /package; /failing answers 500; /stalled answers no
+// head until the server stops.
 class FeedServer {
  public:
   FeedServer();

@@ -146,7 +146,8 @@ TEST_F(Updater, CheckFailuresSayWhatWentWrong) {
        "The update feed answered 500 Internal Server Error instead of a release"},
       {"closed port", "http://127.0.0.1:" + std::to_string(closed) + "/latest.json", "", 200, fetch_failure},
       {"larger than 1 MiB", feed_.url("/latest.json"),
-       R"({"version":"2.0.0","notes":")" + std::string(kMaxManifestBytes, 'x') + R"("})", 200, fetch_failure},
+       R"({"version":"2.0.0","notes":")" + std::string(kMaxManifestBytes, 'x') + R"("})", 200,
+       "The update feed's release JSON is larger than 1 MiB"},
       {"not JSON", feed_.url("/latest.json"), "<html>", 200,
        "The update feed's release JSON is not valid: not a JSON object"},
       {"no version", feed_.url("/latest.json"), R"({"platforms":{}})", 200,
@@ -157,6 +158,20 @@ TEST_F(Updater, CheckFailuresSayWhatWentWrong) {
       {"package without signature", feed_.url("/latest.json"),
        R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"u"}}})", 200,
        "The update feed's release JSON is not valid: the linux-x86_64 package has no url or signature"},
+      // Neither may read as "older than the installed version".
+      {"a version that is a word", feed_.url("/latest.json"), R"({"version":"banana"})", 200,
+       "The update feed's release JSON is not valid: its version is not a version number"},
+      {"an empty version", feed_.url("/latest.json"), R"({"version":""})", 200,
+       "The update feed's release JSON is not valid: its version is not a version number"},
+      {"a package on the local disk", feed_.url("/latest.json"),
+       R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"file:///tmp/vorq","signature":"s"}}})", 200,
+       "The update feed's release JSON is not valid: the linux-x86_64 package's address is not an http or https URL"},
+      {"a package address without a host", feed_.url("/latest.json"),
+       R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"https://","signature":"s"}}})", 200,
+       "The update feed's release JSON is not valid: the linux-x86_64 package's address is not an http or https URL"},
+      {"nested 100,000 deep", feed_.url("/latest.json"),
+       R"({"version":"2.0.0","x":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}", 200,
+       "The update feed's release JSON is not valid: it is nested more than 128 levels deep"},
   };
   for (const Case& c : cases) {
     env_.feed_url = c.feed_url;
@@ -297,7 +312,10 @@ TEST_F(Updater, PackageTransferFailures) {
     std::string error;
   };
   env_.stall_limit = std::chrono::seconds(1);
-  for (const Case& c : {Case{feed_.url("/missing"), "Could not fetch the update package (404 Not Found)"},
+  for (const Case& c : {Case{feed_.url("/missing"),
+                             "The update package that the release names is missing from the server (HTTP status 404)"},
+                        Case{feed_.url("/failing"),
+                             "The update server answered 500 Internal Server Error instead of the update package"},
                         Case{"http://127.0.0.1:" + std::to_string(closed) + "/p",
                              "Could not fetch the update package: error sending request"},
                         Case{feed_.url("/stalled"), "Could not fetch the update package: error sending request"}}) {
@@ -379,12 +397,14 @@ TEST_F(Updater, TheStartSweepRemovesOnlyTemporaryFilesOfProcessesThatAreGone) {
 }
 
 TEST_F(Updater, ThePageRecordsCarryTheReleaseAsFound) {
-  feed_.set_manifest(R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"u","signature":"s"}},"extra":[1]})");
+  feed_.set_manifest(
+      R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"https://h/u","signature":"s"}},"extra":[1]})");
   const CheckOutcome outcome = check();
   ASSERT_TRUE(outcome.release);
   EXPECT_EQ(update_record(7, "1.0.3", *outcome.release).dump(),
             R"({"rid":7,"available":true,"currentVersion":"1.0.3","version":"2.0.0","date":null,"body":null,)"
-            R"("rawJson":{"version":"2.0.0","platforms":{"linux-x86_64":{"url":"u","signature":"s"}},"extra":[1]}})");
+            R"("rawJson":{"version":"2.0.0","platforms":{"linux-x86_64":{"url":"https://h/u","signature":"s"}},)"
+            R"("extra":[1]}})");
   EXPECT_EQ(started_event(std::nullopt).dump(), R"({"event":"Started","data":{"contentLength":null}})");
   EXPECT_EQ(started_event(12).dump(), R"({"event":"Started","data":{"contentLength":12}})");
   EXPECT_EQ(progress_event(5).dump(), R"({"event":"Progress","data":{"chunkLength":5}})");
