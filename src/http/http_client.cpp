@@ -96,6 +96,8 @@ std::optional<std::string> header_refusal(const std::string& name, const std::st
 
 }  // namespace
 
+bool is_sendable_url(const std::string& url) { return check_url(url).url.has_value(); }
+
 HttpClient::HttpClient(TransferLoop& loop, std::string proxy) : loop_(loop), proxy_(std::move(proxy)) {}
 
 void HttpClient::start(ClientRequest request, CancelFlag cancel, ClientCompletion done) {

@@ -33,4 +33,8 @@ class HttpClient {
   std::string proxy_;
 };
 
+// Whether HttpClient::start would send a request to `url` at all: it
+// parses, its scheme is http or https and it names a host.
+[[nodiscard]] bool is_sendable_url(const std::string& url);
+
 }  // namespace vorq::http

@@ -1,14 +1,45 @@
 #include "lib/command_args.h"
 
+#include "util/json_depth.h"
+
 namespace vorq::lib {
 
 namespace {
+
+constexpr std::size_t kDescribedStringBytes = 64;
 
 std::string type_message(const char* expected, const nlohmann::json& value) {
   return std::string("invalid type: ") + value.type_name() + ", expected " + expected;
 }
 
+// `text` in JSON quotes, cut after about kDescribedStringBytes bytes at a
+// character boundary.
+std::string quoted_start(const std::string& text) {
+  if (text.size() <= kDescribedStringBytes) return nlohmann::json(text).dump();
+  std::size_t cut = kDescribedStringBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return nlohmann::json(text.substr(0, cut)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+         "\u2026 (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace
+
+std::string describe_value(const nlohmann::json& value) {
+  using Type = nlohmann::json::value_t;
+  switch (value.type()) {
+    case Type::null: return "null";
+    case Type::boolean: return value.get<bool>() ? "boolean `true`" : "boolean `false`";
+    case Type::number_integer:
+    case Type::number_unsigned: return "integer `" + value.dump() + "`";
+    case Type::number_float: return "floating point `" + value.dump() + "`";
+    case Type::string: return "string " + quoted_start(value.get_ref<const std::string&>());
+    case Type::array: return "sequence";
+    case Type::object: return "map";
+    case Type::binary: return "byte array";
+    case Type::discarded: break;
+  }
+  return "no value";
+}
 
 const nlohmann::json* ArgReader::member(const std::string& key) {
   const nlohmann::json& args = call_.args();
@@ -16,7 +47,11 @@ const nlohmann::json* ArgReader::member(const std::string& key) {
     fail(key, "command " + call_.name() + " expected a JSON object of arguments, got raw bytes");
   }
   auto it = args.find(key);
-  return it == args.end() ? nullptr : &*it;
+  if (it == args.end()) return nullptr;
+  if (util::nests_deeper_than(*it, kMaxArgNesting)) {
+    fail(key, "nested more than " + std::to_string(kMaxArgNesting) + " levels deep");
+  }
+  return &*it;
 }
 
 const nlohmann::json& ArgReader::member_or_fail(const std::string& key) {
@@ -54,10 +89,10 @@ std::optional<std::uint64_t> ArgReader::optional_count(const std::string& key) {
   if (value->is_number_unsigned()) return value->get<std::uint64_t>();
   if (value->is_number_integer()) {
     if (value->get<std::int64_t>() >= 0) return static_cast<std::uint64_t>(value->get<std::int64_t>());
-    fail(key, "invalid value: integer `" + value->dump() + "`, expected usize");
+    fail(key, "invalid value: " + describe_value(*value) + ", expected usize");
   }
   if (value->is_number_float()) {
-    fail(key, "invalid type: floating point `" + value->dump() + "`, expected usize");
+    fail(key, "invalid type: " + describe_value(*value) + ", expected usize");
   }
   fail(key, type_message("usize", *value));
 }
@@ -76,7 +111,7 @@ std::map<std::string, std::string> ArgReader::required_string_map(const std::str
 ChannelSender ArgReader::required_channel(const std::string& key) {
   const nlohmann::json& value = member_or_fail(key);
   ChannelSender sender = call_.channel(value);
-  if (!sender) fail(key, "invalid channel: " + value.dump());
+  if (!sender) fail(key, "invalid channel: " + describe_value(value));
   return sender;
 }
 

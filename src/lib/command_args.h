@@ -19,6 +19,18 @@ class InvalidArgs : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The deepest nesting of arrays and objects an argument may have. Every
+// argument that is read is checked against it first: its readers, printers
+// and copies recurse once per level, and a value nested 100,000 deep would
+// overflow the thread's stack.
+inline constexpr std::size_t kMaxArgNesting = 128;
+
+// A short description of a value for an error text: `string "abc"`,
+// "integer `5`", "boolean `true`", "null", "sequence" or "map". Long strings
+// are cut; arrays and objects are named, never printed, so the text stays
+// short however large or deep the value is.
+[[nodiscard]] std::string describe_value(const nlohmann::json& value);
+
 // Reads a call's arguments one key at a time, in the order the caller asks
 // for them, so the first unreadable one decides the error.
 class ArgReader {

@@ -16,6 +16,7 @@
 #include "lib/app_config.h"
 #include "shell/application.h"
 #include "shell/services/services.h"
+#include "update/package_file.h"
 #include "update/running_executable.h"
 
 namespace vorq::shell {
@@ -82,6 +83,9 @@ void run(int argc, char** argv) {
   // Before anything could replace the file: an update renames a new
   // executable over this path, and the restart runs that one.
   update::record_running_executable();
+  // Downloads that an earlier run could not finish (killed, crashed) left
+  // their temporary files beside the executable.
+  if (const auto self = update::running_executable()) update::sweep_stale_packages(*self);
   const LaunchOptions options = launch_options(argc, argv);
   if (sodium_init() < 0 || !gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "running the application failed: no display or no random source\n");
@@ -96,8 +100,12 @@ void run(int argc, char** argv) {
     restart = app.restart_requested();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "running the application failed: %s\n", error.what());
+    update::remove_unfinished_packages();
     std::exit(kStartupFailureStatus);
   }
+  // An update may still be downloading: neither execv nor _exit would run
+  // the destructor that removes its temporary file.
+  update::remove_unfinished_packages();
   std::fflush(nullptr);
   if (restart) {
     // The kernel's link to the running executable names the old file, which

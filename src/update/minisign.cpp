@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <variant>
 #include <vector>
 
 namespace vorq::update {
@@ -88,10 +89,14 @@ std::optional<Signature> read_signature(std::string_view base64) {
   return signature;
 }
 
-}  // namespace
+struct KeyAndSignature {
+  PublicKey key;
+  Signature signature;
+};
 
-std::optional<std::string> check_signature(std::string_view public_key, std::string_view signature_text,
-                                           const PackageHash& hash) {
+// The key and a signature that it could verify, or the fault's text.
+std::variant<KeyAndSignature, std::string> read_checkable(std::string_view public_key,
+                                                          std::string_view signature_text) {
   const std::optional<PublicKey> key = read_public_key(public_key);
   if (!key) return "The signature cannot be checked: the update public key is missing or unusable";
   const std::optional<Signature> signature = read_signature(signature_text);
@@ -101,14 +106,30 @@ std::optional<std::string> check_signature(std::string_view public_key, std::str
   }
   if (signature->algorithm != "ED") return "The signature uses an unknown algorithm";
   if (signature->key_id != key->key_id) return "The signature was made with another key than the update public key";
-  if (crypto_sign_verify_detached(signature->signature.data(), hash.data(), hash.size(), key->key.data()) != 0) {
+  return KeyAndSignature{*key, *signature};
+}
+
+}  // namespace
+
+std::optional<std::string> check_signature_form(std::string_view public_key, std::string_view signature) {
+  auto checkable = read_checkable(public_key, signature);
+  if (auto* fault = std::get_if<std::string>(&checkable)) return std::move(*fault);
+  return std::nullopt;
+}
+
+std::optional<std::string> check_signature(std::string_view public_key, std::string_view signature_text,
+                                           const PackageHash& hash) {
+  auto checkable = read_checkable(public_key, signature_text);
+  if (auto* fault = std::get_if<std::string>(&checkable)) return std::move(*fault);
+  const auto& [key, signature] = std::get<KeyAndSignature>(checkable);
+  if (crypto_sign_verify_detached(signature.signature.data(), hash.data(), hash.size(), key.key.data()) != 0) {
     return "The signature does not match the downloaded package";
   }
-  std::string global_message(signature->signature.begin(), signature->signature.end());
-  global_message += signature->trusted_comment;
-  if (crypto_sign_verify_detached(signature->global_signature.data(),
+  std::string global_message(signature.signature.begin(), signature.signature.end());
+  global_message += signature.trusted_comment;
+  if (crypto_sign_verify_detached(signature.global_signature.data(),
                                   reinterpret_cast<const unsigned char*>(global_message.data()), global_message.size(),
-                                  key->key.data()) != 0) {
+                                  key.key.data()) != 0) {
     return "The signature of the trusted comment does not hold: the comment was changed";
   }
   return std::nullopt;

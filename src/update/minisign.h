@@ -24,4 +24,11 @@ using PackageHash = std::array<std::uint8_t, 64>;
 [[nodiscard]] std::optional<std::string> check_signature(std::string_view public_key, std::string_view signature,
                                                          const PackageHash& hash);
 
+// The part of check_signature that needs no package: the key and the
+// signature decode, the signature is prehashed ("ED") and made with the
+// key's id. Run before a download, so a signature that could never hold
+// fails before any byte of the package is fetched. Answers check_signature's
+// text for these faults, or nothing.
+[[nodiscard]] std::optional<std::string> check_signature_form(std::string_view public_key, std::string_view signature);
+
 }  // namespace vorq::update

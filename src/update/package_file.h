@@ -19,9 +19,11 @@ class InstallError : public std::runtime_error {
 };
 
 // The new executable on its way in: a temporary file created exclusively
-// (mode 0600) beside the one it replaces, hashed as it is written. Only
-// install() puts it in place; a package dropped before that, or one whose
-// install fails, takes its temporary file with it.
+// (mode 0600) beside the one it replaces, named after it and this process
+// (".vorq.<pid>.<random>.update"), hashed as it is written. Only install()
+// puts it in place; a package dropped before that, or one whose install
+// fails, takes its temporary file with it, and so does the process's way
+// out (remove_unfinished_packages).
 class PackageFile {
  public:
   // Creates the temporary file beside `target`; throws InstallError.
@@ -51,5 +53,16 @@ class PackageFile {
   crypto_generichash_state hash_{};
   std::string head_;  // the first bytes, enough for the ELF header fields
 };
+
+// Removes the temporary files of every download still running and makes
+// later ones fail: call on each way out of the process (exit, restart),
+// since `_exit` and `execv` run no destructor.
+void remove_unfinished_packages();
+
+// Removes the temporary package files beside `target` that processes now
+// gone have left (killed, crashed, or from before an in-place restart).
+// Only names of this module's form are touched, and only regular files
+// whose process no longer runs. Call at start, before any download.
+void sweep_stale_packages(const std::filesystem::path& target);
 
 }  // namespace vorq::update

@@ -14,6 +14,7 @@ namespace vorq::update {
 namespace {
 
 constexpr const char* kFetchFailure = "Could not fetch a valid release JSON from the remote";
+constexpr const char* kManifestTooLarge = "The update feed's release JSON is larger than 1 MiB";
 constexpr const char* kPackageFetchFailure = "Could not fetch the update package";
 
 bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
@@ -60,6 +61,9 @@ void check_for_update(const UpdaterEnv& env, std::function<void(CheckOutcome)> d
       }};
   client->start(get_request(env.feed_url, env.stall_limit, std::move(stream)), nullptr,
                 [body, installed = env.installed_version, done = std::move(done)](http::ClientOutcome outcome) {
+                  // Stopped by the size limit, the transfer fails; the server
+                  // was reached, so it is no connection problem.
+                  if (body->too_large) return done({std::nullopt, kManifestTooLarge});
                   auto* response = std::get_if<http::ClientResponse>(&outcome);
                   if (response == nullptr) return done({std::nullopt, kFetchFailure});
                   if (response->status == 404) {
@@ -102,6 +106,9 @@ void download_and_install(const UpdaterEnv& env, const Release& release, Install
                           std::function<void(std::optional<std::string>)> done) {
   env.pool->post([env, url = release.url, signature = release.signature, events = std::move(events),
                   done = std::move(done)]() mutable {
+    // A signature that could never hold fails now, not after the whole
+    // package has arrived.
+    if (auto fault = check_signature_form(env.public_key, signature)) return done(std::move(fault));
     http::HttpClient* client = env.client();
     if (client == nullptr) return done(std::string(kPackageFetchFailure));
     auto transfer = std::make_shared<Transfer>();
@@ -142,8 +149,13 @@ void download_and_install(const UpdaterEnv& env, const Release& release, Install
             return fail(std::string(kPackageFetchFailure) + ": " + failure_kind(failure->message));
           }
           if (response == nullptr) return fail(kPackageFetchFailure);
+          // The feed named the package and the server answered: its status is
+          // the fault, not the connection, and not a missing release.
+          if (response->status == 404) {
+            return fail("The update package that the release names is missing from the server (HTTP status 404)");
+          }
           if (!is_success(response->status)) {
-            return fail(std::string(kPackageFetchFailure) + " (" + status_text(response->status) + ")");
+            return fail("The update server answered " + status_text(response->status) + " instead of the update package");
           }
           if (auto bytes = transfer->pacer->flush()) transfer->events.progress(*bytes);
           // Hashing the tail, flushing and renaming block: off the transfer loop.

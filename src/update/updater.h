@@ -38,9 +38,11 @@ struct CheckOutcome {
 
 // Reads the feed's manifest and answers the release when it is newer than
 // the installed version. Failures: "Could not fetch a valid release JSON
-// from the remote" (unreachable, stalled, too large), "No release found on
-// the update feed (404 Not Found)" and the like for other statuses, or the
-// manifest's fault. `done` runs once, on any thread.
+// from the remote" (unreachable, stalled), "The update feed's release JSON
+// is larger than 1 MiB", "No release found on the update feed (404 Not
+// Found)" and the like for other statuses, or the manifest's fault ("The
+// update feed's release JSON is not valid: …"). `done` runs once, on any
+// thread.
 void check_for_update(const UpdaterEnv& env, std::function<void(CheckOutcome)> done);
 
 // What download_and_install tells while it runs, in this order.
@@ -50,14 +52,17 @@ struct InstallEvents {
   std::function<void()> finished;  // verified and in place
 };
 
-// Streams the release's package into a temporary file beside the executable
+// Checks that the release's signature is one the public key could verify,
+// then streams the package into a temporary file beside the executable
 // while hashing it, checks its signature against the public key, checks it
 // is an ELF64 x86-64 file and renames it over the executable. Any failure
 // removes the temporary file and leaves the executable as it was; `done`
 // gets nothing on success or the failure's text ("Could not fetch the
-// update package…", "The signature …", "invalid updater binary format",
-// "Failed to install package: …"). `done` runs once, on any thread, after
-// the temporary file is gone or installed.
+// update package: …" when the server cannot be reached, "The update package
+// that the release names is missing from the server …" or "The update
+// server answered …" for a status, "The signature …", "invalid updater
+// binary format", "Failed to install package: …"). `done` runs once, on any
+// thread, after the temporary file is gone or installed.
 void download_and_install(const UpdaterEnv& env, const Release& release, InstallEvents events,
                           std::function<void(std::optional<std::string>)> done);
 

@@ -75,6 +75,17 @@ int compare_suffixes(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool is_version(std::string_view text) {
+  std::string_view core = split(text).core;
+  for (;;) {
+    const auto dot = core.find('.');
+    const std::string_view part = core.substr(0, dot);
+    if (part.empty() || !is_digit(part.front())) return false;
+    if (dot == std::string_view::npos) return true;
+    core.remove_prefix(dot + 1);
+  }
+}
+
 int compare_versions(std::string_view a, std::string_view b) {
   const Version x = split(a);
   const Version y = split(b);

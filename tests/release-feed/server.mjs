@@ -3,10 +3,25 @@
  * /releases/latest/download/latest.json and the package it names, streamed
  * from a file or a buffer with its length. Only ever listens on 127.0.0.1.
  */
-import { createReadStream, statSync } from 'node:fs';
+import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 
 export const MANIFEST_PATH = '/releases/latest/download/latest.json';
+
+/** Sends `bytes` in tenths of `bytesPerSecond` ten times a second, until done or the client goes. */
+function trickle(response, bytes, bytesPerSecond) {
+  const step = Math.max(1, Math.round(bytesPerSecond / 10));
+  let offset = 0;
+  const timer = setInterval(() => {
+    response.write(bytes.subarray(offset, offset + step));
+    offset += step;
+    if (offset >= bytes.length) {
+      clearInterval(timer);
+      response.end();
+    }
+  }, 100);
+  response.on('close', () => clearInterval(timer));
+}
 
 export async function startReleaseFeed({ port = 0 } = {}) {
   let release = null;
@@ -24,9 +39,10 @@ export async function startReleaseFeed({ port = 0 } = {}) {
       return response.end(JSON.stringify(release.manifest));
     }
     if (release && request.url === release.packagePath) {
-      const { body } = release;
+      const { body, bytesPerSecond } = release;
       const length = Buffer.isBuffer(body) ? body.length : statSync(body).size;
       response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': length });
+      if (bytesPerSecond) return trickle(response, Buffer.isBuffer(body) ? body : readFileSync(body), bytesPerSecond);
       if (Buffer.isBuffer(body)) return response.end(body);
       return createReadStream(body).pipe(response);
     }
@@ -45,12 +61,14 @@ export async function startReleaseFeed({ port = 0 } = {}) {
     requests,
     /**
      * Offers `version` whose package is `body` (a file path or a buffer),
-     * with `signature` (base64 of its .minisig text) in the manifest.
+     * with `signature` (base64 of its .minisig text) in the manifest; with
+     * `bytesPerSecond`, the package trickles out at that rate.
      */
-    setRelease({ version, body, signature, notes = `Release ${version}`, pubDate = '2026-12-01T10:00:00Z' }) {
+    setRelease({ version, body, signature, notes = `Release ${version}`, pubDate = '2026-12-01T10:00:00Z', bytesPerSecond }) {
       const packagePath = `/releases/download/v${version}/vorq`;
       release = {
         body,
+        bytesPerSecond,
         packagePath,
         manifest: {
           version,

@@ -24,6 +24,16 @@ describe('describeUpdaterError', () => {
     [new Error(''), 'Could not check for updates.'],
     ['Failed to install package: Read-only file system (os error 30)', 'Failed to install package: Read-only file system (os error 30)'],
     ['Updater does not have any endpoints set.', 'Updater does not have any endpoints set.'],
+    // The updater's own texts for faults that the fragments above would misword.
+    ['No release found on the update feed (404 Not Found)', NO_RELEASE],
+    ['Could not fetch the update package: error sending request', UNREACHABLE],
+    ...[
+      'The update package that the release names is missing from the server (HTTP status 404)',
+      'The update server answered 500 Internal Server Error instead of the update package',
+      "The update feed's release JSON is larger than 1 MiB",
+      "The update feed's release JSON is not valid: its version is not a version number",
+      "The update feed's release JSON is not valid: the linux-x86_64 package's address is not an http or https URL",
+    ].map((text): [string, string] => [text, text]),
   ])('%j', (failure, text) => {
     expect(describeUpdaterError(failure)).toBe(text);
   });

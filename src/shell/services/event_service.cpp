@@ -27,7 +27,10 @@ struct EventId {
 };
 
 void from_json(const nlohmann::json& json, EventId& id) {
-  if (!json.is_number_unsigned()) throw std::runtime_error("invalid type: " + json.dump() + ", expected u64");
+  if (!json.is_number_unsigned()) {
+    const char* kind = json.is_number_integer() ? "invalid value: " : "invalid type: ";
+    throw std::runtime_error(kind + lib::describe_value(json) + ", expected u64");
+  }
   id.value = json.get<std::uint64_t>();
 }
 

@@ -18,7 +18,10 @@ void from_json(const nlohmann::json& json, ExitCode& code) {
   const bool fits = json.is_number_unsigned() ? json.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
                                               : json.is_number_integer() && json.get<std::int64_t>() >= kMin &&
                                                     json.get<std::int64_t>() <= kMax;
-  if (!fits) throw std::runtime_error("invalid value: " + json.dump() + ", expected i32");
+  if (!fits) {
+    const char* kind = json.is_number_integer() ? "invalid value: " : "invalid type: ";
+    throw std::runtime_error(kind + lib::describe_value(json) + ", expected i32");
+  }
   code.value = static_cast<int>(json.get<std::int64_t>());
 }
 

@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "lib/app_config.h"
+#include "lib/command_args.h"
+#include "lib/command_table.h"
 #include "lib/testing/fake_call.h"
+#include "lib/testing/runners.h"
 #include "shell/services/dispatch_internal.h"
 #include "shell/shell_host.h"
 
@@ -257,6 +260,117 @@ TEST_F(ServicesTest, ExitsRestartsAndClosesThroughTheShell) {
   EXPECT_EQ(host_.restarts, 1);
   EXPECT_EQ(call("plugin:window|close")->value(), json(nullptr));
   EXPECT_EQ(host_.close_requests, 1);
+}
+
+// `levels` arrays (or objects {"a": …}) inside each other, parsed from
+// text as the bridge parses a call; the parse keeps its own stack.
+json nested(std::size_t levels, bool objects) {
+  std::string text;
+  for (std::size_t i = 0; i < levels; ++i) text += objects ? "{\"a\":" : "[";
+  text += "0";
+  for (std::size_t i = 0; i < levels; ++i) text += objects ? "}" : "]";
+  return json::parse(text);
+}
+
+// Every command and service that reads arguments, with arguments it accepts:
+// each argument in turn is replaced by a value nested 100,000 deep, which
+// must be refused with the argument error before anything runs, not crash
+// the process while the error is being worded.
+TEST_F(ServicesTest, EveryCommandRefusesAnArgumentNestedTooDeep) {
+  struct Command {
+    const char* name;
+    json args;
+  };
+  const json channel = {{"__channel", 1}};
+  const std::vector<Command> commands = {
+      {"send_http_request",
+       {{"requestId", "r"}, {"method", "GET"}, {"url", "http://127.0.0.1:9/"}, {"headers", json::object()},
+        {"body", "b"}, {"multipartParts", json::array()}, {"useSystemProxy", false}, {"logRequest", false}}},
+      {"cancel_http_request", {{"requestId", "r"}}},
+      {"download_release", {{"url", "http://127.0.0.1:9/"}, {"destPath", path("tmp/x")}, {"onProgress", channel}}},
+      {"get_request_logs", {{"limit", 5}}},
+      {"set_request_log_user_cmd", {{"userId", "u"}, {"userLabel", "l"}}},
+      {"get_response_display_cmd", {{"key", "k"}}},
+      {"set_response_display_cmd", {{"key", "k"}, {"entry", {{"cancelled", true}}}}},
+      {"touch_response_display_cmd", {{"key", "k"}}},
+      {"clear_response_display_cmd", {{"key", "k"}}},
+      {"plugin:path|join", {{"paths", {"/a", "b"}}}},
+      {"plugin:path|dirname", {{"path", "/a/b"}}},
+      {"plugin:path|resolve_directory", {{"directory", "home"}, {"path", "docs"}}},
+      {"plugin:dialog|open", {{"options", json::object()}}},
+      {"plugin:dialog|save", {{"options", json::object()}}},
+      {"plugin:fs|read_text_file", {{"path", path("home/a")}}},
+      {"plugin:fs|write_text_file", {{"path", path("home/a")}, {"contents", "x"}}},
+      {"plugin:opener|open_url", {{"url", "https://example.com/"}}},
+      {"plugin:opener|open_path", {{"path", path("home/a")}}},
+      {"plugin:opener|reveal_item_in_dir", {{"path", path("home/a")}}},
+      {"plugin:shell|open", {{"path", "https://example.com/"}}},
+      {"plugin:process|exit", {{"code", 0}}},
+      {"plugin:event|listen", {{"event", "e"}}},
+      {"plugin:event|unlisten", {{"event", "e"}, {"eventId", 1}}},
+      {"plugin:event|emit", {{"event", "e"}, {"payload", 1}}},
+      {"plugin:updater|download_and_install", {{"rid", 1}, {"onEvent", channel}}},
+      {"plugin:resources|close", {{"rid", 1}}},
+  };
+  for (const Command& command : commands) {
+    for (const auto& [key, unused] : command.args.items()) {
+      for (const bool objects : {false, true}) {
+        json args = command.args;
+        args[key] = nested(100'000, objects);
+        std::shared_ptr<FakeCall> answer;
+        if (std::string_view(command.name).starts_with("plugin:")) {
+          answer = call(command.name, std::move(args));
+        } else {
+          answer = std::make_shared<FakeCall>(command.name, std::move(args));
+          ASSERT_TRUE(lib::dispatch_command(answer, lib::testing::kRunInline)) << command.name;
+        }
+        EXPECT_EQ(answer->error(), "invalid args `" + key + "` for command `" + command.name +
+                                       "`: nested more than 128 levels deep")
+            << command.name << " " << key;
+      }
+    }
+  }
+  EXPECT_FALSE(fs::exists(root_ / "home/a"));
+  EXPECT_FALSE(fs::exists(root_ / "tmp/x"));
+  EXPECT_TRUE(host_.exit_codes.empty());
+  EXPECT_TRUE(host_.emitted.empty());
+}
+
+TEST_F(ServicesTest, NestingUpToTheLimitIsCarried) {
+  EXPECT_EQ(call("plugin:event|emit", {{"event", "e"}, {"payload", nested(lib::kMaxArgNesting, false)}})->value(),
+            json(nullptr));
+  ASSERT_EQ(host_.emitted.size(), 1u);
+  EXPECT_EQ(host_.emitted[0].second, nested(lib::kMaxArgNesting, false));
+  EXPECT_TRUE(call("plugin:event|emit", {{"event", "e"}, {"payload", nested(lib::kMaxArgNesting + 1, true)}})
+                  ->error()
+                  ->ends_with("nested more than 128 levels deep"));
+}
+
+// Error texts describe a bad value without printing it whole.
+TEST_F(ServicesTest, BadValuesAreDescribedShortly) {
+  const std::string long_text(100'000, 'x');
+  struct Case {
+    const char* key;
+    json args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"plugin:resources|close", {{"rid", "x"}}, "invalid type: string \"x\", expected u32"},
+      {"plugin:resources|close", {{"rid", -1}}, "invalid value: integer `-1`, expected u32"},
+      {"plugin:resources|close", {{"rid", json::array({1, 2})}}, "invalid type: sequence, expected u32"},
+      {"plugin:resources|close", {{"rid", long_text}},
+       "invalid type: string \"" + std::string(64, 'x') + "\"\u2026 (100000 bytes), expected u32"},
+      {"plugin:process|exit", {{"code", {{"a", 1}}}}, "invalid type: map, expected i32"},
+      {"plugin:process|exit", {{"code", 4294967296LL}}, "invalid value: integer `4294967296`, expected i32"},
+      {"plugin:event|unlisten", {{"event", "e"}, {"eventId", 1.5}}, "invalid type: floating point `1.5`, expected u64"},
+      {"plugin:updater|download_and_install", {{"rid", 1}, {"onEvent", long_text}},
+       "invalid channel: string \"" + std::string(64, 'x') + "\"\u2026 (100000 bytes)"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> error = call(c.key, c.args)->error();
+    ASSERT_TRUE(error) << c.key;
+    EXPECT_TRUE(error->ends_with(": " + c.error)) << *error;
+  }
 }
 
 }  // namespace

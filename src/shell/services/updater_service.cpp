@@ -52,7 +52,10 @@ struct Rid {
 
 void from_json(const nlohmann::json& json, Rid& rid) {
   const bool whole = json.is_number_unsigned() || (json.is_number_integer() && json.get<std::int64_t>() >= 0);
-  if (!whole) throw std::runtime_error("invalid type: " + json.dump() + ", expected u32");
+  if (!whole) {
+    const char* kind = json.is_number_integer() ? "invalid value: " : "invalid type: ";
+    throw std::runtime_error(kind + lib::describe_value(json) + ", expected u32");
+  }
   rid.value = json.get<std::uint64_t>();
 }
 

@@ -82,7 +82,12 @@ FeedServer::FeedServer() : server_(std::make_unique<httplib::Server>()) {
   });
   server_->Get("/package", [this](const httplib::Request&, httplib::Response& response) {
     std::lock_guard lock(mutex_);
+    ++package_requests_;
     response.set_content(package_, "application/octet-stream");
+  });
+  server_->Get("/failing", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 500;
+    response.set_content("down", "text/plain");
   });
   server_->Get("/moved", [](const httplib::Request&, httplib::Response& response) {
     response.set_redirect("/package");
@@ -115,6 +120,11 @@ void FeedServer::set_manifest(std::string body, int status) {
   std::lock_guard lock(mutex_);
   manifest_ = std::move(body);
   manifest_status_ = status;
+}
+
+int FeedServer::package_requests() {
+  std::lock_guard lock(mutex_);
+  return package_requests_;
 }
 
 void FeedServer::set_package(std::string bytes) {

@@ -41,8 +41,8 @@ enum class SignatureKind { kPrehashed, kLegacy };
 [[nodiscard]] std::string fake_executable(const std::string& marker);
 
 // Serves /latest.json and /package from memory on a free loopback port;
-// /moved redirects to /package; /stalled answers no head until the server
-// stops.
+// /moved redirects to /package; /failing answers 500; /stalled answers no
+// head until the server stops.
 class FeedServer {
  public:
   FeedServer();
@@ -53,6 +53,8 @@ class FeedServer {
   std::string url(const std::string& path) const;
   void set_manifest(std::string body, int status = 200);
   void set_package(std::string bytes);
+  // How often /package has been asked for.
+  [[nodiscard]] int package_requests();
   // A manifest offering `version` with the package at /package.
   [[nodiscard]] std::string manifest_for(const std::string& version, const std::string& signature) const;
 
@@ -63,6 +65,7 @@ class FeedServer {
   std::string manifest_;
   int manifest_status_ = 200;
   std::string package_;
+  int package_requests_ = 0;
   bool stopping_ = false;
   std::condition_variable stop_;
   std::thread thread_;

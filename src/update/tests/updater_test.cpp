@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <future>
@@ -10,6 +12,7 @@
 #include "http/http_client.h"
 #include "http/transfer_loop.h"
 #include "loopback.h"
+#include "update/package_file.h"
 #include "update/page_records.h"
 #include "update/updater.h"
 
@@ -143,7 +146,8 @@ TEST_F(Updater, CheckFailuresSayWhatWentWrong) {
        "The update feed answered 500 Internal Server Error instead of a release"},
       {"closed port", "http://127.0.0.1:" + std::to_string(closed) + "/latest.json", "", 200, fetch_failure},
       {"larger than 1 MiB", feed_.url("/latest.json"),
-       R"({"version":"2.0.0","notes":")" + std::string(kMaxManifestBytes, 'x') + R"("})", 200, fetch_failure},
+       R"({"version":"2.0.0","notes":")" + std::string(kMaxManifestBytes, 'x') + R"("})", 200,
+       "The update feed's release JSON is larger than 1 MiB"},
       {"not JSON", feed_.url("/latest.json"), "<html>", 200,
        "The update feed's release JSON is not valid: not a JSON object"},
       {"no version", feed_.url("/latest.json"), R"({"platforms":{}})", 200,
@@ -154,6 +158,20 @@ TEST_F(Updater, CheckFailuresSayWhatWentWrong) {
       {"package without signature", feed_.url("/latest.json"),
        R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"u"}}})", 200,
        "The update feed's release JSON is not valid: the linux-x86_64 package has no url or signature"},
+      // Neither may read as "older than the installed version".
+      {"a version that is a word", feed_.url("/latest.json"), R"({"version":"banana"})", 200,
+       "The update feed's release JSON is not valid: its version is not a version number"},
+      {"an empty version", feed_.url("/latest.json"), R"({"version":""})", 200,
+       "The update feed's release JSON is not valid: its version is not a version number"},
+      {"a package on the local disk", feed_.url("/latest.json"),
+       R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"file:///tmp/vorq","signature":"s"}}})", 200,
+       "The update feed's release JSON is not valid: the linux-x86_64 package's address is not an http or https URL"},
+      {"a package address without a host", feed_.url("/latest.json"),
+       R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"https://","signature":"s"}}})", 200,
+       "The update feed's release JSON is not valid: the linux-x86_64 package's address is not an http or https URL"},
+      {"nested 100,000 deep", feed_.url("/latest.json"),
+       R"({"version":"2.0.0","x":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}", 200,
+       "The update feed's release JSON is not valid: it is nested more than 128 levels deep"},
   };
   for (const Case& c : cases) {
     env_.feed_url = c.feed_url;
@@ -192,46 +210,82 @@ TEST_F(Updater, RefusesABadSignatureAndLeavesTheExecutableAlone) {
   std::string tampered = new_bytes_;
   tampered[100] ^= 1;
   const std::string good = testing::sign_package(key_, new_bytes_);
+  auto unbase64 = [](const std::string& text) {
+    std::string bytes(text.size(), '\0');
+    std::size_t length = 0;
+    sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(), nullptr,
+                      &length, nullptr, sodium_base64_VARIANT_ORIGINAL);
+    bytes.resize(length);
+    return bytes;
+  };
   // The same signature with an edited trusted comment line.
   std::string edited_file = [&] {
-    std::string file(good.size(), '\0');
-    std::size_t length = 0;
-    sodium_base642bin(reinterpret_cast<unsigned char*>(file.data()), file.size(), good.data(), good.size(), nullptr,
-                      &length, nullptr, sodium_base64_VARIANT_ORIGINAL);
-    file.resize(length);
+    std::string file = unbase64(good);
     file.replace(file.find("file:vorq"), 9, "file:evil");
     return testing::base64(file);
   }();
+  // A signature of the wrong form fails before the package is asked for;
+  // one that needs the package's bytes fails after it has arrived.
+  enum class Found { kBeforeDownload, kAfterDownload };
   struct Case {
     std::string name;
     std::string package;
     std::string signature;
     std::string public_key;
+    Found found;
   };
   const std::vector<Case> cases = {
-      {"tampered byte", tampered, good, env_.public_key},
-      {"another key", new_bytes_, testing::sign_package(other_key, new_bytes_), env_.public_key},
-      {"same key id, other key", new_bytes_, good, [&] {
+      {"tampered byte", tampered, good, env_.public_key, Found::kAfterDownload},
+      {"another key", new_bytes_, testing::sign_package(other_key, new_bytes_), env_.public_key,
+       Found::kBeforeDownload},
+      {"same key id, other key", new_bytes_, good,
+       [&] {
          testing::SigningKey impostor = testing::make_signing_key();
          impostor.key_id = key_.key_id;
          return testing::public_key_setting(impostor);
-       }()},
-      {"garbage signature", new_bytes_, "bm90IGEgc2lnbmF0dXJl", env_.public_key},
-      {"signature not base64", new_bytes_, "%%%", env_.public_key},
-      {"edited trusted comment", new_bytes_, edited_file, env_.public_key},
+       }(),
+       Found::kAfterDownload},
+      {"garbage signature", new_bytes_, "bm90IGEgc2lnbmF0dXJl", env_.public_key, Found::kBeforeDownload},
+      {"signature not base64", new_bytes_, "%%%", env_.public_key, Found::kBeforeDownload},
+      {"empty signature", new_bytes_, "", env_.public_key, Found::kBeforeDownload},
+      {"signature lines not base64", new_bytes_,
+       testing::base64("untrusted comment: x\n%%%\ntrusted comment: t\n%%%\n"), env_.public_key,
+       Found::kBeforeDownload},
+      {"unknown algorithm", new_bytes_,
+       [&] {
+         // The signature line with "XX" in place of the algorithm "ED".
+         std::string file = unbase64(good);
+         const std::size_t start = file.find('\n') + 1;
+         const std::size_t end = file.find('\n', start);
+         std::string line = unbase64(file.substr(start, end - start));
+         line.replace(0, 2, "XX");
+         return testing::base64(file.replace(start, end - start, testing::base64(line)));
+       }(),
+       env_.public_key, Found::kBeforeDownload},
+      {"edited trusted comment", new_bytes_, edited_file, env_.public_key, Found::kAfterDownload},
       {"legacy signature", new_bytes_,
-       testing::sign_package(key_, new_bytes_, "timestamp:1 file:vorq", SignatureKind::kLegacy), env_.public_key},
-      {"no public key", new_bytes_, good, ""},
-      {"unusable public key", new_bytes_, good, testing::base64("untrusted comment: x\nshort\n")},
+       testing::sign_package(key_, new_bytes_, "timestamp:1 file:vorq", SignatureKind::kLegacy), env_.public_key,
+       Found::kBeforeDownload},
+      {"no public key", new_bytes_, good, "", Found::kBeforeDownload},
+      {"unusable public key", new_bytes_, good, testing::base64("untrusted comment: x\nshort\n"),
+       Found::kBeforeDownload},
   };
   for (const Case& c : cases) {
     const Release release = offer(c.package, c.signature);
     env_.public_key = c.public_key;
+    const int requests_before = feed_.package_requests();
     const Installed installed = install(release);
     env_.public_key = testing::public_key_setting(key_);
     ASSERT_TRUE(installed.error) << c.name;
     EXPECT_TRUE(installed.error->starts_with("The signature ")) << c.name << ": " << *installed.error;
-    EXPECT_EQ(installed.events.back(), "progress") << c.name;  // never "finished"
+    if (c.found == Found::kBeforeDownload) {
+      EXPECT_EQ(feed_.package_requests(), requests_before) << c.name;
+      EXPECT_TRUE(installed.events.empty()) << c.name;
+    } else {
+      EXPECT_EQ(feed_.package_requests(), requests_before + 1) << c.name;
+      ASSERT_FALSE(installed.events.empty()) << c.name;
+      EXPECT_EQ(installed.events.back(), "progress") << c.name;  // never "finished"
+    }
     EXPECT_EQ(read(executable_), old_bytes_) << c.name;
     EXPECT_TRUE(leftovers().empty()) << c.name;
   }
@@ -258,7 +312,10 @@ TEST_F(Updater, PackageTransferFailures) {
     std::string error;
   };
   env_.stall_limit = std::chrono::seconds(1);
-  for (const Case& c : {Case{feed_.url("/missing"), "Could not fetch the update package (404 Not Found)"},
+  for (const Case& c : {Case{feed_.url("/missing"),
+                             "The update package that the release names is missing from the server (HTTP status 404)"},
+                        Case{feed_.url("/failing"),
+                             "The update server answered 500 Internal Server Error instead of the update package"},
                         Case{"http://127.0.0.1:" + std::to_string(closed) + "/p",
                              "Could not fetch the update package: error sending request"},
                         Case{feed_.url("/stalled"), "Could not fetch the update package: error sending request"}}) {
@@ -293,13 +350,61 @@ TEST_F(Updater, AnUnwritableDirectoryFailsBeforeTheDownload) {
   EXPECT_TRUE(leftovers().empty());
 }
 
+// What an update download leaves behind when its process is killed: the
+// next start removes it, and nothing that may belong to a running copy or
+// to anyone else.
+TEST_F(Updater, TheStartSweepRemovesOnlyTemporaryFilesOfProcessesThatAreGone) {
+  const pid_t gone = [] {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+  }();
+  const std::string dead = std::to_string(gone);
+  enum class Kind { kFile, kDirectory, kLink };
+  struct Case {
+    std::string name;
+    Kind kind;
+    bool swept;
+  };
+  const std::vector<Case> cases = {
+      {".vorq." + dead + ".123456789.update", Kind::kFile, true},
+      // This process has no download yet: its id is left from before an
+      // in-place restart.
+      {".vorq." + std::to_string(::getpid()) + ".000000001.update", Kind::kFile, true},
+      {".vorq." + std::to_string(::getppid()) + ".123456789.update", Kind::kFile, false},  // still running
+      {".vorq.123456789.update", Kind::kFile, false},  // no owner to ask
+      {".vorq." + dead + ".1234.update", Kind::kFile, false},
+      {".vorq." + dead + ".12345678x.update", Kind::kFile, false},
+      {".vorq." + dead + ".123456789.update.keep", Kind::kFile, false},
+      {".other." + dead + ".123456789.update", Kind::kFile, false},
+      {"vorq." + dead + ".123456789.update", Kind::kFile, false},
+      {".vorq.-1.123456789.update", Kind::kFile, false},
+      {".vorq." + dead + ".222222222.update", Kind::kDirectory, false},
+      {".vorq." + dead + ".333333333.update", Kind::kLink, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = install_dir_.path() / c.name;
+    if (c.kind == Kind::kFile) write(path, "partial");
+    if (c.kind == Kind::kDirectory) fs::create_directory(path);
+    if (c.kind == Kind::kLink) fs::create_symlink(executable_, path);
+  }
+  sweep_stale_packages(executable_);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(install_dir_.path() / c.name)), !c.swept) << c.name;
+  }
+  EXPECT_EQ(read(executable_), old_bytes_);
+}
+
 TEST_F(Updater, ThePageRecordsCarryTheReleaseAsFound) {
-  feed_.set_manifest(R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"u","signature":"s"}},"extra":[1]})");
+  feed_.set_manifest(
+      R"({"version":"2.0.0","platforms":{"linux-x86_64":{"url":"https://h/u","signature":"s"}},"extra":[1]})");
   const CheckOutcome outcome = check();
   ASSERT_TRUE(outcome.release);
   EXPECT_EQ(update_record(7, "1.0.3", *outcome.release).dump(),
             R"({"rid":7,"available":true,"currentVersion":"1.0.3","version":"2.0.0","date":null,"body":null,)"
-            R"("rawJson":{"version":"2.0.0","platforms":{"linux-x86_64":{"url":"u","signature":"s"}},"extra":[1]}})");
+            R"("rawJson":{"version":"2.0.0","platforms":{"linux-x86_64":{"url":"https://h/u","signature":"s"}},)"
+            R"("extra":[1]}})");
   EXPECT_EQ(started_event(std::nullopt).dump(), R"({"event":"Started","data":{"contentLength":null}})");
   EXPECT_EQ(started_event(12).dump(), R"({"event":"Started","data":{"contentLength":12}})");
   EXPECT_EQ(progress_event(5).dump(), R"({"event":"Progress","data":{"chunkLength":5}})");

@@ -46,5 +46,14 @@ TEST(VersionOrder, ComparesAsReleasesAreNumbered) {
   EXPECT_TRUE(is_newer_version("1.0.10", "1.0.9"));
 }
 
+TEST(VersionOrder, TellsVersionsFromOtherText) {
+  for (const char* text : {"1", "1.0.3", "v2.0.1", " V1.0.4 ", "1.4.0-beta.2", "1.0.3x", "01.002.3"}) {
+    EXPECT_TRUE(is_version(text)) << '"' << text << '"';
+  }
+  for (const char* text : {"", " ", "banana", "v", "vv1.0", "1..2", ".1", "1.", "1.x", "-1", "latest"}) {
+    EXPECT_FALSE(is_version(text)) << '"' << text << '"';
+  }
+}
+
 }  // namespace
 }  // namespace vorq::update

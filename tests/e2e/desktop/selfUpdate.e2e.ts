@@ -145,6 +145,59 @@ describe('signed self-update of a copy of the app', () => {
     expect((await app.invoke('plugin:updater|check')).err).toBe('No release found on the update feed (404 Not Found)');
   });
 
+  it('leaves no partial download when the app exits or restarts mid-download, and sweeps what a killed copy left', async () => {
+    const appDir = join(dir, 'app');
+    const partials = () => readdirSync(appDir).filter((name) => name !== 'vorq');
+    const before = readFileSync(installed);
+    // Slow enough that the download is still running whatever happens next.
+    feed.setRelease({ version: '1.0.7', body: packagePath, signature: await key.sign(packagePath), bytesPerSecond: 256 * 1024 });
+
+    const startDownload = async () => {
+      app = await launchCopy();
+      const pid = app.appPid()!;
+      const checked = await app.invoke<{ rid: number }>('plugin:updater|check');
+      // Started, not awaited: the driver runs one script at a time.
+      await app.execute((rid: number) => {
+        const bridge = window.__VORQ_INTERNALS__!;
+        const id = bridge.nextId();
+        bridge.channels.set(id, () => {});
+        void bridge.invoke('plugin:updater|download_and_install', JSON.stringify({ rid, onEvent: { __channel: id } })).catch(
+          () => {},
+        );
+      }, checked.ok!.rid);
+      for (let i = 0; i < 100 && partials().length === 0; i++) await sleep(50);
+      expect(partials()).toEqual([expect.stringMatching(new RegExp(`^\\.vorq\\.${pid}\\.\\d{9}\\.update$`))]);
+      return pid;
+    };
+
+    for (const way of ['plugin:process|exit', 'plugin:process|restart']) {
+      const pid = await startDownload();
+      void app!.invoke(way, { code: 0 }).catch(() => undefined);
+      for (let i = 0; i < 100 && partials().length > 0; i++) await sleep(100);
+      expect(partials(), way).toEqual([]);
+      if (way === 'plugin:process|exit') {
+        for (let i = 0; i < 50 && exeLink(pid); i++) await sleep(100);
+        expect(exeLink(pid)).toBeUndefined();
+      } else {
+        // Restarted in place: the same process runs on, without the driver.
+        expect(exeLink(pid)).toBe(installed);
+        process.kill(pid, 'SIGTERM');
+      }
+      await app!.quit();
+      app = undefined;
+    }
+
+    // Killed outright, a copy cannot clean up: the next start does.
+    const pid = await startDownload();
+    process.kill(pid, 'SIGKILL');
+    while (exeLink(pid)) await sleep(50);
+    expect(partials()).toHaveLength(1);
+    await app!.quit();
+    app = await launchCopy();
+    expect(partials()).toEqual([]);
+    expect(readFileSync(installed).equals(before)).toBe(true);
+  });
+
   describe('through the page', () => {
     // The test build's page talks to the stand-in service at its default loopback address.
     const CODE = '135790';

@@ -52,6 +52,33 @@ describe('desktop shell', () => {
     }
   });
 
+  it('refuses arguments nested 100,000 deep on every thread that reads them, and answers on', async () => {
+    const answers = await app.execute(() => {
+      // Written as text: the page's own JSON.stringify could not build it.
+      const deep = '['.repeat(100_000) + ']'.repeat(100_000);
+      const internals = window.__VORQ_INTERNALS__!;
+      const ask = (name: string, args: string) =>
+        internals.invoke(name, args).then(
+          () => 'resolved',
+          (error: unknown) => (error instanceof Error ? error.message : String(error)),
+        );
+      return Promise.all([
+        // a task worker, the store worker and the window's thread
+        ask('download_release', `{"url":"http://127.0.0.1:9/","destPath":"/tmp/x","onProgress":${deep}}`),
+        ask('set_response_display_cmd', `{"key":"k","entry":${deep}}`),
+        ask('plugin:event|emit', `{"event":"e","payload":${deep}}`),
+      ]);
+    });
+    const refusal = (key: string, command: string) =>
+      `invalid args \`${key}\` for command \`${command}\`: nested more than 128 levels deep`;
+    expect(answers).toEqual([
+      refusal('onProgress', 'download_release'),
+      refusal('entry', 'set_response_display_cmd'),
+      refusal('payload', 'plugin:event|emit'),
+    ]);
+    expect(await app.invoke('plugin:app|version')).toEqual({ ok: '1.0.3' });
+  });
+
   it('serves index.html for a client-side route on reload', async () => {
     await app.navigate('vorq://localhost/login');
     await app.waitFor(() => document.readyState === 'complete' && !!document.getElementById('root'));
