@@ -76,13 +76,23 @@ function codeUnitsToText(units: Uint16Array, length: number): string {
 }
 
 /**
+ * The deepest nesting that the pretty layout writes. Each level indents every
+ * line inside it, so the text grows with the square of the depth: 20,000
+ * nested lists would need 800 M characters, more than a string can hold, and
+ * the platform's own `JSON.stringify` gives up after a few thousand levels.
+ * Hand-written and served JSON stays far below this.
+ */
+export const MAX_PRETTY_DEPTH = 1000;
+
+/**
  * Two-space-indented layout of valid JSON text, the way `JSON.stringify(v,
- * null, 2)` spaces it: empty containers stay `{}` and `[]`.
+ * null, 2)` spaces it: empty containers stay `{}` and `[]`. Null when the
+ * value nests deeper than `MAX_PRETTY_DEPTH` (it cannot be written).
  *
  * Written as UTF-16 code units into one growing buffer, in one function with
  * its state in locals: far cheaper than millions of string appends or pieces.
  */
-export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}): string {
+export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}): string | null {
   const stopAfter = options.stopAfter ?? Infinity;
   const end = json.length;
   let out = new Uint16Array(Math.max(1024, Math.min(end * 2, stopAfter + 1024)));
@@ -109,20 +119,21 @@ export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}
         i = after + 1;
       } else {
         depth += 1;
+        if (depth > MAX_PRETTY_DEPTH) return null;
         out[length++] = LINE_FEED;
-        for (let k = depth * 2; k > 0; k -= 1) out[length++] = SPACE;
+        out.fill(SPACE, length, (length += depth * 2));
         i += 1;
       }
     } else if (code === CLOSE_BRACE || code === CLOSE_BRACKET) {
       depth = Math.max(0, depth - 1);
       out[length++] = LINE_FEED;
-      for (let k = depth * 2; k > 0; k -= 1) out[length++] = SPACE;
+      out.fill(SPACE, length, (length += depth * 2));
       out[length++] = code;
       i += 1;
     } else if (code === COMMA) {
       out[length++] = COMMA;
       out[length++] = LINE_FEED;
-      for (let k = depth * 2; k > 0; k -= 1) out[length++] = SPACE;
+      out.fill(SPACE, length, (length += depth * 2));
       i += 1;
     } else if (code === COLON) {
       out[length++] = COLON;
