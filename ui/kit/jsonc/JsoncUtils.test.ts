@@ -98,6 +98,19 @@ describe('re-spacing keeps the text as typed', () => {
     expect(prettyJson('[1, /* c */ 2,]')).toBe('[\n  1,\n  2\n]');
   });
 
+  it.each([
+    ['a comment joining a literal', 'tr/* x */ue', 'true'],
+    ['a comment before a closing bracket', '[1, /* c */\n]', '[1]'],
+    ['a line comment between comma and bracket', '{"a": 1, // c\n}', '{"a":1}'],
+    ['a space after a minus sign', '- 1', null],
+    ['a space between two numbers', '[1 2]', null],
+    ['a comment and a space between two numbers', '[1 /* c */2]', null],
+    ['a non-JSON space before the bracket', '[1,\u00a0]', null],
+  ])('compactJson of %s', (_name, input, expected) => {
+    expect(compactJson(input)).toBe(expected ?? input);
+    expect(prettyJson(input)).toBe(expected === null ? null : JSON.stringify(JSON.parse(expected), null, 2));
+  });
+
   it('answers text that does not parse as the functions promise', () => {
     expect(prettyJson('{oops')).toBeNull();
     expect(prettyJson('null')).toBeNull();

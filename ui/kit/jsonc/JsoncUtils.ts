@@ -8,7 +8,7 @@
  * repeated keys survive: these functions shape every body that is sent.
  */
 
-import { jsonStringEnd, layoutJsonCompact, layoutJsonPretty } from './jsonLayout';
+import { compactJsonc, isWhiteSpace, jsonStringEnd, layoutJsonPretty } from './jsonLayout';
 
 const SLASH = 0x2f;
 const STAR = 0x2a;
@@ -65,14 +65,6 @@ export function stripJsonComments(text: string): string {
   });
 }
 
-const WHITESPACE = /\s/;
-
-// What the `\s` class matches, without a regular expression for plain ASCII.
-function isWhiteSpace(code: number): boolean {
-  if (code < 0x80) return code === 0x20 || (code >= 0x09 && code <= 0x0d);
-  return WHITESPACE.test(String.fromCharCode(code));
-}
-
 /**
  * Drops each comma that only white space separates from a closing bracket.
  * Commas inside strings are data and stay.
@@ -112,15 +104,15 @@ export function parseJsonLenient(text: string): unknown {
 }
 
 /**
- * Strict JSON text of a text that the lenient parse accepts, or null (as the
- * lenient parse gives null for the JSON text null too). Text that strict JSON
- * accepts has nothing for the cleaner to remove, so parsing the cleaned text
- * once decides it; the text is cleaned only once.
+ * Compact JSON text of a text that the lenient parse accepts, or null (as the
+ * lenient parse gives null for the JSON text null too). The text is made
+ * compact in one pass and parsed once, shorter, to check it.
  */
-function cleanedWhenValid(text: string): string | null {
-  const cleaned = cleanJsonc(text.trim());
+function compactWhenValid(text: string): string | null {
+  const compact = compactJsonc(text.trim());
+  if (compact === null) return null;
   try {
-    return JSON.parse(cleaned) === null ? null : cleaned;
+    return JSON.parse(compact) === null ? null : compact;
   } catch {
     return null;
   }
@@ -128,8 +120,8 @@ function cleanedWhenValid(text: string): string | null {
 
 /** JSON text indented by two spaces (comments are lost), or null when it does not parse. */
 export function prettyJson(text: string): string | null {
-  const cleaned = cleanedWhenValid(text);
-  return cleaned === null ? null : layoutJsonPretty(cleaned);
+  const compact = compactWhenValid(text);
+  return compact === null ? null : layoutJsonPretty(compact);
 }
 
 /** Whether the text holds at least one comment outside strings. */
@@ -186,14 +178,12 @@ export function keepCommentedJson(localText: unknown, incoming: unknown): unknow
 export function compactJsonKeepComments(text: string): string {
   const trimmed = text.trim();
   if (trimmed === '' || hasJsonComments(trimmed)) return trimmed;
-  const cleaned = cleanedWhenValid(trimmed);
-  return cleaned === null ? trimmed : layoutJsonCompact(cleaned);
+  return compactWhenValid(trimmed) ?? trimmed;
 }
 
 /** Compact JSON text (comments dropped), or the text unchanged when it does not parse. */
 export function compactJson(text: string): string {
-  const cleaned = cleanedWhenValid(text);
-  return cleaned === null ? text : layoutJsonCompact(cleaned);
+  return compactWhenValid(text) ?? text;
 }
 
 /** The lenient JSON rules as one object, for callers that prefer a namespace. */
