@@ -87,6 +87,8 @@ export {
   editorKeyAction,
   buildEditorTheme,
   EDITOR_THEME,
+  isLargeText,
+  largeTextOptions,
 } from './codeEditor';
 export type {
   CodeEditorProps,

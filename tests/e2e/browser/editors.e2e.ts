@@ -277,4 +277,32 @@ describe('code editor', () => {
     await second.locator('.find-widget.visible').waitFor();
     expect(await body.locator('.find-widget.visible').count()).toBe(1);
   });
+
+  it('hands typing in the body over when it pauses, and at once before a shortcut or when the focus leaves', async () => {
+    const page = session.page;
+    await openEditors();
+    const body = page.getByRole('region', { name: 'Body' });
+    await body.locator('.monaco-editor .view-lines').waitFor();
+    await body.locator('.view-lines').click();
+    await page.keyboard.press('Control+End');
+
+    // Mod+Enter right after typing sends what was typed.
+    await page.keyboard.type(' // one');
+    await page.keyboard.press('Control+Enter');
+    await expect.poll(() => page.getByTestId('sent-count').textContent()).toBe('1');
+    expect(await page.getByTestId('sent-body').textContent()).toBe('{\n  "a": 1\n} // one');
+
+    // Leaving the editor hands the text over; so does a pause in typing.
+    await page.keyboard.type(' two');
+    await urlInput(page).click();
+    await expect.poll(async () => (await requestJson(page)).body).toBe('{\n  "a": 1\n} // one two');
+    await body.locator('.view-lines').click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type(' three');
+    await expect.poll(async () => (await requestJson(page)).body).toBe('{\n  "a": 1\n} // one two three');
+
+    // Beautify's rewrite is handed over without waiting for a pause.
+    await body.getByRole('button', { name: 'Beautify' }).click();
+    await expect.poll(async () => (await requestJson(page)).body).toBe('{\n  "a": 1\n}');
+  });
 });

@@ -1,5 +1,5 @@
 import Editor, { type EditorProps } from '@monaco-editor/react';
-import { useCallback, useEffect, useMemo, useRef } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import { useAppTheme } from '../theme/useAppTheme';
 import { requireCodeEditorLoader } from './codeEditorLoader';
 import { configureJsonChecking, defaultEditorOptions, keepScriptLanguagesColouringOnly } from './editorDefaults';
@@ -14,6 +14,14 @@ export interface CodeEditorProps
   height?: EditorProps['height'];
   options?: EditorProps['options'];
   onChange?: (value: string | undefined) => void;
+  /**
+   * Report typing once it pauses instead of after every edit, so a large
+   * text is not read back whole on every keystroke. Pending typing is also
+   * reported at once when anything else may read the text: a key pressed with
+   * Ctrl, Meta or Alt (before the page's shortcuts see the chord), the editor
+   * losing the focus, a new `value` handed in, and unmounting.
+   */
+  coalesceChanges?: boolean;
   beforeMount?: (monaco: MonacoNamespace) => void;
   onMount?: (editor: StandaloneEditor, monaco: MonacoNamespace) => void;
   editorShortcuts?: EditorShortcutHandlers;
@@ -23,6 +31,9 @@ function monacoReadOnlyOption(monaco: MonacoNamespace | null) {
   // The option's id is an enum member of the loaded namespace.
   return monaco!.editor.EditorOption.readOnly;
 }
+
+// Long enough to span the gaps between keystrokes of steady typing.
+const TYPING_PAUSE_MS = 300;
 
 function defineTheme(monaco: MonacoNamespace): void {
   monaco.editor.defineTheme(EDITOR_THEME, buildEditorTheme());
@@ -40,6 +51,7 @@ export function CodeEditor({
   height,
   options,
   onChange,
+  coalesceChanges = false,
   beforeMount,
   onMount,
   editorShortcuts,
@@ -79,11 +91,34 @@ export function CodeEditor({
     }
   }, []);
 
+  // Typing not reported yet (with `coalesceChanges`): the timer that reports it.
+  const pendingRef = useRef<ReturnType<typeof setTimeout> | null>(null);
+
+  const reportPending = useCallback(() => {
+    if (pendingRef.current === null) return;
+    clearTimeout(pendingRef.current);
+    pendingRef.current = null;
+    const model = editorRef.current?.getModel();
+    if (!model || model.isDisposed()) return;
+    const next = model.getValue();
+    lastValueRef.current = next;
+    onChangeRef.current?.(next);
+  }, []);
+
   useEffect(() => {
     const editor = editorRef.current;
     if (!editor || value === lastValueRef.current) return;
+    if (pendingRef.current !== null) {
+      // The member's typing is newer than the text handed in: report it, so
+      // the caller hands that back instead of it being overwritten.
+      reportPending();
+      return;
+    }
     applyValue(editor, value);
-  }, [value, applyValue]);
+  }, [value, applyValue, reportPending]);
+
+  // Before the editor and its model go.
+  useLayoutEffect(() => reportPending, [reportPending]);
 
   const firstTheme = useRef(true);
   useEffect(() => {
@@ -119,6 +154,25 @@ export function CodeEditor({
     [beforeMount],
   );
 
+  const coalesceChangesRef = useRef(coalesceChanges);
+
+  const reportTypingInPauses = useCallback(
+    (editor: StandaloneEditor) => {
+      editor.onDidChangeModelContent(() => {
+        if (applyingRef.current) return;
+        if (pendingRef.current !== null) clearTimeout(pendingRef.current);
+        pendingRef.current = setTimeout(reportPending, TYPING_PAUSE_MS);
+        // An edit made from outside (a button's rewrite) is no typing to wait out.
+        if (!editor.hasTextFocus()) reportPending();
+      });
+      editor.onKeyDown((event) => {
+        if (event.ctrlKey || event.metaKey || event.altKey) reportPending();
+      });
+      editor.onDidBlurEditorText(reportPending);
+    },
+    [reportPending],
+  );
+
   const handleMount = useCallback(
     (editor: StandaloneEditor, monaco: unknown) => {
       editorRef.current = editor;
@@ -126,6 +180,7 @@ export function CodeEditor({
       // model back only to compare it with that same text costs seconds.
       const unchanged = valueRef.current === lastValueRef.current && editor.getModel()?.getValueLength() === valueRef.current.length;
       if (!unchanged) applyValue(editor, valueRef.current);
+      if (coalesceChangesRef.current) reportTypingInPauses(editor);
       const container = editor.getContainerDomNode();
       const removeKeyLayer = installEditorKeyLayer(editor, container, () => shortcutsRef.current);
       editor.onDidDispose(() => {
@@ -134,7 +189,7 @@ export function CodeEditor({
       });
       onMount?.(editor, monaco as MonacoNamespace);
     },
-    [onMount, applyValue],
+    [onMount, applyValue, reportTypingInPauses],
   );
 
   const handleChange = useCallback((next: string | undefined) => {
@@ -155,7 +210,7 @@ export function CodeEditor({
       options={mergedOptions}
       beforeMount={handleBeforeMount}
       onMount={handleMount as EditorProps['onMount']}
-      onChange={handleChange}
+      onChange={coalesceChangesRef.current ? undefined : handleChange}
     />
   );
 }

@@ -3,3 +3,4 @@ export { configureCodeEditorLoader } from './codeEditorBase';
 export { editorKeyAction, type EditorKeyAction, type EditorShortcutHandlers } from './editorKeyLayer';
 export { buildEditorTheme, EDITOR_THEME } from './editorTheme';
 export type { MonacoNamespace, StandaloneEditor } from './monacoTypes';
+export { isLargeText, largeTextOptions } from './largeText';

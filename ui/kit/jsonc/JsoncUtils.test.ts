@@ -11,6 +11,8 @@ import {
   prettyJsonKeepComments,
   stripJsonComments,
 } from './JsoncUtils';
+import { MAX_PRETTY_DEPTH } from './jsonLayout';
+import { prettyJsonStrict } from './prettyJsonStrict';
 
 describe('stripJsonComments', () => {
   it.each([
@@ -96,6 +98,19 @@ describe('re-spacing keeps the text as typed', () => {
     expect(prettyJson('[1, /* c */ 2,]')).toBe('[\n  1,\n  2\n]');
   });
 
+  it.each([
+    ['a comment joining a literal', 'tr/* x */ue', 'true'],
+    ['a comment before a closing bracket', '[1, /* c */\n]', '[1]'],
+    ['a line comment between comma and bracket', '{"a": 1, // c\n}', '{"a":1}'],
+    ['a space after a minus sign', '- 1', null],
+    ['a space between two numbers', '[1 2]', null],
+    ['a comment and a space between two numbers', '[1 /* c */2]', null],
+    ['a non-JSON space before the bracket', '[1,\u00a0]', null],
+  ])('compactJson of %s', (_name, input, expected) => {
+    expect(compactJson(input)).toBe(expected ?? input);
+    expect(prettyJson(input)).toBe(expected === null ? null : JSON.stringify(JSON.parse(expected), null, 2));
+  });
+
   it('answers text that does not parse as the functions promise', () => {
     expect(prettyJson('{oops')).toBeNull();
     expect(prettyJson('null')).toBeNull();
@@ -160,5 +175,42 @@ describe('keepCommentedJson', () => {
     expect(keepCommentedJson('  ', '{"a":1}')).toBe('{"a":1}');
     expect(keepCommentedJson(42, { a: 1 })).toEqual({ a: 1 });
     expect(keepCommentedJson('  ', undefined)).toBe('  ');
+  });
+});
+
+describe('depth and size', () => {
+  const nested = (levels: number, inner = '1') => `${'[ '.repeat(levels)}${inner}${' ]'.repeat(levels)}`;
+  const compacted = (levels: number, inner = '1') => `${'['.repeat(levels)}${inner}${']'.repeat(levels)}`;
+
+  it.each([
+    ['just inside the depth limit', MAX_PRETTY_DEPTH, 'written'],
+    ['one level past the limit', MAX_PRETTY_DEPTH + 1, null],
+    ['20,000 levels', 20_000, null],
+  ])('%s: prettyJson gives the layout or null, compactJson still compacts', (_name, levels, pretty) => {
+    const text = nested(levels);
+    const expected = pretty === null ? null : JSON.stringify(JSON.parse(text), null, 2);
+    expect(prettyJson(text)).toBe(expected);
+    expect(prettyJsonStrict(text)).toBe(expected);
+    expect(prettyJsonKeepComments(text)).toBe(expected ?? text);
+    expect(compactJson(text)).toBe(compacted(levels));
+    expect(compactJsonKeepComments(` ${text} `)).toBe(compacted(levels));
+  });
+
+  it('cuts a deep answer to the asked length instead of giving up', () => {
+    const cut = prettyJsonStrict(nested(20_000), 1000);
+    expect(cut).toHaveLength(1001);
+    expect(cut!.startsWith('[\n  [\n    [')).toBe(true);
+  });
+
+  it('reshapes a body of many commented, comma-trailed and linked items the way the small one is', () => {
+    const item = (i: number) => `  {"id": 1${i}0000000000000000001, "u": "http://x.io/${i}", // note ${i}\n   "s": "a, ] /* no */", "l": [1, 2,], /* gone */},\n`;
+    const items = Array.from({ length: 20_000 }, (_, i) => item(i));
+    const body = `[\n${items.join('')}]`;
+    const compactItem = (i: number) => `{"id":1${i}0000000000000000001,"u":"http://x.io/${i}","s":"a, ] /* no */","l":[1,2]}`;
+    const expected = `[${items.map((_, i) => compactItem(i)).join(',')}]`;
+    expect(compactJson(body)).toBe(expected);
+    expect(prettyJson(body)).toBe(prettyJson(expected));
+    expect(compactJsonKeepComments(body)).toBe(body.trim());
+    expect(stripJsonComments(body)).not.toMatch(/note|gone/);
   });
 });

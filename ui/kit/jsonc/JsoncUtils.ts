@@ -8,61 +8,73 @@
  * repeated keys survive: these functions shape every body that is sent.
  */
 
-import { jsonStringEnd, layoutJsonCompact, layoutJsonPretty } from './jsonLayout';
+import { compactJsonc, isWhiteSpace, jsonStringEnd, layoutJsonPretty } from './jsonLayout';
+
+const SLASH = 0x2f;
+const STAR = 0x2a;
+const CLOSE_BRACE = 0x7d;
+const CLOSE_BRACKET = 0x5d;
 
 /**
- * Copies the text, passing every string literal through whole and letting
- * `step` decide, for each character outside strings, what to write and where
- * to continue.
+ * The text without the ranges that `cutAt` finds outside string literals.
+ * Only the places where `trigger` (one character) stands are asked:
+ * `cutAt(i)` answers where the cut that starts there ends, or -1 for none.
+ * The scan jumps from one quote or trigger to the next with `indexOf`, kept
+ * parts are copied as slices, and a text with nothing to cut comes back as
+ * it is: these run over every body that is sent, megabytes included.
  */
-function rewriteOutsideStrings(text: string, step: (index: number) => [written: string, next: number]): string {
+function cutOutsideStrings(text: string, trigger: string, cutAt: (index: number) => number): string {
   let out = '';
-  let i = 0;
-  while (i < text.length) {
-    if (text[i] === '"') {
-      const end = jsonStringEnd(text, i);
-      out += text.slice(i, end);
-      i = end;
+  let keptFrom = 0;
+  let quote = text.indexOf('"');
+  let hit = text.indexOf(trigger);
+  while (hit !== -1) {
+    if (quote !== -1 && quote < hit) {
+      const close = jsonStringEnd(text, quote);
+      quote = text.indexOf('"', close);
+      if (hit < close) hit = text.indexOf(trigger, close);
       continue;
     }
-    const [written, next] = step(i);
-    out += written;
-    i = next;
+    const cutEnd = cutAt(hit);
+    if (cutEnd === -1) {
+      hit = text.indexOf(trigger, hit + 1);
+      continue;
+    }
+    out += text.slice(keptFrom, hit);
+    keptFrom = cutEnd;
+    if (quote !== -1 && quote < cutEnd) quote = text.indexOf('"', cutEnd);
+    hit = text.indexOf(trigger, cutEnd);
   }
-  return out;
+  return keptFrom === 0 ? text : out + text.slice(keptFrom);
 }
 
 /** The text without its line and block comments; strings are left whole. */
 export function stripJsonComments(text: string): string {
-  return rewriteOutsideStrings(text, (i) => {
-    const pair = text.slice(i, i + 2);
-    if (pair === '//') {
+  return cutOutsideStrings(text, '/', (i) => {
+    const next = text.charCodeAt(i + 1);
+    if (next === SLASH) {
       // The line feed itself stays, so line numbers still match.
       const lineFeed = text.indexOf('\n', i + 2);
-      return ['', lineFeed === -1 ? text.length : lineFeed];
+      return lineFeed === -1 ? text.length : lineFeed;
     }
-    if (pair === '/*') {
+    if (next === STAR) {
       const close = text.indexOf('*/', i + 2);
-      return ['', close === -1 ? text.length : close + 2];
+      return close === -1 ? text.length : close + 2;
     }
-    return [text[i]!, i + 1];
+    return -1;
   });
 }
-
-const WHITESPACE = /\s/;
 
 /**
  * Drops each comma that only white space separates from a closing bracket.
  * Commas inside strings are data and stay.
  */
 function removeTrailingCommas(text: string): string {
-  return rewriteOutsideStrings(text, (i) => {
-    if (text[i] === ',') {
-      let j = i + 1;
-      while (j < text.length && WHITESPACE.test(text[j]!)) j += 1;
-      if (text[j] === ']' || text[j] === '}') return ['', i + 1];
-    }
-    return [text[i]!, i + 1];
+  return cutOutsideStrings(text, ',', (i) => {
+    let j = i + 1;
+    while (j < text.length && isWhiteSpace(text.charCodeAt(j))) j += 1;
+    const after = text.charCodeAt(j);
+    return after === CLOSE_BRACKET || after === CLOSE_BRACE ? i + 1 : -1;
   });
 }
 
@@ -92,15 +104,15 @@ export function parseJsonLenient(text: string): unknown {
 }
 
 /**
- * Strict JSON text of a text that the lenient parse accepts, or null (as the
- * lenient parse gives null for the JSON text null too). Text that strict JSON
- * accepts has nothing for the cleaner to remove, so parsing the cleaned text
- * once decides it; the text is cleaned only once.
+ * Compact JSON text of a text that the lenient parse accepts, or null (as the
+ * lenient parse gives null for the JSON text null too). The text is made
+ * compact in one pass and parsed once, shorter, to check it.
  */
-function cleanedWhenValid(text: string): string | null {
-  const cleaned = cleanJsonc(text.trim());
+function compactWhenValid(text: string): string | null {
+  const compact = compactJsonc(text.trim());
+  if (compact === null) return null;
   try {
-    return JSON.parse(cleaned) === null ? null : cleaned;
+    return JSON.parse(compact) === null ? null : compact;
   } catch {
     return null;
   }
@@ -108,8 +120,8 @@ function cleanedWhenValid(text: string): string | null {
 
 /** JSON text indented by two spaces (comments are lost), or null when it does not parse. */
 export function prettyJson(text: string): string | null {
-  const cleaned = cleanedWhenValid(text);
-  return cleaned === null ? null : layoutJsonPretty(cleaned);
+  const compact = compactWhenValid(text);
+  return compact === null ? null : layoutJsonPretty(compact);
 }
 
 /** Whether the text holds at least one comment outside strings. */
@@ -166,14 +178,12 @@ export function keepCommentedJson(localText: unknown, incoming: unknown): unknow
 export function compactJsonKeepComments(text: string): string {
   const trimmed = text.trim();
   if (trimmed === '' || hasJsonComments(trimmed)) return trimmed;
-  const cleaned = cleanedWhenValid(trimmed);
-  return cleaned === null ? trimmed : layoutJsonCompact(cleaned);
+  return compactWhenValid(trimmed) ?? trimmed;
 }
 
 /** Compact JSON text (comments dropped), or the text unchanged when it does not parse. */
 export function compactJson(text: string): string {
-  const cleaned = cleanedWhenValid(text);
-  return cleaned === null ? text : layoutJsonCompact(cleaned);
+  return compactWhenValid(text) ?? text;
 }
 
 /** The lenient JSON rules as one object, for callers that prefer a namespace. */

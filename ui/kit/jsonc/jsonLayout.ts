@@ -1,8 +1,9 @@
 /**
- * Re-spacing of JSON text that is already known to be valid. Every string,
- * number and literal is copied exactly as written (escapes, digits beyond a
- * double's precision, repeated keys), only the white space between tokens
- * changes, in one pass over the text.
+ * Re-spacing of JSON text in one pass: the pretty layout of text already
+ * known to be valid, and the compact form of hand-written text (comments and
+ * trailing commas dropped). Every string, number and literal is copied
+ * exactly as written (escapes, digits beyond a double's precision, repeated
+ * keys); only the white space between tokens changes.
  */
 
 const QUOTE = 0x22;
@@ -76,13 +77,23 @@ function codeUnitsToText(units: Uint16Array, length: number): string {
 }
 
 /**
+ * The deepest nesting that the pretty layout writes. Each level indents every
+ * line inside it, so the text grows with the square of the depth: 20,000
+ * nested lists would need 800 M characters, more than a string can hold, and
+ * the platform's own `JSON.stringify` gives up after a few thousand levels.
+ * Hand-written and served JSON stays far below this.
+ */
+export const MAX_PRETTY_DEPTH = 1000;
+
+/**
  * Two-space-indented layout of valid JSON text, the way `JSON.stringify(v,
- * null, 2)` spaces it: empty containers stay `{}` and `[]`.
+ * null, 2)` spaces it: empty containers stay `{}` and `[]`. Null when the
+ * value nests deeper than `MAX_PRETTY_DEPTH` (it cannot be written).
  *
  * Written as UTF-16 code units into one growing buffer, in one function with
  * its state in locals: far cheaper than millions of string appends or pieces.
  */
-export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}): string {
+export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}): string | null {
   const stopAfter = options.stopAfter ?? Infinity;
   const end = json.length;
   let out = new Uint16Array(Math.max(1024, Math.min(end * 2, stopAfter + 1024)));
@@ -109,20 +120,21 @@ export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}
         i = after + 1;
       } else {
         depth += 1;
+        if (depth > MAX_PRETTY_DEPTH) return null;
         out[length++] = LINE_FEED;
-        for (let k = depth * 2; k > 0; k -= 1) out[length++] = SPACE;
+        out.fill(SPACE, length, (length += depth * 2));
         i += 1;
       }
     } else if (code === CLOSE_BRACE || code === CLOSE_BRACKET) {
       depth = Math.max(0, depth - 1);
       out[length++] = LINE_FEED;
-      for (let k = depth * 2; k > 0; k -= 1) out[length++] = SPACE;
+      out.fill(SPACE, length, (length += depth * 2));
       out[length++] = code;
       i += 1;
     } else if (code === COMMA) {
       out[length++] = COMMA;
       out[length++] = LINE_FEED;
-      for (let k = depth * 2; k > 0; k -= 1) out[length++] = SPACE;
+      out.fill(SPACE, length, (length += depth * 2));
       i += 1;
     } else if (code === COLON) {
       out[length++] = COLON;
@@ -141,23 +153,93 @@ export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}
   return codeUnitsToText(out, length);
 }
 
-/** Valid JSON text without the white space between its tokens. */
-export function layoutJsonCompact(json: string): string {
+const SLASH = 0x2f;
+const STAR = 0x2a;
+
+// A character of a number, true, false or null.
+function isLiteralChar(code: number): boolean {
+  return (code >= 0x30 && code <= 0x39) || (code >= 0x61 && code <= 0x7a) || (code >= 0x41 && code <= 0x5a) || code === 0x2e || code === 0x2d || code === 0x2b;
+}
+
+/**
+ * Hand-written JSON text made compact in one pass: comments dropped, commas
+ * that only white space and comments separate from a closing bracket dropped,
+ * and the white space between tokens dropped; strings are copied whole.
+ * Null when white space stands between two characters of literals (as in
+ * `1 2` or `tr ue`): such a text is no JSON however it is spaced, and without
+ * the space it might read as a different one.
+ *
+ * The compact text is JSON exactly when the text with only its comments and
+ * trailing commas removed is, so callers check it with one `JSON.parse` of
+ * the shorter text.
+ */
+export function compactJsonc(text: string): string | null {
   let out = '';
+  let keptFrom = 0;
   let i = 0;
-  let runStart = 0;
-  const end = json.length;
+  const end = text.length;
+  // The last character kept outside strings, and whether white space followed it.
+  let lastKept = 0;
+  let spaceSinceKept = false;
   while (i < end) {
-    const code = json.charCodeAt(i);
+    const code = text.charCodeAt(i);
     if (code === QUOTE) {
-      i = jsonStringEnd(json, i);
-    } else if (isJsonSpace(code)) {
-      out += json.slice(runStart, i);
-      i = nextNonSpace(json, i);
-      runStart = i;
-    } else {
-      i += 1;
+      i = jsonStringEnd(text, i);
+      lastKept = QUOTE;
+      spaceSinceKept = false;
+      continue;
     }
+    // What to leave out: [i, cutEnd).
+    let cutEnd = i;
+    if (isJsonSpace(code)) {
+      cutEnd = nextNonSpace(text, i);
+      spaceSinceKept = true;
+    } else if (code === SLASH && text.charCodeAt(i + 1) === SLASH) {
+      const lineFeed = text.indexOf('\n', i + 2);
+      cutEnd = lineFeed === -1 ? end : lineFeed;
+    } else if (code === SLASH && text.charCodeAt(i + 1) === STAR) {
+      const close = text.indexOf('*/', i + 2);
+      cutEnd = close === -1 ? end : close + 2;
+    } else if (code === COMMA && closesAfterComma(text, i + 1)) {
+      cutEnd = i + 1;
+    } else {
+      if (spaceSinceKept && isLiteralChar(code) && isLiteralChar(lastKept)) return null;
+      lastKept = code;
+      spaceSinceKept = false;
+      i += 1;
+      continue;
+    }
+    out += text.slice(keptFrom, i);
+    i = keptFrom = cutEnd;
   }
-  return out + json.slice(runStart);
+  return keptFrom === 0 ? text : out + text.slice(keptFrom);
+}
+
+const WHITESPACE = /\s/;
+
+/** What the `\s` class matches, without a regular expression for plain ASCII. */
+export function isWhiteSpace(code: number): boolean {
+  if (code < 0x80) return code === 0x20 || (code >= 0x09 && code <= 0x0d);
+  return WHITESPACE.test(String.fromCharCode(code));
+}
+
+/** Whether only white space and comments come between `from` and a closing bracket. */
+function closesAfterComma(text: string, from: number): boolean {
+  let j = from;
+  for (;;) {
+    while (j < text.length && isWhiteSpace(text.charCodeAt(j))) j += 1;
+    const code = text.charCodeAt(j);
+    if (code === CLOSE_BRACKET || code === CLOSE_BRACE) return true;
+    if (code !== SLASH) return false;
+    const next = text.charCodeAt(j + 1);
+    if (next === SLASH) {
+      const lineFeed = text.indexOf('\n', j + 2);
+      if (lineFeed === -1) return false;
+      j = lineFeed;
+    } else if (next === STAR) {
+      const close = text.indexOf('*/', j + 2);
+      if (close === -1) return false;
+      j = close + 2;
+    } else return false;
+  }
 }

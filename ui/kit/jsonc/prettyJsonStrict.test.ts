@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { prettyJson } from './JsoncUtils';
-import { layoutJsonCompact } from './jsonLayout';
+import { compactJsonc } from './jsonLayout';
 import { prettyJsonStrict } from './prettyJsonStrict';
 
 /** A deterministic pseudo-random JSON value: nesting, empty containers, awkward strings. */
@@ -41,7 +41,7 @@ describe('prettyJsonStrict', () => {
     const spaced = JSON.stringify(value, null, 3).replace(/\n/g, '\r\n\t');
     expect(prettyJsonStrict(compact)).toBe(JSON.stringify(value, null, 2));
     expect(prettyJsonStrict(spaced)).toBe(JSON.stringify(value, null, 2));
-    expect(layoutJsonCompact(spaced)).toBe(compact);
+    expect(compactJsonc(spaced)).toBe(compact);
   });
 
   it('keeps number literals and escapes as sent', () => {

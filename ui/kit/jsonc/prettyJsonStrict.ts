@@ -10,12 +10,14 @@ import { layoutJsonPretty } from './jsonLayout';
 
 /**
  * The text pretty-printed with two-space indentation when `JSON.parse`
- * accepts it, else null. With `maxChars`, only the first `maxChars + 1`
- * characters of the pretty text are produced (enough to tell that it is longer).
+ * accepts it, else null (null too for a value nested too deeply to write).
+ * With `maxChars`, only the first `maxChars + 1` characters of the pretty
+ * text are produced (enough to tell that it is longer).
  */
 export function prettyJsonStrict(text: string, maxChars = Number.POSITIVE_INFINITY): string | null {
   if (!isStrictJson(text)) return null;
   const pretty = layoutJsonPretty(text, { stopAfter: maxChars });
+  if (pretty === null) return null;
   return pretty.length > maxChars ? pretty.slice(0, maxChars + 1) : pretty;
 }
 

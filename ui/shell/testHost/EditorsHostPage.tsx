@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import { CodeEditor } from '../../kit';
 import {
   AuthEditor,
@@ -54,9 +54,17 @@ function initialRequest(query: URLSearchParams): EditorRequest {
  */
 export function EditorsHostPage() {
   const [request, setRequest] = useState(() => initialRequest(new URLSearchParams(window.location.search)));
-  const patch = useCallback((change: Partial<EditorRequest>) => setRequest((current) => ({ ...current, ...change })), []);
-  const [sent, setSent] = useState(0);
-  const send = useCallback(() => setSent((count) => count + 1), []);
+  // Read at once by a send, as the app's tab store is, before React renders the patch.
+  const latestRequest = useRef(request);
+  const patch = useCallback((change: Partial<EditorRequest>) => {
+    latestRequest.current = { ...latestRequest.current, ...change };
+    setRequest(latestRequest.current);
+  }, []);
+  const [sent, setSent] = useState({ count: 0, body: '' });
+  const send = useCallback(() => {
+    const body = latestRequest.current.body.slice(0, 10_000);
+    setSent(({ count }) => ({ count: count + 1, body }));
+  }, []);
 
   const { activeId } = useActiveWorkspace();
   const detail = useWorkspaceDetail(activeId);
@@ -139,7 +147,10 @@ export function EditorsHostPage() {
         <section aria-label="Second editor" data-testid="code-editor-b">
           <CodeEditor value={'{"b": [1, 2, 3]}'} language="json" height={120} onMount={markEditorReady} />
         </section>
-        <output data-testid="sent-count">{sent}</output>
+        <output data-testid="sent-count">{sent.count}</output>
+        <output data-testid="sent-body" style={{ display: 'none' }}>
+          {sent.body}
+        </output>
         {/* What the tests read back; left out for the large requests of the benchmarks. */}
         {request.params.length <= 50 && request.body.length <= 10_000 && (
           <output data-testid="request-json" style={{ display: 'none' }}>

@@ -1,6 +1,6 @@
 import { Tooltip } from '@mantine/core';
 import { useCallback, useRef, useState } from 'react';
-import { CodeEditor, type StandaloneEditor } from '../../../kit';
+import { CodeEditor, isLargeText, largeTextOptions, type StandaloneEditor } from '../../../kit';
 import type { SavedRequestId } from '../../filePaths/filePathMemory';
 import { isFormBodyType } from '../../model/body';
 import type { EditorRequest } from '../../model/types';
@@ -116,7 +116,9 @@ export function BodyEditor({ request, requestId, onChange, onSend, editorSyncKey
             value={request.body}
             language="json"
             height="100%"
+            options={isLargeText(request.body) ? largeTextOptions : undefined}
             editorShortcuts={shortcuts}
+            coalesceChanges
             onMount={(editor) => {
               editorRef.current = editor;
               editor.onDidDispose(() => {
