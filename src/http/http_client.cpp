@@ -75,10 +75,10 @@ HttpClient::HttpClient(TransferLoop& loop, std::string proxy) : loop_(loop), pro
 
 void HttpClient::start(ClientRequest request, CancelFlag cancel, ClientCompletion done) {
   CheckedUrl checked = check_url(request.url);
-  if (!checked.url) return done(ClientFailure{FailureStage::kBeforeHead, checked.error});
+  if (!checked.url) return done(ClientFailure{FailureStage::kBeforeHead, checked.error, false});
   for (const auto& [name, value] : request.headers) {
     if (!is_valid_header(name, value)) {
-      return done(ClientFailure{FailureStage::kBeforeHead, client_error_message(ClientErrorKind::kBuilder)});
+      return done(ClientFailure{FailureStage::kBeforeHead, client_error_message(ClientErrorKind::kBuilder), false});
     }
   }
   request.url = std::move(*checked.url);
