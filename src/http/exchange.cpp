@@ -382,13 +382,19 @@ Exchange::Next Exchange::follow_redirect() {
 }
 
 // Once a transfer got as far as sending (libcurl reached the pre-transfer
-// point, or counted request bytes), the server may have the request.
+// point, or counted request bytes), the server may have the request; a
+// proxy's refusal of the tunnel (its CONNECT bytes count too) means it
+// never went further.
 void Exchange::note_whether_request_went_out() {
   curl_off_t pretransfer_us = 0;
   long request_bytes = 0;
+  long tunnel_status = 0;
   curl_easy_getinfo(easy_, CURLINFO_PRETRANSFER_TIME_T, &pretransfer_us);
   curl_easy_getinfo(easy_, CURLINFO_REQUEST_SIZE, &request_bytes);
-  if (pretransfer_us > 0 || request_bytes > 0 || redirect_seen_ || final_head_) request_went_out_ = true;
+  curl_easy_getinfo(easy_, CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
+  const bool tunnel_refused = tunnel_status != 0 && (tunnel_status < 200 || tunnel_status > 299);
+  if ((pretransfer_us > 0 || request_bytes > 0) && !tunnel_refused) request_went_out_ = true;
+  if (redirect_seen_ || final_head_) request_went_out_ = true;
 }
 
 void Exchange::finish_cancelled() { report(Cancelled{}); }

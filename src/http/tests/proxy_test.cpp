@@ -98,6 +98,21 @@ TEST_F(ProxiedSend, RequestsThatMayChangeDataAreRetriedOnlyWhenTheyCannotHaveArr
   EXPECT_EQ(origin.requests() - direct_before, 1);
 }
 
+TEST_F(ProxiedSend, ARequestWhoseTunnelTheProxyRefusedIsRetriedDirectly) {
+  // The direct try's TLS handshake meets a peer that speaks no TLS; what
+  // counts is that it was made.
+  ScriptedProxy origin(std::string("not tls"));
+  const std::string url = "https://[::ffff:127.0.0.1]:" + origin.url().substr(origin.url().rfind(':') + 1) + "/apply";
+  ScriptedProxy proxy(502);
+  use_proxy(proxy.url());
+  auto args = proxied_get(url);
+  args.method = "PATCH";
+  args.body = "once";
+  EXPECT_EQ(error(send(args)).substr(0, 35), "NetworkError: error sending request");
+  EXPECT_EQ(proxy.requests(), 1);
+  EXPECT_EQ(origin.requests(), 1);
+}
+
 TEST_F(ProxiedSend, OtherProxyAnswersAreFinal) {
   ScriptedProxy proxy(500);
   use_proxy(proxy.url());
