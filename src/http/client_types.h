@@ -20,6 +20,12 @@ using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
 enum class Method { kGet, kPost, kPut, kPatch, kDelete, kHead, kOptions };
 
+// The methods that only read: sending one twice changes nothing on the
+// server. Any other request is never sent again once it may have arrived.
+inline bool is_safe_to_resend(Method method) {
+  return method == Method::kGet || method == Method::kHead || method == Method::kOptions;
+}
+
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 // One part of a multipart form. A file part carries the file's bytes and
@@ -72,6 +78,10 @@ enum class FailureStage { kBeforeHead, kBody };
 struct ClientFailure {
   FailureStage stage = FailureStage::kBeforeHead;
   std::string message;
+  // False only when no hop of the request got as far as being sent (no
+  // connection, or a proxy that refused the tunnel): sending it again then
+  // cannot apply it twice.
+  bool request_may_have_arrived = true;
 };
 
 // The cancel flag was seen set before the final response head was taken.

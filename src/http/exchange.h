@@ -11,11 +11,15 @@
 namespace vorq::http::detail {
 
 // One HTTP exchange on one libcurl easy handle: it owns the request's
-// buffers, parses the response heads as they arrive, collects the final
-// response's body and reports the outcome once. Driven by TransferLoop on
-// its thread only.
+// buffers, parses the response heads as they arrive, follows redirects one
+// transfer at a time (so that each hop gets the method, body and headers the
+// HTTP rules give it), collects the final response's body and reports the
+// outcome once. Driven by TransferLoop on its thread only.
 class Exchange {
  public:
+  // What the loop does with the handle once a transfer has ended.
+  enum class Next { kDone, kRunAgain };
+
   // `proxy` is the proxy URL, or empty to connect directly. The request
   // must already be valid (see HttpClient::start).
   Exchange(ClientRequest request, const std::string& proxy, CancelFlag cancel, ClientCompletion done);
@@ -29,8 +33,10 @@ class Exchange {
   // the loop then abandons the exchange.
   [[nodiscard]] bool cancel_requested_before_head() const;
 
-  // Reports the outcome of a transfer that libcurl finished with `result`.
-  void finish(CURLcode result);
+  // Takes the end of a transfer that libcurl finished with `result`: either
+  // readies the handle for the next hop of a redirect (kRunAgain: the loop
+  // adds it again) or reports the outcome (kDone).
+  Next finish(CURLcode result);
   // Reports a cancellation (the loop removed the handle before the head).
   void finish_cancelled();
   // Reports a failure not caused by the transfer itself (loop shutting down).
@@ -45,8 +51,13 @@ class Exchange {
   void configure(const std::string& proxy);
   void configure_method_and_body();
   void configure_headers();
+  void configure_time_limit();
+  void configure_reuse();
+  Next follow_redirect();
+  void note_whether_request_went_out();
   std::string effective_url() const;
   void report(ClientOutcome outcome);
+  void report_failure(FailureStage stage, std::string message);
 
   CURL* easy_ = nullptr;
   char error_text_[CURL_ERROR_SIZE] = {};  // libcurl's reason for a failure
@@ -55,6 +66,15 @@ class Exchange {
   ClientRequest request_;
   CancelFlag cancel_;
   ClientCompletion done_;
+
+  std::chrono::steady_clock::time_point started_at_;
+  std::string first_url_;     // credentials go only where this URL points
+  std::string hop_url_;       // the URL of the transfer under way
+  bool sends_form_ = false;
+  bool body_dropped_ = false;  // a redirect turned the request into a GET
+  int redirects_followed_ = 0;
+  long redirect_status_ = 0;   // a followable redirect head of this hop, or 0
+  bool request_went_out_ = false;  // some hop may have reached a server
 
   HeaderList head_headers_;  // headers of the head being received
   bool redirect_seen_ = false;

@@ -8,6 +8,7 @@
 #include "http/blocking_pool.h"
 #include "http/cancel_registry.h"
 #include "http/client_error.h"
+#include "http/content_decoding.h"
 #include "http/http_client.h"
 
 namespace vorq::http {
@@ -19,9 +20,9 @@ using detail::equals_ignoring_case;
 
 constexpr const char* kCancelled = "RequestCancelled";
 constexpr const char* kNetworkErrorPrefix = "NetworkError: ";
-// Bodies up to this size are decoded on the transfer loop itself, which
-// saves a thread hop per send; larger ones go to the pool so the loop keeps
-// serving other transfers.
+// Plain bodies up to this size are decoded on the transfer loop itself,
+// which saves a thread hop per send; larger or compressed ones go to the
+// pool so the loop keeps serving other transfers.
 constexpr std::size_t kInlineDecodeBytes = 64 * 1024;
 
 Method method_from_text(std::string text) {
@@ -36,12 +37,19 @@ Method method_from_text(std::string text) {
   return Method::kGet;  // GET, and every other method name
 }
 
-// A proxied outcome after which the direct client gets one more try.
-bool calls_for_direct_retry(const SendResult& result) {
-  if (const auto* error = std::get_if<std::string>(&result)) return error->starts_with("NetworkError:");
+// A proxied outcome after which the direct client gets one more try. Any
+// other method than GET, HEAD and OPTIONS is tried again only when the
+// first try cannot have reached the server: it never went out, or the proxy
+// itself refused it (407). A proxy's 502, 503, 504 or 408 and a dropped
+// connection may come after the server has applied it.
+bool calls_for_direct_retry(const SendResult& result, Method method, bool may_have_arrived) {
+  const bool harmless = is_safe_to_resend(method) || !may_have_arrived;
+  if (const auto* error = std::get_if<std::string>(&result)) return error->starts_with("NetworkError:") && harmless;
   switch (std::get<ResponseInfo>(result).status) {
-    case 407: case 408: case 502: case 503: case 504:
+    case 407:
       return true;
+    case 408: case 502: case 503: case 504:
+      return is_safe_to_resend(method);
     default:
       return false;
   }
@@ -63,12 +71,12 @@ class SendOperation : public std::enable_shared_from_this<SendOperation> {
 
  private:
   void attempt(bool via_proxy) {
-    if (flag_->load()) return attempt_done(via_proxy, std::string(kCancelled));
+    if (flag_->load()) return attempt_done(via_proxy, std::string(kCancelled), false);
     if (!args_.multipart_parts) return send(via_proxy, std::nullopt);
     // Files are read afresh for every attempt, off the caller's thread.
     env_.pool->post([self = shared_from_this(), via_proxy] {
       auto form = build_form(*self->args_.multipart_parts);
-      if (auto* error = std::get_if<std::string>(&form)) return self->attempt_done(via_proxy, std::move(*error));
+      if (auto* error = std::get_if<std::string>(&form)) return self->attempt_done(via_proxy, std::move(*error), false);
       self->send(via_proxy, std::move(std::get<std::vector<FormPart>>(form)));
     });
   }
@@ -76,10 +84,10 @@ class SendOperation : public std::enable_shared_from_this<SendOperation> {
   void send(bool via_proxy, std::optional<std::vector<FormPart>> form) {
     HttpClient* client = via_proxy ? env_.proxy_client() : env_.direct_client();
     if (client == nullptr) {
-      return attempt_done(via_proxy, kNetworkErrorPrefix + client_error_message(ClientErrorKind::kBuilder));
+      return attempt_done(via_proxy, kNetworkErrorPrefix + client_error_message(ClientErrorKind::kBuilder), false);
     }
     ClientRequest request;
-    request.method = method_from_text(args_.method);
+    request.method = method();
     request.url = args_.url;
     std::map<std::string, std::string> headers = args_.headers;
     headers["Vorq"] = "Desktop-Client";  // a "vorq" in other letter case stays as well
@@ -92,12 +100,15 @@ class SendOperation : public std::enable_shared_from_this<SendOperation> {
     request.form = std::move(form);
     const Clock::time_point sent_at = Clock::now();
     client->start(std::move(request), flag_, [self = shared_from_this(), via_proxy, sent_at](ClientOutcome outcome) {
+      const bool may_have_arrived = !std::holds_alternative<ClientFailure>(outcome) ||
+                                    std::get<ClientFailure>(outcome).request_may_have_arrived;
       const auto* response = std::get_if<ClientResponse>(&outcome);
-      if (response == nullptr || response->body.size() <= kInlineDecodeBytes) {
-        return self->attempt_done(via_proxy, to_result(std::move(outcome), sent_at));
+      if (response == nullptr ||
+          (response->body.size() <= kInlineDecodeBytes && content_encoding_of(response->headers).empty())) {
+        return self->attempt_done(via_proxy, to_result(std::move(outcome), sent_at), may_have_arrived);
       }
       self->env_.pool->post([self, via_proxy, sent_at, outcome = std::move(outcome)]() mutable {
-        self->attempt_done(via_proxy, to_result(std::move(outcome), sent_at));
+        self->attempt_done(via_proxy, to_result(std::move(outcome), sent_at), true);
       });
     });
   }
@@ -112,8 +123,12 @@ class SendOperation : public std::enable_shared_from_this<SendOperation> {
     return make_response_info(std::move(std::get<ClientResponse>(outcome)), sent_at);
   }
 
-  void attempt_done(bool via_proxy, SendResult result) {
-    if (via_proxy && calls_for_direct_retry(result)) return attempt(false);
+  Method method() const { return method_from_text(args_.method); }
+
+  // `may_have_arrived`: the attempt got far enough that the server may have
+  // the request.
+  void attempt_done(bool via_proxy, SendResult result, bool may_have_arrived) {
+    if (via_proxy && calls_for_direct_retry(result, method(), may_have_arrived)) return attempt(false);
     const bool served_by_proxy = via_proxy && std::holds_alternative<ResponseInfo>(result);
     conclude(std::move(result), served_by_proxy);
   }

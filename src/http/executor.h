@@ -61,8 +61,10 @@ struct ExecutorEnv {
 // Runs send_http_request: registers the cancel flag, sends over the
 // system-proxy client when allowed and the host is public (else directly),
 // retries once directly after a proxied network error or a 407, 408, 502,
-// 503 or 504 answer, unregisters, logs when asked, then answers. No thread
-// waits for the network meanwhile.
+// 503 or 504 answer (for methods other than GET, HEAD and OPTIONS only
+// after a 407 or a failure before the request went out), decodes the body,
+// unregisters, logs when asked, then answers. No thread waits for the
+// network meanwhile.
 class Executor {
  public:
   explicit Executor(ExecutorEnv env) : env_(std::make_shared<const ExecutorEnv>(std::move(env))) {}

@@ -102,9 +102,11 @@ HttpClient::HttpClient(TransferLoop& loop, std::string proxy) : loop_(loop), pro
 
 void HttpClient::start(ClientRequest request, CancelFlag cancel, ClientCompletion done) {
   CheckedUrl checked = check_url(request.url);
-  if (!checked.url) return done(ClientFailure{FailureStage::kBeforeHead, checked.error});
+  if (!checked.url) return done(ClientFailure{FailureStage::kBeforeHead, checked.error, false});
   for (const auto& [name, value] : request.headers) {
-    if (auto refusal = header_refusal(name, value)) return done(ClientFailure{FailureStage::kBeforeHead, std::move(*refusal)});
+    if (auto refusal = header_refusal(name, value)) {
+      return done(ClientFailure{FailureStage::kBeforeHead, std::move(*refusal), false});
+    }
   }
   request.url = std::move(*checked.url);
   loop_.add(std::make_unique<detail::Exchange>(std::move(request), proxy_, std::move(cancel), std::move(done)));

@@ -12,8 +12,10 @@ class TransferLoop;
 // unless the request sets one, Accept "*/*", 20 s for the whole exchange,
 // at most 10 redirects, only http and https (for redirects too), TLS
 // verified against the system's store, no Accept-Encoding and no decoding.
-// Authorization and Cookie headers are not sent to another host after a
-// redirect. Safe to use from any thread.
+// Redirects follow the HTTP rules for method and body; Authorization,
+// Cookie and Host headers are not sent to another origin after a redirect.
+// A request other than GET, HEAD or OPTIONS never rides a reused connection,
+// so it is never sent twice. Safe to use from any thread.
 class HttpClient {
  public:
   // `proxy`: the proxy URL every request goes through (http, https or

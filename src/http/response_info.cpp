@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "http/ascii_case.h"
+#include "http/content_decoding.h"
 #include "http/status_phrases.h"
 #include "http/utf8_lossy.h"
 
@@ -26,12 +27,24 @@ ResponseInfo make_response_info(ClientResponse response, std::chrono::steady_clo
   info.status = response.status;
   info.status_text = std::string(reason_phrase(response.status));
   info.time_ms = std::chrono::duration<double, std::milli>(response.head_at - sent_at).count();
+  const std::string encodings = content_encoding_of(response.headers);
   for (auto& [name, value] : response.headers) {
-    if (is_visible_value(value)) info.headers[lower_ascii(name)] = std::move(value);
+    if (!is_visible_value(value)) continue;
+    std::string lower_name = lower_ascii(name);
+    if (auto kept = info.headers.find(lower_name); kept != info.headers.end()) {
+      kept->second.append(", ").append(value);
+    } else {
+      info.headers.emplace(std::move(lower_name), std::move(value));
+    }
   }
   const auto content_type = info.headers.find("content-type");
   info.content_type = content_type != info.headers.end() ? content_type->second : "text/plain";
   info.size_bytes = response.body.size();
+  // Shown decoded, as a browser shows it; a coding that cannot be undone
+  // leaves the bytes as they arrived. The headers still say what arrived.
+  if (!encodings.empty()) {
+    if (std::optional<std::string> decoded = decode_content(encodings, response.body)) response.body = std::move(*decoded);
+  }
   info.body = utf8_lossy(std::move(response.body));
   return info;
 }

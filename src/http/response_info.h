@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,19 +12,21 @@ namespace vorq::http {
 
 // The answer of send_http_request.
 struct ResponseInfo {
-  std::string body;          // UTF-8, invalid sequences replaced by U+FFFD
+  std::string body;          // UTF-8, invalid sequences replaced by U+FFFD, content codings undone
   std::string content_type;  // "text/plain" when the response has none
   std::uint16_t status = 0;
   std::string status_text;   // the fixed reason phrase, or empty
   double time_ms = 0;        // from handing the request over until the head
   std::uint64_t size_bytes = 0;  // raw body bytes, before decoding
-  std::map<std::string, std::string> headers;  // lower-case names
+  // Lower-case names in the order the server first sent each; the values of
+  // a repeated name joined with ", ".
+  nlohmann::ordered_map<std::string, std::string> headers;
 };
 
 // Builds the answer from a client response, `sent_at` being the moment the
 // request was handed to the client. Header names are lower-cased; a value
-// with a byte outside visible ASCII and tab is left out; a later value of a
-// repeated name replaces the earlier one.
+// with a byte outside visible ASCII and tab is left out; a repeated name
+// keeps its first place and gathers its values, as a browser reports them.
 [[nodiscard]] ResponseInfo make_response_info(ClientResponse response,
                                               std::chrono::steady_clock::time_point sent_at);
 

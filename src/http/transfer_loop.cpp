@@ -97,16 +97,18 @@ void TransferLoop::take_new_exchanges() {
     std::lock_guard lock(mutex_);
     incoming.swap(incoming_);
   }
-  for (auto& exchange : incoming) {
-    CURL* easy = exchange->easy();
-    if (const CURLMcode code = easy == nullptr ? CURLM_BAD_EASY_HANDLE : curl_multi_add_handle(multi_, easy);
-        code != CURLM_OK) {
-      log_libcurl_failure("curl_multi_add_handle failed", curl_multi_strerror(code));
-      exchange->finish_failed(client_error_message(ClientErrorKind::kSend));
-      continue;
-    }
-    running_.emplace(easy, std::move(exchange));
+  for (auto& exchange : incoming) start(std::move(exchange));
+}
+
+void TransferLoop::start(std::unique_ptr<detail::Exchange> exchange) {
+  CURL* easy = exchange->easy();
+  if (const CURLMcode code = easy == nullptr ? CURLM_BAD_EASY_HANDLE : curl_multi_add_handle(multi_, easy);
+      code != CURLM_OK) {
+    log_libcurl_failure("curl_multi_add_handle failed", curl_multi_strerror(code));
+    exchange->finish_failed(client_error_message(ClientErrorKind::kSend));
+    return;
   }
+  running_.emplace(easy, std::move(exchange));
 }
 
 void TransferLoop::finish_done_exchanges() {
@@ -120,7 +122,8 @@ void TransferLoop::finish_done_exchanges() {
     std::unique_ptr<detail::Exchange> exchange = std::move(found->second);
     running_.erase(found);
     curl_multi_remove_handle(multi_, easy);
-    exchange->finish(result);
+    // A followed redirect runs its next hop on the same handle.
+    if (exchange->finish(result) == detail::Exchange::Next::kRunAgain) start(std::move(exchange));
   }
 }
 

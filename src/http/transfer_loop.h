@@ -39,6 +39,7 @@ class TransferLoop {
  private:
   void run();
   void take_new_exchanges();
+  void start(std::unique_ptr<detail::Exchange> exchange);
   void finish_done_exchanges();
   void drop_cancelled_exchanges();
   void fail_all_running(const char* what, CURLMcode code);

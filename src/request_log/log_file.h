@@ -25,7 +25,8 @@ inline constexpr std::size_t kMaxReadEntries = 2000;
 void append_log_line(const std::filesystem::path& path, const RequestLogEntry& entry);
 
 // The newest min(limit, kMaxReadEntries) readable entries, newest first;
-// none when the file is missing, unreadable or not valid UTF-8.
+// none when the file is missing or cannot be read. Damaged lines are
+// skipped; a read never changes the file.
 std::vector<RequestLogEntry> read_log_file(const std::filesystem::path& path, std::size_t limit);
 
 // Deletes the file. Answers the system's error text when deletion failed;

@@ -70,6 +70,21 @@ TEST_F(LogFileTest, ReadsNewestFirstAndNeverMoreThanTheCap) {
   EXPECT_TRUE(read_log_file(dir_ / "missing.jsonl", 10).empty());
 }
 
+TEST_F(LogFileTest, ADamagedLineHidesNeitherOlderNorLaterEntriesAndReadsLeaveTheFileAlone) {
+  const fs::path path = dir_ / "log.jsonl";
+  append_log_line(path, entry(1));
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << "{\"url\":\"\xff\"}\n";
+  }
+  append_log_line(path, entry(2));
+  const std::string before = content(path);
+  std::vector<std::uint64_t> sizes;
+  for (const auto& e : read_log_file(path, 10)) sizes.push_back(e.sizeBytes);
+  EXPECT_EQ(sizes, (std::vector<std::uint64_t>{2, 1}));
+  EXPECT_EQ(content(path), before);
+}
+
 TEST_F(LogFileTest, StartsAgainOnlyWhenTheFileIsOverTheLimit) {
   const fs::path path = dir_ / "log.jsonl";
   const std::string line = *write_log_line(entry(7)) + "\n";

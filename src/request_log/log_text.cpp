@@ -75,7 +75,9 @@ bool read_member(Key key, simdjson::dom::element value, RequestLogEntry& entry) 
   return false;
 }
 
-// One line in the read form. The line must lie inside a padded buffer.
+// One line in the read form, or nothing for a line that cannot be read (the
+// parser refuses a line that is not valid UTF-8 as well). The line must lie
+// inside a padded buffer.
 std::optional<RequestLogEntry> read_line(simdjson::dom::parser& parser, std::string_view line) {
   simdjson::dom::element root;
   if (parser.parse(line.data(), line.size(), false).get(root)) return std::nullopt;
@@ -100,7 +102,7 @@ const std::size_t kLogTextPadding = simdjson::SIMDJSON_PADDING;
 
 std::vector<RequestLogEntry> read_log_text(const std::string& text, std::size_t limit) {
   std::vector<RequestLogEntry> newest_first;
-  if (limit == 0 || !simdjson::validate_utf8(text.data(), text.size())) return newest_first;
+  if (limit == 0) return newest_first;
 
   // Only the newest entries are answered, so lines are read from the end
   // and reading stops as soon as enough of them were readable.

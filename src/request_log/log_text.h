@@ -9,9 +9,9 @@
 namespace vorq::request_log {
 
 // The last `limit` readable entries of a log file's text, newest first.
-// Lines that cannot be read (blank, truncated, malformed, a key given twice,
-// a value of the wrong type) are skipped; a text that is not valid UTF-8
-// anywhere gives no entries at all. The text is read in place when its
+// Lines that cannot be read (blank, truncated, malformed, not valid UTF-8, a
+// key given twice, a value of the wrong type) are skipped, so one damaged
+// line never hides the others. The text is read in place when its
 // spare capacity holds kLogTextPadding bytes, else copied once.
 std::vector<RequestLogEntry> read_log_text(const std::string& text, std::size_t limit);
 

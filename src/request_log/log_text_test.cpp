@@ -134,13 +134,17 @@ TEST(LogText, SplitsLinesLikeTheWriter) {
   EXPECT_TRUE(read_log_text("\n\n\n", 10).empty());
 }
 
-TEST(LogText, ATextThatIsNotUtf8GivesNothing) {
-  const std::string valid = numbered_line(1) + "\n" + numbered_line(2) + "\n";
+TEST(LogText, OnlyTheLineWithAByteThatIsNotUtf8IsSkipped) {
+  const std::vector<std::uint64_t> others{3, 1};
   for (const std::string bad : {"\xff", "\xc3", "\xed\xa0\x80" /* surrogate */, "\xc0\xaf" /* overlong */}) {
-    EXPECT_TRUE(read_log_text(valid + bad + "\n", 10).empty());
-    EXPECT_TRUE(read_log_text(bad + "\n" + valid, 10).empty());
+    const std::string inside_a_value = replaced(numbered_line(2), "http://", "http://" + bad);
+    for (const std::string& damaged : {inside_a_value, bad, numbered_line(2) + bad}) {
+      const std::string text = numbered_line(1) + "\n" + damaged + "\n" + numbered_line(3) + "\n";
+      EXPECT_EQ(sizes_of(read_log_text(text, 10)), others) << damaged;
+    }
   }
-  EXPECT_EQ(read_log_text(valid + "\xc3\xa9\n", 10).size(), 2U) << "a valid multi-byte character";
+  const std::string accented = replaced(numbered_line(2), "http://", "http://caf\xc3\xa9.");
+  EXPECT_EQ(read_log_text(accented + "\n", 10).size(), 1U) << "a valid multi-byte character";
 }
 
 TEST(LogLineWriter, WritesTheCompactFormInKeyOrder) {

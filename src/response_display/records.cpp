@@ -70,11 +70,13 @@ bool read_bool(Element value) {
 }
 
 // Maps keep the last of repeated names; only records reject them.
-std::map<std::string, std::string> read_text_map(Element value) {
+// Keeps the members' order; a repeated name keeps its first place and its
+// last value.
+nlohmann::ordered_map<std::string, std::string> read_text_map(Element value) {
   simdjson::dom::object object;
   if (value.get_object().get(object)) fail_type(value, "a map");
-  std::map<std::string, std::string> map;
-  for (simdjson::dom::key_value_pair member : object) map.insert_or_assign(std::string(member.key), read_text(member.value));
+  nlohmann::ordered_map<std::string, std::string> map;
+  for (simdjson::dom::key_value_pair member : object) map[std::string(member.key)] = read_text(member.value);
   return map;
 }
 

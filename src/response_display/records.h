@@ -19,7 +19,7 @@ struct StoredResponseInfo {
   bool ok = false;  // as the front end computed it; not checked here
   double timeMs = 0;
   std::uint64_t sizeBytes = 0;
-  std::map<std::string, std::string> headers;
+  nlohmann::ordered_map<std::string, std::string> headers;  // in the response's order
   std::string body;
   std::string contentType;
 

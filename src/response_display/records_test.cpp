@@ -92,6 +92,17 @@ TEST(StoreRecord, WritesCompactJsonInMemberOrder) {
   EXPECT_EQ(parse_display_store(*write_display_store(store)), store);
 }
 
+TEST(EntryRecord, HeadersKeepTheirOrderThroughAReadAndAWrite) {
+  const std::string headers = R"("headers":{"z-last":"1","content-type":"text/plain","a-first":"2"})";
+  const std::string text = with_response(replaced(kResponse, R"("headers":{"content-type":"text/plain"})", headers));
+  const ResponseDisplayEntry entry = parse_entry(text);
+  ASSERT_TRUE(entry.response);
+  std::vector<std::string> names;
+  for (const auto& [name, value] : entry.response->headers) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"z-last", "content-type", "a-first"}));
+  EXPECT_NE(write_entry(entry).find(headers), std::string::npos);
+}
+
 TEST(StoreRecord, RejectsAStoreWithOneBadEntry) {
   EXPECT_NO_THROW(parse_display_store(R"( {"day":"d","order":[],"entries":{"k":{"cancelled":true}}} )"));
   for (const char* text : {R"({"day":"d","order":[],"entries":{"k":{"cancelled":true},"j":{}}})",

@@ -73,27 +73,65 @@ TEST_F(Executor, StatusTextIsTheFixedPhraseOrEmpty) {
 
 TEST_F(Executor, CopiesResponseHeadersByTheirRules) {
   const ResponseInfo cookies = response(send(get(server_.url("/cookies"))));
-  EXPECT_EQ(cookies.headers.at("set-cookie"), "b=2");
+  EXPECT_EQ(cookies.headers.at("set-cookie"), "a=1, b=2") << "a repeated name gathers its values";
 
   const ResponseInfo high = response(send(get(server_.url("/high-byte"))));
-  EXPECT_FALSE(high.headers.contains("x-name"));
+  EXPECT_EQ(high.headers.count("x-name"), 0u);
   EXPECT_EQ(high.headers.at("x-plain"), "plain");
   EXPECT_EQ(high.content_type, "text/html");
 
   const ResponseInfo high_type = response(send(get(server_.url("/high-byte-type"))));
-  EXPECT_FALSE(high_type.headers.contains("content-type"));
+  EXPECT_EQ(high_type.headers.count("content-type"), 0u);
   EXPECT_EQ(high_type.content_type, "text/plain");
 }
 
-TEST_F(Executor, BodiesAreDecodedWithReplacementAndNeverDecompressed) {
+TEST_F(Executor, HeadersKeepTheOrderTheServerSentThem) {
+  ScriptedProxy origin(
+      "HTTP/1.1 200 OK\r\nZ-Last: 1\r\nSet-Cookie: a=1\r\nContent-Type: text/plain\r\nA-First: 2\r\n"
+      "set-cookie: b=2\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+  const ResponseInfo info = response(send(get(origin.url() + "/")));
+  std::vector<std::string> names;
+  for (const auto& [name, value] : info.headers) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"z-last", "set-cookie", "content-type", "a-first", "content-length",
+                                             "connection"}));
+  EXPECT_EQ(info.headers.at("set-cookie"), "a=1, b=2");
+  EXPECT_EQ(to_json(info)["headers"].dump(),
+            R"({"z-last":"1","set-cookie":"a=1, b=2","content-type":"text/plain","a-first":"2",)"
+            R"("content-length":"2","connection":"close"})");
+}
+
+TEST_F(Executor, BodiesAreDecodedWithReplacementAndCompressionUndone) {
   const ResponseInfo invalid = response(send(get(server_.url("/invalid-utf8"))));
   EXPECT_EQ(invalid.body, "ok\xEF\xBF\xBD\xEF\xBF\xBD-\xEF\xBF\xBD");
   EXPECT_EQ(invalid.size_bytes, 7u);
 
+  // Compressed although nobody asked: shown decoded, counted as it arrived.
   const ResponseInfo gzip = response(send(get(server_.url("/gzip"))));
   EXPECT_EQ(gzip.headers.at("content-encoding"), "gzip");
-  EXPECT_EQ(gzip.size_bytes, 31u);
-  EXPECT_EQ(gzip.body.substr(0, 4), "\x1F\xEF\xBF\xBD");  // the raw gzip magic 1f 8b, 8b replaced
+  EXPECT_EQ(gzip.size_bytes, 29u);
+  EXPECT_EQ(gzip.body, "hello hello hello hello\n");
+}
+
+TEST_F(Executor, AnswersToTheCallersAcceptEncodingAreDecoded) {
+  for (const std::string accepted : {"gzip", "br", "br;q=1.0, gzip;q=0.5"}) {
+    auto args = get(server_.url("/echo"));
+    args.headers = {{"Accept-Encoding", accepted}, {"X-Padding", std::string(4000, 'p')}};
+    const ResponseInfo info = response(send(args));
+    ASSERT_TRUE(info.headers.count("content-encoding")) << accepted;
+    EXPECT_EQ(info.headers.at("content-encoding"), accepted.substr(0, accepted.find_first_of(";,")));
+    EXPECT_EQ(echoed(info, "Accept-Encoding"), std::vector<std::string>{accepted}) << "sent as typed";
+    EXPECT_EQ(echoed(info, "X-Padding"), std::vector<std::string>{std::string(4000, 'p')});
+    EXPECT_LT(info.size_bytes, info.body.size() / 4) << "sizeBytes counts the compressed bytes";
+    EXPECT_EQ(info.content_type, "application/json");
+  }
+}
+
+TEST_F(Executor, CodingsThatCannotBeUndoneLeaveTheBodyAsItArrived) {
+  for (const std::string coding : {"compress", "gzip", "br"}) {
+    const ResponseInfo info = response(send(get(server_.url("/coded?coding=" + coding + "&body=plain"))));
+    EXPECT_EQ(info.body, "plain") << coding;
+    EXPECT_EQ(info.headers.at("content-encoding"), coding);
+  }
 }
 
 TEST_F(Executor, CancelWhileWaitingForTheHeadEndsTheSend) {
@@ -266,6 +304,78 @@ TEST_F(Executor, CredentialsStayWithTheirHostAcrossRedirects) {
     EXPECT_EQ(echoed(info, "Authorization").size(), kept) << target;
     EXPECT_EQ(echoed(info, "Cookie").size(), kept) << target;
     EXPECT_EQ(echoed(info, "X-Other").size(), 1u) << target;
+  }
+}
+
+TEST_F(Executor, RedirectsChangeTheMethodAndDropTheBodyByTheHttpRules) {
+  struct Case {
+    std::string method;
+    int status;
+    std::string arrives_as;  // the body and its headers stay unless the method changes
+  };
+  const std::vector<Case> cases = {
+      {"POST", 301, "GET"},      {"POST", 302, "GET"},     {"POST", 303, "GET"},    {"POST", 307, "POST"},
+      {"POST", 308, "POST"},     {"PUT", 303, "GET"},      {"PUT", 302, "PUT"},     {"PUT", 308, "PUT"},
+      {"PATCH", 302, "PATCH"},   {"PATCH", 303, "GET"},    {"PATCH", 307, "PATCH"}, {"DELETE", 303, "GET"},
+      {"DELETE", 301, "DELETE"}, {"OPTIONS", 303, "GET"},
+  };
+  for (const Case& item : cases) {
+    auto args = get(server_.url("/redirect-with/" + std::to_string(item.status)));
+    args.method = item.method;
+    args.body = "payload";
+    args.headers = {{"Content-Type", "application/json"}, {"Content-Language", "en"}, {"X-Other", "stays"}};
+    const ResponseInfo info = response(send(args));
+    const std::string label = item.method + " " + std::to_string(item.status);
+    const auto echo = nlohmann::json::parse(info.body);
+    EXPECT_EQ(echo["method"], item.arrives_as) << label;
+    const bool keeps_body = item.arrives_as == item.method;
+    EXPECT_EQ(echo["body"], keeps_body ? "payload" : "") << label;
+    EXPECT_EQ(echoed(info, "Content-Type").size(), keeps_body ? 1u : 0u) << label;
+    EXPECT_EQ(echoed(info, "Content-Language").size(), keeps_body ? 1u : 0u) << label;
+    EXPECT_EQ(echoed(info, "Content-Length").size(), keeps_body ? 1u : 0u) << label;
+    EXPECT_EQ(echoed(info, "X-Other"), std::vector<std::string>{"stays"}) << label;
+  }
+}
+
+TEST_F(Executor, AFormFollowsA307WholeAndBecomesAGetOnA303) {
+  TempDir dir;
+  const auto file = dir.path() / "f.bin";
+  std::ofstream(file) << "file bytes";
+  const std::vector<MultipartPartPayload> parts = {{"text", "name", std::string("value"), std::nullopt, std::nullopt},
+                                                   {"file", "upload", std::nullopt, file.string(), std::string("f.bin")}};
+  auto kept = get(server_.url("/redirect-with/307?to=/multipart"));
+  kept.method = "POST";
+  kept.multipart_parts = parts;
+  const auto form = nlohmann::json::parse(response(send(kept)).body);
+  EXPECT_EQ(form["contentType"].get<std::string>().rfind("multipart/form-data; boundary=", 0), 0u);
+  ASSERT_EQ(form["parts"].size(), 2u);
+
+  auto dropped = get(server_.url("/redirect-with/303"));
+  dropped.method = "POST";
+  dropped.multipart_parts = parts;
+  const ResponseInfo info = response(send(dropped));
+  EXPECT_EQ(nlohmann::json::parse(info.body)["method"], "GET");
+  EXPECT_TRUE(echoed(info, "Content-Type").empty());
+}
+
+TEST_F(Executor, OnlyTheFiveRedirectStatusesAreFollowed) {
+  const ResponseInfo info = response(send(get(server_.url("/redirect-with/300"))));
+  EXPECT_EQ(info.status, 300);
+  EXPECT_EQ(info.headers.at("location"), "/echo");
+}
+
+TEST_F(Executor, ARequestThatMayChangeDataIsNeverSentTwice) {
+  // The server drops the connection after reading anything but a GET; a
+  // reused connection that dies that way makes libcurl send again unless
+  // the request has a connection of its own.
+  DroppingServer server;
+  for (const std::string method : {"POST", "PUT", "PATCH", "DELETE"}) {
+    ASSERT_EQ(response(send(get(server.url("/warm")))).status, 200) << "leaves an open connection to reuse";
+    auto args = get(server.url("/apply"));
+    args.method = method;
+    args.body = "once";
+    EXPECT_EQ(error(send(args)).substr(0, 35), "NetworkError: error sending request") << method;
+    EXPECT_EQ(server.arrivals(method), 1) << method;
   }
 }
 

@@ -150,4 +150,63 @@ void ScriptedProxy::serve() {
   }
 }
 
+DroppingServer::DroppingServer() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = loopback_address(0);
+  ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+  ::listen(listener_, 64);
+  thread_ = std::thread([this] { serve(); });
+}
+
+DroppingServer::~DroppingServer() {
+  stopping_ = true;
+  thread_.join();
+  for (std::thread& connection : connections_) connection.join();
+  ::close(listener_);
+}
+
+int DroppingServer::arrivals(const std::string& method) const {
+  std::lock_guard lock(mutex_);
+  const auto found = arrivals_.find(method);
+  return found == arrivals_.end() ? 0 : found->second;
+}
+
+void DroppingServer::serve() {
+  while (!stopping_) {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (::poll(&waiting, 1, 20) <= 0) continue;
+    const int client = ::accept(listener_, nullptr, nullptr);
+    if (client >= 0) connections_.emplace_back([this, client] { serve_connection(client); });
+  }
+}
+
+void DroppingServer::serve_connection(int client) {
+  std::string received;
+  char buffer[4096];
+  while (!stopping_) {
+    const std::size_t head_end = received.find("\r\n\r\n");
+    if (head_end == std::string::npos) {
+      pollfd readable{client, POLLIN, 0};
+      if (::poll(&readable, 1, 20) == 0) continue;
+      const ssize_t count = ::read(client, buffer, sizeof buffer);
+      if (count <= 0) break;
+      received.append(buffer, static_cast<std::size_t>(count));
+      continue;
+    }
+    const std::string method = received.substr(0, received.find(' '));
+    {
+      std::lock_guard lock(mutex_);
+      ++arrivals_[method];
+    }
+    if (method != "GET") break;
+    received.erase(0, head_end + 4);
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    (void)::write(client, answer.data(), answer.size());
+  }
+  ::close(client);
+}
+
 }  // namespace vorq::http::testing

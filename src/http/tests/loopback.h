@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,6 +88,30 @@ class ScriptedProxy {
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int> requests_{0};
+  std::thread thread_;
+};
+
+// A server that keeps connections open between answers (so a client can
+// reuse them), answers GET with 200 "ok", and drops the connection once it
+// has read any other request, as a server that dies after the request went
+// out. Counts the requests of each method that arrived.
+class DroppingServer {
+ public:
+  DroppingServer();
+  ~DroppingServer();
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  int arrivals(const std::string& method) const;
+
+ private:
+  void serve();
+  void serve_connection(int client);
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  mutable std::mutex mutex_;
+  std::map<std::string, int> arrivals_;
+  std::vector<std::thread> connections_;
   std::thread thread_;
 };
 

@@ -62,6 +62,57 @@ TEST_F(ProxiedSend, RetriesDirectlyAfterProxyFailureAnswersAndDroppedConnections
   }
 }
 
+TEST_F(ProxiedSend, RequestsThatMayChangeDataAreRetriedOnlyWhenTheyCannotHaveArrived) {
+  ScriptedProxy origin("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\ndirect");
+  const std::string url = "http://[::ffff:127.0.0.1]:" + origin.url().substr(origin.url().rfind(':') + 1) + "/apply";
+  struct Case {
+    int proxy_status;  // 0: the proxy drops the connection after reading the request
+    bool retried;
+  };
+  // The proxy may have handed the request on before a 502, 503, 504, 408
+  // or a dropped connection; a 407 is its own refusal.
+  const std::vector<Case> cases = {{502, false}, {503, false}, {504, false}, {408, false}, {0, false}, {407, true}};
+  for (const std::string method : {"POST", "PATCH"}) {
+    for (const Case& item : cases) {
+      const std::string label = method + " " + std::to_string(item.proxy_status);
+      const int direct_before = origin.requests();
+      ScriptedProxy proxy(item.proxy_status);
+      use_proxy(proxy.url());
+      auto args = proxied_get(url);
+      args.method = method;
+      args.body = "once";
+      const SendResult result = send(args);
+      EXPECT_EQ(proxy.requests(), 1) << label;
+      EXPECT_EQ(origin.requests() - direct_before, item.retried ? 1 : 0) << label;
+      if (item.retried) EXPECT_EQ(response(result).body, "direct") << label;
+      else if (item.proxy_status != 0) EXPECT_EQ(response(result).status, item.proxy_status) << label;
+      else EXPECT_EQ(error(result).substr(0, 13), "NetworkError:") << label;
+    }
+  }
+  // A proxy that cannot be reached never had the request.
+  use_proxy("http://127.0.0.1:" + std::to_string(free_port()));
+  auto args = proxied_get(url);
+  args.method = "PATCH";
+  const int direct_before = origin.requests();
+  EXPECT_EQ(response(send(args)).body, "direct");
+  EXPECT_EQ(origin.requests() - direct_before, 1);
+}
+
+TEST_F(ProxiedSend, ARequestWhoseTunnelTheProxyRefusedIsRetriedDirectly) {
+  // The direct try's TLS handshake meets a peer that speaks no TLS; what
+  // counts is that it was made.
+  ScriptedProxy origin(std::string("not tls"));
+  const std::string url = "https://[::ffff:127.0.0.1]:" + origin.url().substr(origin.url().rfind(':') + 1) + "/apply";
+  ScriptedProxy proxy(502);
+  use_proxy(proxy.url());
+  auto args = proxied_get(url);
+  args.method = "PATCH";
+  args.body = "once";
+  EXPECT_EQ(error(send(args)).substr(0, 35), "NetworkError: error sending request");
+  EXPECT_EQ(proxy.requests(), 1);
+  EXPECT_EQ(origin.requests(), 1);
+}
+
 TEST_F(ProxiedSend, OtherProxyAnswersAreFinal) {
   ScriptedProxy proxy(500);
   use_proxy(proxy.url());

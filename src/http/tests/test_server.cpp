@@ -17,8 +17,8 @@ using namespace std::chrono_literals;
 
 // gzip of "hello hello hello hello\n".
 const std::string kGzipBody(
-    "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\x57\xc8\x40\x27\xb8\x00\x5a\x4a\x1f\x2c\x18\x00\x00\x00",
-    31);
+    "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\x48\xcd\xc9\xc9\x57\xc8\x40\x27\xb9\x00\x00\x88\x59\x0b\x18\x00\x00\x00",
+    29);
 
 int int_param(const httplib::Request& request, const char* name, int fallback) {
   return request.has_param(name) ? std::atoi(request.get_param_value(name).c_str()) : fallback;
@@ -108,6 +108,22 @@ void TestServer::add_routes() {
   s.Delete("/echo", echo);
   s.Options("/echo", echo);
   s.Post("/multipart", multipart);
+  const auto redirect_with = [](const httplib::Request& request, httplib::Response& response) {
+    const std::string to = request.has_param("to") ? request.get_param_value("to") : "/echo";
+    response.set_redirect(to, std::stoi(request.matches[1]));
+  };
+  const char* redirect_path = R"(/redirect-with/(\d+))";
+  s.Get(redirect_path, redirect_with);
+  s.Post(redirect_path, redirect_with);
+  s.Put(redirect_path, redirect_with);
+  s.Patch(redirect_path, redirect_with);
+  s.Delete(redirect_path, redirect_with);
+  s.Options(redirect_path, redirect_with);
+  s.Get("/coded", [](const httplib::Request& request, httplib::Response& response) {
+    response.set_header("Content-Encoding", request.get_param_value("coding"));
+    // An image type, which the server never compresses itself.
+    response.set_content(request.get_param_value("body"), "image/x-test");
+  });
   s.Post("/raw", [](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read) {
     std::string body;
     read([&body](const char* data, size_t length) {

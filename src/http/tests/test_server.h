@@ -25,11 +25,16 @@ namespace vorq::http::testing {
 //   /high-byte-type       the same in Content-Type
 //   /invalid-utf8         a body that is not UTF-8
 //   /gzip                 a gzip-compressed body, Content-Encoding gzip
+//   /coded?coding=C&body=B  B as it is, labelled Content-Encoding C
+//   (a request with Accept-Encoding gzip or br gets a compressed answer
+//   from the routes that answer text or JSON)
 //   /slow-head?ms=N       the head after N ms
 //   /slow-body?ms=N       the head at once, the body's end after N ms
 //   /trickle?ms=N&pieces=P  P bytes, one every N ms, chunked
 //   /redirect/<n>         n redirects, then 200 "arrived"
 //   /redirect-to?url=U    one redirect to U
+//   /redirect-with/<code>?to=P  any method: a redirect with that status to
+//                         path P (default /echo)
 //   /multipart            the received form as JSON
 //   /raw                  POST: the content type and the raw body as JSON
 //   /sized?bytes=N        N bytes of "a" with Content-Length

@@ -4,7 +4,11 @@ import type { AddressInfo } from 'node:net';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
 import { DesktopApp } from './harness';
+
+const page = Buffer.from('<h1>caf\u00e9 decoded</h1>');
+const compressedPage = (coding: string) => (coding === 'br' ? brotliCompressSync(page) : gzipSync(page));
 
 describe('sending requests from the page through the real window', () => {
   let server: Server;
@@ -15,6 +19,16 @@ describe('sending requests from the page through the real window', () => {
     server = createServer((request, response) => {
       if (request.url === '/hold') {
         held.push(response);
+        return;
+      }
+      if (request.url === '/compressed') {
+        const coding = String(request.headers['accept-encoding']);
+        response.setHeader('X-Zeta', '1');
+        response.setHeader('Content-Type', 'text/html; charset=utf-8');
+        response.setHeader('Content-Encoding', coding);
+        response.setHeader('X-Alpha', '2');
+        response.setHeader('Set-Cookie', ['a=1', 'b=2']);
+        response.end(compressedPage(coding));
         return;
       }
       response.setHeader('Content-Type', 'text/plain');
@@ -51,6 +65,23 @@ describe('sending requests from the page through the real window', () => {
       }, JSON.stringify(sendArgs('e2e-held', `${base}/hold`)));
       expect(outcome).toBe('RequestCancelled');
       expect(held).toHaveLength(1);
+
+      // A compressed answer the user asked for arrives decoded, counted as it came, its headers in the server's order
+      // (listed inside the page: WebDriver's own transfer of an object does not keep member order).
+      for (const coding of ['gzip', 'br']) {
+        const args = { ...sendArgs(`e2e-${coding}`, `${base}/compressed`), headers: { 'accept-encoding': coding } };
+        const info = await app.execute(async (payload: string) => {
+          const answer = JSON.parse(await window.__VORQ_INTERNALS__!.invoke('send_http_request', payload)) as {
+            body: string; sizeBytes: number; headers: Record<string, string>;
+          };
+          return { ...answer, headerNames: Object.keys(answer.headers) };
+        }, JSON.stringify(args));
+        expect(info.body, coding).toBe(page.toString());
+        expect(info.sizeBytes, coding).toBe(compressedPage(coding).length);
+        expect(info.headerNames.slice(0, 5), coding).toEqual(['x-zeta', 'content-type', 'content-encoding', 'x-alpha', 'set-cookie']);
+        expect(info.headers['content-encoding']).toBe(coding);
+        expect(info.headers['set-cookie']).toBe('a=1, b=2');
+      }
     } finally {
       await app.quit();
     }
