@@ -268,6 +268,13 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
     [tabsStore],
   );
 
+  // An editor that hands its typing over late (on unmount, after a tab
+  // switch) must still write to the tab it was showing.
+  const handleTabEditorChange = useCallback(
+    (tabId: string, patch: Partial<EditorRequest>) => tabsStore.getState().updateTabRequest(tabId, patch),
+    [tabsStore],
+  );
+
   const handleExampleResponseChange = useCallback(
     (patch: Partial<StoredResponseInfo>) => {
       const current = panelRef.current;
@@ -389,6 +396,7 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
       target ? restorePanel(target.id, responseCacheKey(target)) : setPanel(idlePanel),
     resetSendState,
     handleEditorChange,
+    handleTabEditorChange,
     handleExampleResponseChange,
     handleCancelSend,
     handleSave,

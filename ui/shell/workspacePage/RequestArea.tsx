@@ -1,3 +1,4 @@
+import { useCallback } from 'react';
 import { EditorResponseSplit } from '../../kit';
 import { CodeSnippets, fromStoredResponse, RequestEditorTabs, RequestUrlBar } from '../../requests';
 import { isSidePlacement, ModelGenerator, ResponsePanel } from '../../responses';
@@ -5,9 +6,26 @@ import type { WorkspacePageState } from './useWorkspacePageState';
 
 /** The open tab's URL bar, editor and response, rebuilt for each tab and revision. */
 export function RequestArea({ state }: { state: WorkspacePageState }) {
-  const { tabs, send, activeTab } = state;
+  const { tabs, activeTab } = state;
   const request = tabs.editorRequest;
   if (!activeTab || !request) return null;
+  return <OpenTabArea state={state} activeTab={activeTab} request={request} />;
+}
+
+type OpenTabAreaProps = {
+  state: WorkspacePageState;
+  activeTab: NonNullable<WorkspacePageState['activeTab']>;
+  request: NonNullable<WorkspacePageState['tabs']['editorRequest']>;
+};
+
+function OpenTabArea({ state, activeTab, request }: OpenTabAreaProps) {
+  const { tabs, send } = state;
+  const { handleTabEditorChange } = send;
+  const tabId = activeTab.id;
+  const handleChange = useCallback(
+    (patch: Parameters<typeof handleTabEditorChange>[1]) => handleTabEditorChange(tabId, patch),
+    [handleTabEditorChange, tabId],
+  );
   const revision = activeTab.requestRevision ?? 0;
   const isExample = activeTab.exampleId !== undefined;
   const config = send.responsePanelConfig;
@@ -26,7 +44,7 @@ export function RequestArea({ state }: { state: WorkspacePageState }) {
           isSaving={state.isSaving}
           isSending={send.isCurrentTabSending}
           urlHistoryKey={state.urlHistoryKey}
-          onChange={send.handleEditorChange}
+          onChange={handleChange}
           onCancel={send.handleCancelSend}
           onSave={() => void send.handleSave()}
           onSend={() => void send.handleSend()}
@@ -49,7 +67,7 @@ export function RequestArea({ state }: { state: WorkspacePageState }) {
             editorSyncKey={revision}
             clearEditorSelection={send.responseModelTabActive}
             onEditorSubTabChange={(tab) => tabs.setTabEditorSubTab(activeTab.id, tab)}
-            onChange={send.handleEditorChange}
+            onChange={handleChange}
             onSend={() => void send.handleSend()}
             codePanel={<CodeSnippets request={request} requestId={activeTab.requestId} />}
           />
