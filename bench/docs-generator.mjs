@@ -2,7 +2,7 @@
 // write the page, the page's first render in Chromium (opened from disk),
 // and filtering the endpoints per keystroke, each with the layout it causes.
 //
-// usage: node bench/docs-generator.mjs [endpoints] [runs]
+// usage: node bench/docs-generator.mjs [endpoints] [runs]   (2000 for the goal of first paint within a second)
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -64,10 +64,22 @@ const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
 await page.route('**/*', (route) => (route.request().url().startsWith('file:') ? route.continue() : route.abort()));
 
 const load = [];
+const firstPaint = [];
 const render = [];
 for (let run = 0; run < runs; run += 1) {
   await page.goto(pathToFileURL(file).href);
   load.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd));
+  firstPaint.push(
+    await page.evaluate(
+      () =>
+        new Promise((found) => {
+          // The first frame that holds the rendered data: the one after the data's render ended, once painted.
+          const rendered = () => document.getElementById('project-title').textContent !== 'Loading Hub...';
+          const wait = () => (rendered() ? requestAnimationFrame(() => setTimeout(() => found(performance.now()), 0)) : requestAnimationFrame(wait));
+          wait();
+        }),
+    ),
+  );
   render.push(
     await page.evaluate(() => {
       showView('reference');
@@ -79,6 +91,8 @@ for (let run = 0; run < runs; run += 1) {
   );
 }
 
+// The cards after the first screenful are drawn in slices; typing starts once they all are.
+await page.waitForFunction((count) => document.querySelectorAll('.sw-item').length === count, endpoints);
 const typed = 'operation 99';
 const keystrokes = await page.evaluate((text) => {
   // Filtering while the reference list is on screen, so each keystroke's layout counts.
@@ -100,6 +114,7 @@ rmSync(dir, { recursive: true, force: true });
 
 console.log(`documentation of ${endpoints} endpoints (${(html.length / 1048576).toFixed(2)} MB page), median of ${runs} (ms):`);
 console.log(`  buildDocsHtml                 ${median(generate).toFixed(1)}   (target ≤ 500)`);
-console.log(`  page loaded and rendered      ${median(load).toFixed(1)}   (navigation to DOMContentLoaded end; target ≤ 1000)`);
-console.log(`  render, list on screen        ${median(render).toFixed(1)}`);
+console.log(`  page loaded and rendered      ${median(load).toFixed(1)}   (navigation to DOMContentLoaded end)`);
+console.log(`  opened to first paint         ${median(firstPaint).toFixed(1)}   (navigation to the first frame with the data painted; target ≤ 1000)`);
+console.log(`  render, list on screen        ${median(render).toFixed(1)}   (the first screenful; the rest follows in slices)`);
 console.log(`  filter per keystroke          median ${median(keystrokes).toFixed(1)}, max ${Math.max(...keystrokes).toFixed(1)}   ("${typed}"; target ≤ 50)`);

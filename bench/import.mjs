@@ -1,49 +1,126 @@
-// Collection import: a large collection file read from disk, parsed and
-// prepared (inherited bearer tokens written into its requests), as the import
-// dialog does before it posts the document.
+// Collection import of a large file in Chromium: the production page against
+// the stand-in service, a collection of about 50 MB (1,050 requests with
+// 50 KB bodies) chosen through the dialog's file input and imported. Prints
+// the page's longest main-thread block and frame gap from choosing the file
+// to the imported project in the tree, the time to "File ready to import"
+// and to the project in the tree, and whether a busy line was on screen.
 //
-// usage: node bench/import.mjs [megabytes] [runs]
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+// usage: node bench/import.mjs [requests] [body kilobytes]
+import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { createServer } from 'vite';
+import { chromium } from 'playwright-core';
+import { buildAndServePage } from './support/builtPage.mjs';
+import { startVorqService } from '../tests/vorq-service/server.mjs';
 
-const megabytes = Number(process.argv[2] ?? 20);
-const runs = Number(process.argv[3] ?? 5);
+const requests = Number(process.argv[2] ?? 1050);
+const bodyKb = Number(process.argv[3] ?? 50);
+const perFolder = 21;
 
-const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false }, appType: 'custom', logLevel: 'error' });
-const { parseCollectionText } = await vite.ssrLoadModule('/ui/workspaces/import/parseCollectionText.ts');
-const { prepareCollectionForImport } = await vite.ssrLoadModule('/ui/workspaces/import/prepareCollection.ts');
-
-function collectionOfSize(bytes) {
+function collection() {
   const folders = [];
-  let size = 0;
-  for (let f = 0; size < bytes; f += 1) {
+  for (let f = 0; f * perFolder < requests; f += 1) {
     const item = [];
-    for (let r = 0; r < 20; r += 1) {
-      const request = { method: 'POST', url: `https://api.test/f${f}/r${r}`, header: [{ key: 'Accept', value: 'application/json' }], body: { mode: 'raw', raw: JSON.stringify({ id: r, text: 'x'.repeat(400) }) } };
+    for (let r = 0; r < perFolder && f * perFolder + r < requests; r += 1) {
+      const request = {
+        method: 'POST',
+        url: `https://api.test/f${f}/r${r}`,
+        header: [{ key: 'Accept', value: 'application/json' }],
+        body: { mode: 'raw', raw: JSON.stringify({ id: r, text: 'x'.repeat(bodyKb * 1024 - 30) }) },
+      };
       if (r % 5 === 0) request.auth = { type: 'basic', basic: [{ key: 'username', value: 'u' }] };
-      item.push({ name: `Request ${r}`, request });
+      item.push({ name: `Request ${f}.${r}`, request });
     }
-    const folder = { name: `Folder ${f}`, item };
-    if (f % 7 === 0) folder.auth = { type: 'noauth' };
-    folders.push(folder);
-    size += JSON.stringify(folder).length;
+    folders.push({ name: `Folder ${f}`, item, ...(f % 7 === 0 ? { auth: { type: 'noauth' } } : {}) });
   }
-  return JSON.stringify({ info: { name: 'Big' }, auth: { type: 'bearer', bearer: [{ key: 'token', value: 'secret', type: 'string' }] }, item: folders });
+  return JSON.stringify({ info: { name: 'Big Import' }, auth: { type: 'bearer', bearer: [{ key: 'token', value: 'secret', type: 'string' }] }, item: folders });
 }
 
 const dir = mkdtempSync(join(tmpdir(), 'vorq-import-bench-'));
-const file = join(dir, 'collection.json');
-writeFileSync(file, collectionOfSize(megabytes * 1024 * 1024));
-const times = [];
-for (let run = 0; run < runs; run += 1) {
-  const start = performance.now();
-  const text = readFileSync(file, 'utf8');
-  prepareCollectionForImport(parseCollectionText(text));
-  times.push(performance.now() - start);
-}
+const file = join(dir, 'big-collection.json');
+writeFileSync(file, collection());
+const megabytes = statSync(file).size / 1048576;
+
+const service = await startVorqService({ port: 0, log: () => {} });
+const { token, member } = service.createSession('09120009998');
+const workspaceId = service.store.workspaceList(member.id).workspaces[0].id;
+process.env.VITE_API_BASE_URL = service.apiBaseUrl;
+process.env.VITE_REALTIME_HOST = '127.0.0.1';
+process.env.VITE_REALTIME_PORT = String(service.port);
+process.env.VITE_REALTIME_USE_TLS = 'false';
+const pages = await buildAndServePage('vorq-bench-import-');
+
+const deadPort = await new Promise((found) => {
+  const probe = createServer().listen(0, '127.0.0.1', () => {
+    const { port } = probe.address();
+    probe.close(() => found(port));
+  });
+});
+const profile = mkdtempSync(join(tmpdir(), 'vorq-bench-chromium-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', `--proxy-server=http://127.0.0.1:${deadPort}`],
+  viewport: { width: 1280, height: 800 },
+});
+context.setDefaultTimeout(300_000);
+const page = context.pages()[0] ?? (await context.newPage());
+await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+await page.goto(`${pages.url}/?workspace=${workspaceId}`);
+await page.locator('.vq-workspace-toolbar').waitFor();
+await page.locator('.vq-workspace-toolbar').getByRole('button', { name: 'Import', exact: true }).click();
+await page.getByTestId('import-file-input').waitFor({ state: 'attached' });
+
+// Frame gaps, long tasks and the busy line, from choosing the file to the project in the tree.
+await page.evaluate(() => {
+  const watch = { gaps: [], longTasks: [], busyTexts: [], running: true };
+  window.__watch = watch;
+  let last = performance.now();
+  const tick = (now) => {
+    watch.gaps.push(now - last);
+    last = now;
+    if (watch.running) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame((now) => {
+    last = now;
+    requestAnimationFrame(tick);
+  });
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) watch.longTasks.push(entry.duration);
+  }).observe({ type: 'longtask' });
+  new MutationObserver(() => {
+    const text = document.querySelector('[role="dialog"] [role="status"]')?.textContent;
+    if (text && watch.busyTexts.at(-1) !== text) watch.busyTexts.push(text);
+  }).observe(document.body, { subtree: true, childList: true, characterData: true });
+});
+const started = performance.now();
+await page.getByTestId('import-file-input').setInputFiles(file);
+await page.getByText('File ready to import').waitFor();
+// Ready to import once nothing is being read or checked any more.
+await page.waitForFunction(() => !document.querySelector('[role="dialog"] [role="status"]'), null, { polling: 100 });
+const readyMs = performance.now() - started;
+const clicked = performance.now();
+await page.locator('.mantine-Modal-body').getByRole('button', { name: 'Import', exact: true }).click();
+await page.locator('.vq-tree-row', { hasText: 'Big Import' }).waitFor();
+const importedMs = performance.now() - clicked;
+const watch = await page.evaluate(() => {
+  window.__watch.running = false;
+  return window.__watch;
+});
+const imported = [...service.store.requests.values()].length;
+
+await context.close();
+rmSync(profile, { recursive: true, force: true });
+await pages.close();
+await service.close();
 rmSync(dir, { recursive: true, force: true });
-await vite.close();
-times.sort((a, b) => a - b);
-console.log(`collection ${megabytes} MB: read + parse + prepare median ${times[Math.floor(runs / 2)].toFixed(0)} ms, worst ${times.at(-1).toFixed(0)} ms (target under 1000 ms)`);
+
+const longestGap = Math.max(0, ...watch.gaps);
+const longestTask = Math.max(0, ...watch.longTasks);
+console.log(`collection of ${requests} requests with ${bodyKb} KB bodies (${megabytes.toFixed(1)} MB), ${imported} requests stored; load average ${loadavg().map((n) => n.toFixed(2)).join(' ')}`);
+console.log(`  longest main-thread block     ${longestTask.toFixed(0)} ms, longest frame gap ${longestGap.toFixed(0)} ms   (target: no block over 200 ms)`);
+console.log(`  frames over 200 ms            ${watch.gaps.filter((gap) => gap > 200).length} of ${watch.gaps.length}`);
+console.log(`  file chosen to ready          ${(readyMs / 1000).toFixed(2)} s`);
+console.log(`  Import pressed to the tree    ${(importedMs / 1000).toFixed(2)} s`);
+console.log(`  busy lines seen               ${watch.busyTexts.length ? watch.busyTexts.map((text) => `"${text}"`).join(', ') : 'none'}   (target: one while reading, parsing and sending)`);

@@ -23,9 +23,18 @@ export interface ApiClientConfig {
   onUnauthorized(path: string): void;
 }
 
+export interface CallOptions {
+  /**
+   * True when the caller uses nothing of a successful reply but its status:
+   * its body is then not read (the import's reply repeats tens of megabytes
+   * of what was just sent). A failed reply is always read, for its message.
+   */
+  ignoreSuccessBody?: boolean;
+}
+
 export interface ApiClient {
   get(path: string): Promise<HttpReply>;
-  post(path: string, body?: unknown): Promise<HttpReply>;
+  post(path: string, body?: unknown, options?: CallOptions): Promise<HttpReply>;
   patch(path: string, body?: unknown): Promise<HttpReply>;
   delete(path: string): Promise<HttpReply>;
 }
@@ -89,30 +98,33 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
     return headers;
   }
 
-  async function sendDesktop(method: string, url: string, body: string | null): Promise<HttpReply> {
+  const readBody = (status: number, contentType: string | undefined, text: string, options: CallOptions) =>
+    options.ignoreSuccessBody && isSuccessStatus(status) ? null : readReplyBody(contentType, text);
+
+  async function sendDesktop(method: string, url: string, body: string | null, options: CallOptions): Promise<HttpReply> {
     const info = await sendThroughBackend({ method, url, headers: headersFor(body), body }, config.useSystemProxy());
     return {
       status: info.status,
       statusText: info.statusText,
       headers: info.headers,
-      data: readReplyBody(info.contentType, info.body),
+      data: readBody(info.status, info.contentType, info.body, options),
     };
   }
 
-  async function sendBrowser(method: string, url: string, body: string | null): Promise<HttpReply> {
+  async function sendBrowser(method: string, url: string, body: string | null, options: CallOptions): Promise<HttpReply> {
     const raw = await sendBrowserRequest({ method, url, headers: headersFor(body), body });
     return {
       status: raw.status,
       statusText: raw.statusText,
       headers: raw.headers,
-      data: readReplyBody(raw.headers['content-type'], raw.text),
+      data: readBody(raw.status, raw.headers['content-type'], raw.text, options),
     };
   }
 
-  async function call(method: string, path: string, payload?: unknown): Promise<HttpReply> {
+  async function call(method: string, path: string, payload?: unknown, options: CallOptions = {}): Promise<HttpReply> {
     const url = joinUrl(config.baseUrl, path);
     const body = serializeBody(payload);
-    const reply = config.desktop ? await sendDesktop(method, url, body) : await sendBrowser(method, url, body);
+    const reply = config.desktop ? await sendDesktop(method, url, body, options) : await sendBrowser(method, url, body, options);
     if (isSuccessStatus(reply.status)) return reply;
     if (reply.status === 401) config.onUnauthorized(path);
     throw statusError(reply);
@@ -120,7 +132,7 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
 
   return {
     get: (path) => call('GET', path),
-    post: (path, body) => call('POST', path, body),
+    post: (path, body, options) => call('POST', path, body, options),
     patch: (path, body) => call('PATCH', path, body),
     delete: (path) => call('DELETE', path),
   };

@@ -13,7 +13,12 @@ export function requireProject(projectId: EntityId | null | undefined): EntityId
   return projectId;
 }
 
-/** Fetches the workspace's tree again. */
-export function invalidateTree(cache: QueryClient, wsId: EntityId | null | undefined): Promise<void> {
-  return cache.invalidateQueries({ queryKey: serviceQueries.workspace(wsId).queryKey, exact: true });
+/** Fetches the workspace's tree again; with `cancelRefetch` false a fetch already under way answers instead. */
+export function invalidateTree(
+  cache: QueryClient,
+  wsId: EntityId | null | undefined,
+  options?: { cancelRefetch?: boolean },
+): Promise<void> {
+  const filters = { queryKey: serviceQueries.workspace(wsId).queryKey, exact: true };
+  return options ? cache.invalidateQueries(filters, options) : cache.invalidateQueries(filters);
 }

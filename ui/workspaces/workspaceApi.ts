@@ -95,8 +95,10 @@ export const deleteProject = (wsId: EntityId, projectId: EntityId) =>
   envelopeCall(del(`/workspace/${wsId}/projects/${projectId}`));
 export const exportProject = (wsId: EntityId, projectId: EntityId) =>
   dataOrBodyCall(get(`/workspace/${wsId}/projects/${projectId}/export`));
-export const importCollection = (wsId: EntityId, document: unknown) =>
-  dataOrBodyCall(post(`/workspace/${wsId}/import`, document));
+/** Posts the collection's text; the reply's copy of the new project is not read, the tree is fetched anew. */
+export const importCollection = async (wsId: EntityId, collectionText: string): Promise<void> => {
+  await dataOrBodyCall(() => serviceClient().post(`/workspace/${wsId}/import`, collectionText, { ignoreSuccessBody: true }));
+};
 
 // Folders
 

@@ -59,7 +59,9 @@ export function useExportProject(wsId: EntityId | null | undefined) {
 export function useImportCollection(wsId: EntityId | null | undefined) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async (document: unknown) => api.importCollection(requireWorkspace(wsId), document),
-    onSuccess: () => invalidateTree(cache, wsId),
+    mutationFn: async (collectionText: string) => api.importCollection(requireWorkspace(wsId), collectionText),
+    // The service announces the import before it replies, so a tree download under way now was started
+    // by that announcement and already holds the new project: one download of it is enough.
+    onSuccess: () => invalidateTree(cache, wsId, { cancelRefetch: false }),
   });
 }

@@ -51,6 +51,14 @@ describe('desktop road', () => {
     await expect(createApiClient(config()).get('/x')).resolves.toMatchObject({ data: '{broken' });
   });
 
+  it('with ignoreSuccessBody leaves a successful reply unread but still reads a failed one', async () => {
+    installFakeBridge(() => responseInfo(200, '{"status":true,"data":{"huge":"tree"}}'));
+    await expect(createApiClient(config()).post('/import', '{}', { ignoreSuccessBody: true })).resolves.toMatchObject({ status: 200, data: null });
+    installFakeBridge(() => responseInfo(422, '{"status":false,"message":"Not a collection."}'));
+    const error = (await createApiClient(config()).post('/import', '{}', { ignoreSuccessBody: true }).catch((e: unknown) => e)) as HttpClientError;
+    expect(error.response?.data).toEqual({ status: false, message: 'Not a collection.' });
+  });
+
   it('adds no Authorization header without a token', async () => {
     const bridge = installFakeBridge(() => responseInfo(200, '{}'));
     await createApiClient(config({ readToken: () => null })).get('/x');

@@ -1,4 +1,4 @@
-import { Badge, Button, Code, Group, Modal, SegmentedControl, Stack, Text, Textarea, UnstyledButton } from '@mantine/core';
+import { Badge, Button, Code, Group, Loader, Modal, SegmentedControl, Stack, Text, Textarea, UnstyledButton } from '@mantine/core';
 import { useRef, useState, type ChangeEvent, type DragEvent } from 'react';
 import { showErrorToast, showSuccessToast } from '../../kit';
 import { fs, type DragDropEvent } from '../../platform';
@@ -6,8 +6,7 @@ import { formatApiError } from '../apiEnvelope';
 import type { EntityId } from '../records';
 import { useImportCollection } from '../workspaceMutations';
 import { IMPORT_TEXTS as T, droppedFileName, fileSizeLabel, isJsonFileName } from './importTexts';
-import { parseCollectionText } from './parseCollectionText';
-import { prepareCollectionForImport } from './prepareCollection';
+import { forgetPreparedCollection, prepareCollectionBody } from './collectionPreparer';
 import { useWindowFileDrop } from './useWindowFileDrop';
 import './importDialog.css';
 
@@ -19,6 +18,8 @@ export interface ImportCollectionDialogProps {
 }
 
 type Mode = 'file' | 'paste';
+/** What the dialog is waiting for, shown beside a spinner. */
+type Busy = 'reading' | 'checking' | 'preparing' | null;
 
 interface Content {
   text: string;
@@ -30,50 +31,53 @@ interface Content {
 
 const EMPTY: Content = { text: '', fileName: null, sizeLabel: null, error: null, mode: 'file' };
 
-function parseError(text: string): string | null {
-  try {
-    parseCollectionText(text);
-    return null;
-  } catch (error) {
-    return formatApiError(error);
-  }
-}
-
 /** Brings a collection document into the workspace: from a file, a drop or pasted text. */
 export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onClose }: ImportCollectionDialogProps) {
   const [content, setContent] = useState<Content>(EMPTY);
   const [dragOver, setDragOver] = useState(false);
+  const [busy, setBusy] = useState<Busy>(null);
   const fileInputRef = useRef<HTMLInputElement>(null);
   // Bumped on every reset: a read that finishes after it belongs to a closed dialog.
   const generationRef = useRef(0);
   const importCollection = useImportCollection(workspaceId);
-  const importing = importCollection.isPending;
+  // Preparing the document at submit already counts as importing.
+  const importing = importCollection.isPending || busy === 'preparing';
 
   const reset = () => {
     generationRef.current += 1;
+    forgetPreparedCollection();
     setContent(EMPTY);
     setDragOver(false);
+    setBusy(null);
     if (fileInputRef.current) fileInputRef.current.value = '';
   };
 
-  const load = (text: string, fileName: string | null, size: number | null) => {
-    setContent((current) => ({
-      ...current,
-      text,
-      fileName,
-      sizeLabel: size === null ? null : fileSizeLabel(size),
-      error: parseError(text),
-    }));
+  // The text is checked off the page's thread; its error, if any, shows when the check ends.
+  const load = (text: string, fileName: string | null, size: number | null, generation: number) => {
+    setContent((current) => ({ ...current, text, fileName, sizeLabel: size === null ? null : fileSizeLabel(size), error: null }));
+    setBusy('checking');
+    prepareCollectionBody(text).then(
+      () => {
+        if (generation === generationRef.current) setBusy(null);
+      },
+      (error: unknown) => {
+        if (generation !== generationRef.current) return;
+        setBusy(null);
+        setContent((current) => (current.text === text ? { ...current, error: formatApiError(error) } : current));
+      },
+    );
   };
 
   const readInto = (read: Promise<string>, fileName: string, size: number | null, failure?: string) => {
     const generation = generationRef.current;
+    setBusy('reading');
     read.then(
       (text) => {
-        if (generation === generationRef.current) load(text, fileName, size);
+        if (generation === generationRef.current) load(text, fileName, size, generation);
       },
       (error: unknown) => {
         if (generation !== generationRef.current) return;
+        setBusy(null);
         showErrorToast(failure ?? formatApiError(error));
       },
     );
@@ -114,10 +118,14 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
       showErrorToast(T.noWorkspace);
       return;
     }
+    const generation = generationRef.current;
+    setBusy('preparing');
     try {
-      const document = prepareCollectionForImport(parseCollectionText(content.text));
-      await importCollection.mutateAsync(document);
+      const body = await prepareCollectionBody(content.text);
+      if (generation !== generationRef.current) return;
+      await importCollection.mutateAsync(body);
     } catch (error) {
+      setBusy(null);
       const message = formatApiError(error);
       setContent((current) => ({ ...current, error: message }));
       showErrorToast(message);
@@ -234,6 +242,14 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
         <Text size="xs" c="dimmed">
           Supports <em>Zadarev v2.1</em> collections. OpenAPI and Insomnia formats are not supported.
         </Text>
+        {(busy !== null || importCollection.isPending) && (
+          <Group gap="xs" role="status" className="vq-import-busy">
+            <Loader size="xs" />
+            <Text size="xs" c="dimmed">
+              {importCollection.isPending ? T.sending : T[busy ?? 'checking']}
+            </Text>
+          </Group>
+        )}
         {content.error !== null && (
           <div className="vq-import-error" role="alert">
             {content.error}

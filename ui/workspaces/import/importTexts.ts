@@ -15,6 +15,10 @@ export const IMPORT_TEXTS = {
   dropReadFailed: 'Could not read the dropped file.',
   noWorkspace: 'Select a workspace first.',
   imported: 'Collection imported',
+  reading: 'Reading the file…',
+  checking: 'Checking the collection…',
+  preparing: 'Preparing the collection…',
+  sending: 'Sending the collection…',
 } as const;
 
 export function isJsonFileName(name: string): boolean {

@@ -89,6 +89,7 @@ function renderVorqDocs(data) {
   const wrapper = document.getElementById('swagger-sections-wrapper');
   tree.replaceChildren();
   wrapper.replaceChildren();
+  const pending = [];
   for (const section of data.sections) {
     tree.appendChild(el('div', 'tree-group', section.groupName));
     const links = el('div', 'tree-links');
@@ -96,11 +97,41 @@ function renderVorqDocs(data) {
     const block = el('section', 'sw-section');
     block.appendChild(el('div', 'sw-section-tag', section.groupName));
     wrapper.appendChild(block);
-    for (const endpoint of section.endpoints) {
-      links.appendChild(sidebarLink(endpoint));
-      block.appendChild(endpointCard(endpoint));
-    }
+    for (const endpoint of section.endpoints) pending.push({ links, block, endpoint });
   }
+  startDrawingEndpoints(pending);
+}
+
+// Thousands of endpoints would hold the first frame for seconds: the first
+// screenful is drawn at once, the rest in short slices after it. Anything
+// that needs every card (filtering, a jump to a card) draws the rest first.
+const FIRST_SLICE = 60;
+const LATER_SLICE = 150;
+let undrawn = [];
+let drawTimer = null;
+
+function drawEndpoints(count) {
+  for (const { links, block, endpoint } of undrawn.splice(0, count)) {
+    links.appendChild(sidebarLink(endpoint));
+    block.appendChild(endpointCard(endpoint));
+  }
+}
+
+function startDrawingEndpoints(pending) {
+  clearTimeout(drawTimer);
+  undrawn = pending;
+  drawEndpoints(FIRST_SLICE);
+  const drawLater = () => {
+    drawEndpoints(LATER_SLICE);
+    drawTimer = undrawn.length > 0 ? setTimeout(drawLater, 0) : null;
+  };
+  if (undrawn.length > 0) drawTimer = setTimeout(drawLater, 0);
+}
+
+function drawAllEndpoints() {
+  clearTimeout(drawTimer);
+  drawTimer = null;
+  drawEndpoints(undrawn.length);
 }
 
 function sidebarLink(endpoint) {
@@ -260,6 +291,7 @@ function toggleAccordion(id, event) {
 }
 
 function scrollToAndExpand(id) {
+  drawAllEndpoints();
   showView('reference');
   expandOnly(id);
   document.getElementById('endpoint-card-' + id).scrollIntoView({ behavior: 'smooth', block: 'center' });
@@ -391,6 +423,7 @@ function saveAuthToken() {
 
 function filterEndpoints() {
   const query = document.getElementById('api-search').value.toLowerCase();
+  drawAllEndpoints();
   for (const card of document.querySelectorAll('.sw-item')) {
     const path = card.querySelector('.sw-path').textContent.toLowerCase();
     const summary = card.querySelector('.sw-summary').textContent.toLowerCase();
