@@ -49,10 +49,14 @@ function descendants(pid) {
   return all;
 }
 
-/** PSS and USS in MiB, summed over the processes below `rootPid` (the driver that launched the window). */
+/**
+ * PSS and USS in MiB, summed over the processes below `rootPid` (the driver
+ * that launched the window), and PSS by process name.
+ */
 function treeMemory(rootPid) {
   let pss = 0;
   let uss = 0;
+  const byName = {};
   for (const pid of descendants(rootPid)) {
     let rollup = '';
     try {
@@ -63,15 +67,18 @@ function treeMemory(rootPid) {
     const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(rollup)?.[1] ?? 0);
     pss += field('Pss');
     uss += field('Private_Clean') + field('Private_Dirty');
+    const name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+    byName[name] = (byName[name] ?? 0) + field('Pss') / 1024;
   }
-  return { pss: pss / 1024, uss: uss / 1024 };
+  return { pss: pss / 1024, uss: uss / 1024, byName };
 }
 
 /** Medians of samples every 250 ms for `ms`. */
 async function sampleMemory(rootPid, ms = 4000) {
   const samples = [];
   for (const end = Date.now() + ms; Date.now() < end; await sleep(250)) samples.push(treeMemory(rootPid));
-  return { pss: median(samples.map((s) => s.pss)), uss: median(samples.map((s) => s.uss)) };
+  const middle = samples.toSorted((a, b) => a.pss - b.pss)[Math.floor(samples.length / 2)];
+  return { pss: middle.pss, uss: median(samples.map((s) => s.uss)), byName: middle.byName };
 }
 
 function freePort() {
@@ -177,7 +184,9 @@ async function measureApp(target) {
     // Let the page finish what follows showing a text (store writes, collections).
     await sleep(3000);
     const memory = await sampleMemory(app.driver.pid);
-    const stillShown = await app.execute(() => (document.querySelector('[aria-label="Response"] .view-lines')?.textContent ?? '').includes('item 0'));
+    const stillShown = await app.execute(() =>
+      (document.querySelector('[aria-label="Response"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('"name": "item 0"'),
+    );
     if (!stillShown) throw new Error('the answer left the screen while memory was sampled');
     return { ...memory, sizeText };
   } finally {
@@ -206,6 +215,8 @@ for (const [run, { floor, app }] of results.entries()) {
       `floor: PSS ${mib(floor.pss)}, USS ${mib(floor.uss)}; ` +
       `ratio PSS ${(app.pss / floor.pss).toFixed(2)} ×, USS ${(app.uss / floor.uss).toFixed(2)} ×`,
   );
+  const parts = (byName) => Object.entries(byName).map(([name, value]) => `${name} ${mib(value)}`).join(', ');
+  console.log(`  PSS by process: app: ${parts(app.byName)}; floor: ${parts(floor.byName)}`);
 }
 if (results.length > 1) {
   const ratio = (kind) => median(results.map(({ floor, app }) => app[kind] / floor[kind])).toFixed(2);
