@@ -8,6 +8,8 @@
 //
 // usage: flock /tmp/vorq-desktop.lock xvfb-run -a node bench/answer-memory.mjs [--runs 1]
 //   VORQ_TEST_BINARY: the app (default build/test/vorq)
+//   ANSWER_SETTLE_MS: the wait between the answer on screen and the samples
+//     (default 3000; the page's garbage of the answer is collected later)
 //   the floor: build/reference/vorq, built by
 //   BUILD_DIR=$PWD/build/reference sh ../shared/reference/build.sh
 // Needs port 8787 (the stand-in service the test build talks to).
@@ -177,18 +179,20 @@ async function measureApp(target) {
     await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent.includes('Big answer')));
     await app.execute(() => [...document.querySelectorAll('.vq-tree-row')].find((el) => el.textContent.includes('Big answer')).click());
     await app.waitFor(() => (document.querySelector('input[aria-label="URL"]')?.value ?? '') === '{{base}}/big');
+    await sleep(3000);
+    const beforeSend = await sampleMemory(app.driver.pid);
     await clickText('button', 'Send');
     // On screen: the panel's editor draws the answer's first item.
     await app.waitFor(() => (document.querySelector('[aria-label="Response"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('"name": "item 0"'), 60_000);
     const sizeText = await app.execute(() => document.querySelector('[aria-label="Response"]')?.textContent.match(/[\d.]+ MB/)?.[0] ?? '?');
     // Let the page finish what follows showing a text (store writes, collections).
-    await sleep(3000);
+    await sleep(Number(process.env.ANSWER_SETTLE_MS ?? 3000));
     const memory = await sampleMemory(app.driver.pid);
     const stillShown = await app.execute(() =>
       (document.querySelector('[aria-label="Response"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('"name": "item 0"'),
     );
     if (!stillShown) throw new Error('the answer left the screen while memory was sampled');
-    return { ...memory, sizeText };
+    return { ...memory, sizeText, beforeSend };
   } finally {
     await app?.quit();
     await service.close();
@@ -216,6 +220,7 @@ for (const [run, { floor, app }] of results.entries()) {
       `ratio PSS ${(app.pss / floor.pss).toFixed(2)} ×, USS ${(app.uss / floor.uss).toFixed(2)} ×`,
   );
   const parts = (byName) => Object.entries(byName).map(([name, value]) => `${name} ${mib(value)}`).join(', ');
+  console.log(`  the same page before the send: PSS ${mib(app.beforeSend.pss)}, USS ${mib(app.beforeSend.uss)} (${parts(app.beforeSend.byName)})`);
   console.log(`  PSS by process: app: ${parts(app.byName)}; floor: ${parts(floor.byName)}`);
 }
 if (results.length > 1) {
