@@ -56,18 +56,36 @@ function endsLiteral(code: number): boolean {
   return isJsonSpace(code) || code === COMMA || code === CLOSE_BRACE || code === CLOSE_BRACKET || code === COLON;
 }
 
+type CodeUnits = Uint8Array<ArrayBuffer> | Uint16Array<ArrayBuffer>;
+
 /** A copy of the buffer's first `length` units with room for `more` after them. */
-function grown(units: Uint16Array<ArrayBuffer>, length: number, more: number): Uint16Array<ArrayBuffer> {
-  const copy = new Uint16Array(Math.max(units.length * 2, length + more));
+function grown<T extends CodeUnits>(units: T, length: number, more: number): T {
+  const copy = new (units.constructor as new (size: number) => T)(Math.max(units.length * 2, length + more));
   copy.set(units.subarray(0, length));
   return copy;
+}
+
+/** The buffer's first `length` units in a buffer that holds any UTF-16 code unit, with room for `more`. */
+function widened(units: Uint8Array<ArrayBuffer>, length: number, more: number): Uint16Array<ArrayBuffer> {
+  const wide = new Uint16Array(Math.max(units.length, length + more));
+  wide.set(units.subarray(0, length));
+  return wide;
 }
 
 // Small enough to pass as call arguments.
 const TEXT_CHUNK = 8192;
 
-/** The text of the first `length` code units; built in chunks, which keeps lone surrogates as they are. */
-function codeUnitsToText(units: Uint16Array, length: number): string {
+const asciiDecoder = new TextDecoder();
+
+/**
+ * The text of the first `length` code units. ASCII goes through the UTF-8
+ * decoder, which gives a one-byte string (the page's engine makes every
+ * `String.fromCharCode` string two bytes a character, doubling a large
+ * answer's pretty text); other text is built in chunks, which keeps lone
+ * surrogates as they are.
+ */
+function codeUnitsToText(units: CodeUnits, length: number): string {
+  if (units instanceof Uint8Array) return asciiDecoder.decode(units.subarray(0, length));
   const chunks: string[] = [];
   for (let from = 0; from < length; from += TEXT_CHUNK) {
     const chunk = units.subarray(from, Math.min(from + TEXT_CHUNK, length));
@@ -90,13 +108,15 @@ export const MAX_PRETTY_DEPTH = 1000;
  * null, 2)` spaces it: empty containers stay `{}` and `[]`. Null when the
  * value nests deeper than `MAX_PRETTY_DEPTH` (it cannot be written).
  *
- * Written as UTF-16 code units into one growing buffer, in one function with
- * its state in locals: far cheaper than millions of string appends or pieces.
+ * Written as code units into one growing buffer, in one function with its
+ * state in locals: far cheaper than millions of string appends or pieces.
+ * The buffer holds bytes while the text is ASCII (outside strings valid JSON
+ * is), and is widened to UTF-16 at the first other character.
  */
 export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}): string | null {
   const stopAfter = options.stopAfter ?? Infinity;
   const end = json.length;
-  let out = new Uint16Array(Math.max(1024, Math.min(end * 2, stopAfter + 1024)));
+  let out: CodeUnits = new Uint8Array(Math.max(1024, Math.min(end * 2, stopAfter + 1024)));
   let length = 0;
   let depth = 0;
   let i = 0;
@@ -108,7 +128,11 @@ export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}
     if (code === QUOTE) {
       const close = jsonStringEnd(json, i);
       if (length + close - i > out.length) out = grown(out, length, close - i);
-      for (let k = i; k < close; k += 1) out[length++] = json.charCodeAt(k);
+      for (let k = i; k < close; k += 1) {
+        const unit = json.charCodeAt(k);
+        if (unit > 0x7f && out instanceof Uint8Array) out = widened(out, length, close - k);
+        out[length++] = unit;
+      }
       i = close;
     } else if (code === OPEN_BRACE || code === OPEN_BRACKET) {
       let after = i + 1;
@@ -146,7 +170,11 @@ export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}
       let literalEnd = i + 1;
       while (literalEnd < end && !endsLiteral(json.charCodeAt(literalEnd))) literalEnd += 1;
       if (length + literalEnd - i > out.length) out = grown(out, length, literalEnd - i);
-      for (let k = i; k < literalEnd; k += 1) out[length++] = json.charCodeAt(k);
+      for (let k = i; k < literalEnd; k += 1) {
+        const unit = json.charCodeAt(k);
+        if (unit > 0x7f && out instanceof Uint8Array) out = widened(out, length, literalEnd - k);
+        out[length++] = unit;
+      }
       i = literalEnd;
     }
   }

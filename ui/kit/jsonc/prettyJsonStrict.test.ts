@@ -58,6 +58,18 @@ describe('prettyJsonStrict', () => {
     expect(prettyJsonStrict(body)).toBe(expected);
   });
 
+  // The layout writes bytes until the first character beyond ASCII, then widens what it wrote.
+  it.each([
+    ['after a long ASCII stretch', 5000, 'é € 😀 \ud800'],
+    ['at the start', 0, '\u0080 ÿ'],
+    ['only DEL, the last ASCII unit', 5000, '\u007f'],
+  ])('keeps every character when other text comes %s', (_name, count, odd) => {
+    const value = { before: Array.from({ length: count }, (_, i) => `item ${i}`), odd, after: [odd, 'plain'] };
+    const expected = JSON.stringify(value, null, 2);
+    expect(prettyJsonStrict(JSON.stringify(value))).toBe(expected);
+    expect(prettyJsonStrict(JSON.stringify(value), expected.length - 10)).toBe(expected.slice(0, expected.length - 9));
+  });
+
   it.each([
     ['a trailing comma', '{"a":1,}'],
     ['a comment', '{"a":1} // c'],
