@@ -88,6 +88,16 @@ describe('navigation guard', () => {
     window.removeEventListener('popstate', popped);
   });
 
+  it('lets a popstate the page dispatches itself reach the router, at the address pushed', () => {
+    const popped = vi.fn();
+    window.addEventListener('popstate', popped);
+    history.pushState({}, '', '/__test/send');
+    window.dispatchEvent(new PopStateEvent('popstate'));
+    expect(popped).toHaveBeenCalledTimes(1);
+    expect(location.pathname).toBe('/__test/send');
+    window.removeEventListener('popstate', popped);
+  });
+
   it('gives the history functions back when removed', () => {
     uninstall();
     uninstall = () => {};

@@ -99,6 +99,9 @@ export function installNavigationGuard(): Uninstall {
       event.stopPropagation();
     }),
     listen(window, 'popstate', (event) => {
+      // A popstate the page's own script dispatches is how code asks the
+      // router to follow an address it pushed; only a real step is undone.
+      if (!event.isTrusted) return;
       event.stopImmediatePropagation();
       push.call(history, shown.state, '', shown.url);
     }),
