@@ -156,7 +156,10 @@ const results = [];
   // Each key waits for its paint, so the sum is what typing the ten keys costs.
   const typeTenKeys = async (variableCount) => {
     const page = await open('', variableCount);
-    if (variableCount > 2) await page.locator('.env-var-row').nth(variableCount - 1).waitFor({ timeout: 60_000 });
+    // Typed once the page has settled: the code editors load after the first screen.
+    await page.locator('.env-var-row').nth(variableCount - 1).waitFor({ timeout: 60_000 });
+    await page.waitForFunction(() => typeof window.editorReadyAt === 'number', null, { timeout: 60_000 });
+    await page.waitForTimeout(500);
     await page.getByRole('textbox', { name: 'Value of token' }).click();
     await page.keyboard.press('End');
     const delays = await typeAndMeasure(page, 'abcdefghij');
