@@ -72,6 +72,12 @@ const percentile = (values, p) => {
 const ms = (value) => `${value.toFixed(1)} ms`;
 const summary = (values) => `p50 ${ms(percentile(values, 50))}, p95 ${ms(percentile(values, 95))}, max ${ms(Math.max(...values))} (${values.length} keys)`;
 
+/** Waits until the page has settled: the code editors load after the first screen and would share the keystrokes' frames. */
+async function settle(page) {
+  await page.waitForFunction(() => typeof window.editorReadyAt === 'number', null, { timeout: 60_000 });
+  await page.waitForTimeout(500);
+}
+
 async function typeAndMeasure(page, text) {
   await page.evaluate(() => (window.keyDelays = []));
   for (const char of text) {
@@ -86,6 +92,7 @@ const results = [];
 
 {
   const page = await open('&rows=300');
+  await settle(page);
   const field = page.getByRole('region', { name: 'Params' }).getByRole('textbox', { name: 'value' }).nth(150);
   await field.click();
   await page.keyboard.press('End');
@@ -156,10 +163,8 @@ const results = [];
   // Each key waits for its paint, so the sum is what typing the ten keys costs.
   const typeTenKeys = async (variableCount) => {
     const page = await open('', variableCount);
-    // Typed once the page has settled: the code editors load after the first screen.
     await page.locator('.env-var-row').nth(variableCount - 1).waitFor({ timeout: 60_000 });
-    await page.waitForFunction(() => typeof window.editorReadyAt === 'number', null, { timeout: 60_000 });
-    await page.waitForTimeout(500);
+    await settle(page);
     await page.getByRole('textbox', { name: 'Value of token' }).click();
     await page.keyboard.press('End');
     const delays = await typeAndMeasure(page, 'abcdefghij');
