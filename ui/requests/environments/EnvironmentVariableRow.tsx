@@ -19,6 +19,15 @@ export interface EnvironmentVariableRowProps {
   registerNameInput: (id: number, element: HTMLInputElement | null) => void;
 }
 
+/** The mark of an edited row; it takes no props, so typing never renders its tooltip again. */
+const UnsavedMark = memo(function UnsavedMark() {
+  return (
+    <Tooltip label="Unsaved" withinPortal>
+      <span className="vq-envs__unsaved" />
+    </Tooltip>
+  );
+});
+
 /**
  * One variable of the environment manager. Every callback is the same
  * between renders, so a keystroke renders only the row it edits.
@@ -71,11 +80,7 @@ export const EnvironmentVariableRow = memo(function EnvironmentVariableRow({
         onChange={editValue}
       />
       <div className="vq-envs__row-tools">
-        {rowDirty && (
-          <Tooltip label="Unsaved" withinPortal>
-            <span className="vq-envs__unsaved" />
-          </Tooltip>
-        )}
+        {rowDirty && <UnsavedMark />}
         <button type="button" className="vq-kv-delete" aria-label="Delete variable" onClick={() => onDelete(row)}>
           <BinIcon />
         </button>

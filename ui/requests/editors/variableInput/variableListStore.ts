@@ -46,8 +46,10 @@ export function useNamedVariables(store: VariableListStore | undefined, text: st
     if (extraName !== null) wanted.add(extraName);
     return [...wanted];
   }, [store, text, extraName]);
+  // An input that names no variable does not even listen: a long list then
+  // wakes only the inputs that refer to something.
   const named = useStore(
-    store ?? unusedStore,
+    store && names.length > 0 ? store : unusedStore,
     useShallow((state: VariableListState) => names.flatMap((name) => state.byName.get(name) ?? [])),
   );
   return store ? named : undefined;
