@@ -1,8 +1,10 @@
 // Request editors in Chromium: keystroke to paint in a 300-row parameter
 // table and in a 5 MB JSON body, the cost of one pointer move over a
 // 4,000-character URL, the code editor's cold load from the app's assets,
-// and a project of 1,000 variables drawn in the environment manager.
-// Runs the test-build editors page against the stand-in service.
+// a project of 1,000 variables drawn in the environment manager, and ten
+// keystrokes in one of its values beside the same in a project of two.
+// Runs the test-build editors page against the stand-in service; every line
+// prints the figure beside its goal.
 //
 // usage: node bench/editors.mjs
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -70,6 +72,12 @@ const percentile = (values, p) => {
 const ms = (value) => `${value.toFixed(1)} ms`;
 const summary = (values) => `p50 ${ms(percentile(values, 50))}, p95 ${ms(percentile(values, 95))}, max ${ms(Math.max(...values))} (${values.length} keys)`;
 
+/** Waits until the page has settled: the code editors load after the first screen and would share the keystrokes' frames. */
+async function settle(page) {
+  await page.waitForFunction(() => typeof window.editorReadyAt === 'number', null, { timeout: 60_000 });
+  await page.waitForTimeout(500);
+}
+
 async function typeAndMeasure(page, text) {
   await page.evaluate(() => (window.keyDelays = []));
   for (const char of text) {
@@ -84,10 +92,11 @@ const results = [];
 
 {
   const page = await open('&rows=300');
+  await settle(page);
   const field = page.getByRole('region', { name: 'Params' }).getByRole('textbox', { name: 'value' }).nth(150);
   await field.click();
   await page.keyboard.press('End');
-  results.push(['300-row table, keystroke to paint (goal ≤ 16 ms)', summary(await typeAndMeasure(page, 'abcdefghijklmnopqrstuvwxyz0123'))]);
+  results.push(['300-row table, keystroke to paint (goal p95 ≤ 16 ms)', summary(await typeAndMeasure(page, 'abcdefghijklmnopqrstuvwxyz0123'))]);
   await page.close();
 }
 
@@ -127,7 +136,7 @@ const results = [];
     const loader = performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/monaco/vs/loader.js'));
     return window.editorReadyAt - (loader?.startTime ?? 0);
   });
-  results.push(['code editor cold load in Chromium, loader request to editor ready (goal ≤ 1 s)', ms(load)]);
+  results.push(['code editor cold load in Chromium, loader request to editor ready (goal ≤ 800 ms)', ms(load)]);
   await page.close();
 }
 
@@ -148,6 +157,26 @@ const results = [];
   });
   results.push(['1,000 variables, workspace answer to rows on screen (goal ≤ 300 ms)', ms(drawn)]);
   await page.close();
+}
+
+{
+  // Each key waits for its paint, so the sum is what typing the ten keys costs.
+  const typeTenKeys = async (variableCount) => {
+    const page = await open('', variableCount);
+    await page.locator('.env-var-row').nth(variableCount - 1).waitFor({ timeout: 60_000 });
+    await settle(page);
+    await page.getByRole('textbox', { name: 'Value of token' }).click();
+    await page.keyboard.press('End');
+    const delays = await typeAndMeasure(page, 'abcdefghij');
+    await page.close();
+    return delays.reduce((a, b) => a + b, 0);
+  };
+  const small = await typeTenKeys(2);
+  const large = await typeTenKeys(1000);
+  results.push([
+    'environment manager, 10 keystrokes in one value, 1,000 variables vs 2 (goal ≤ 1.5 ×)',
+    `${(large / small).toFixed(2)} × (${ms(large)} vs ${ms(small)}, keystroke to paint summed)`,
+  ]);
 }
 
 for (const [label, figure] of results) console.log(`${label}: ${figure}`);

@@ -188,6 +188,35 @@ describe('environment manager', () => {
     expect(await page.locator('[data-env-name="host"]').first().getAttribute('class')).toBe('vq-env-ref-ok');
   });
 
+  it('colours a reference by the unsaved edits of the variable it names, and its popover shows the edited value', async () => {
+    const page = session.page;
+    await openEditors();
+    const panel = page.getByRole('region', { name: 'Environment manager' });
+    await panel.getByRole('textbox', { name: 'Value of host' }).fill('https://{{token}}/x');
+    const reference = panel.locator('[data-env-name="token"]');
+    await expect.poll(() => reference.getAttribute('class')).toBe('vq-env-ref-empty');
+
+    const tokenValue = panel.getByRole('textbox', { name: 'Value of token' });
+    for (const [value, status] of [
+      ['abc', 'vq-env-ref-ok'],
+      ['', 'vq-env-ref-empty'],
+      ['abcd', 'vq-env-ref-ok'],
+    ] as const) {
+      await tokenValue.fill(value);
+      await expect.poll(() => reference.getAttribute('class')).toBe(status);
+    }
+    const box = (await reference.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.locator('.vq-env-popover').waitFor();
+    expect(await page.locator('.vq-env-popover').getByRole('textbox').inputValue()).toBe('abcd');
+
+    // Renaming the variable leaves the reference without one.
+    await page.mouse.move(0, 0);
+    await panel.getByRole('textbox', { name: 'Variable name' }).nth(1).fill('token2');
+    await expect.poll(() => reference.getAttribute('class')).toBe('vq-env-ref-missing');
+    expect(storedValue('token')).toBe('');
+  });
+
   it('saves edits in one batch, discards, and reports a refused second save without losing the row', async () => {
     const page = session.page;
     const { hostId } = await openEditors();

@@ -1,10 +1,12 @@
 import { Loader, Tooltip } from '@mantine/core';
-import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { ConfirmDialog, showErrorToast, showSuccessToast } from '../../kit';
-import { BinIcon, PlusIcon } from '../editors/tables/tableIcons';
+import { PlusIcon } from '../editors/tables/tableIcons';
 import { VariableInput, type DeferredEnvSave } from '../editors/variableInput/VariableInput';
+import { createVariableListStore, setVariableList } from '../editors/variableInput/variableListStore';
 import { useEnvironmentVariableService } from './EnvironmentVariablesContext';
 import { applyDeferredChange, hasName, isDirtyRow, mergePayloadRows, rowsFromPayload, type EnvironmentRow } from './environmentRows';
+import { EnvironmentVariableRow } from './EnvironmentVariableRow';
 import './environmentManager.css';
 
 type Id = number | string;
@@ -140,17 +142,30 @@ export function EnvironmentManagerPanel({
     return () => onRegisterDiscard(null);
   }, [onRegisterDiscard]);
 
-  const overrides = useMemo(() => rows.map((row) => ({ id: row.id, name: row.name, value: row.value })), [rows]);
+  // The value inputs colour references against the rows as edited; the rows
+  // themselves are the variables, so an unchanged row keeps its identity.
+  const [overrides] = useState(createVariableListStore);
+  useLayoutEffect(() => setVariableList(overrides, rows), [overrides, rows]);
   const onDeferredSave = useCallback((change: DeferredEnvSave) => setRows((current) => applyDeferredChange(current, change)), []);
-  const editRow = (id: number, change: Partial<EnvironmentRow>) => setRows((current) => current.map((row) => (row.id === id ? { ...row, ...change } : row)));
+  const editRow = useCallback(
+    (id: number, change: Partial<EnvironmentRow>) => setRows((current) => current.map((row) => (row.id === id ? { ...row, ...change } : row))),
+    [],
+  );
 
-  const moveFocus = (index: number, event: KeyboardEvent<HTMLInputElement>) => {
+  const moveFocus = useCallback((id: number, event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
-    const target = rows[index + (event.key === 'ArrowDown' ? 1 : -1)];
+    const current = rowsRef.current;
+    const target = current[current.findIndex((row) => row.id === id) + (event.key === 'ArrowDown' ? 1 : -1)];
     if (!target) return;
     event.preventDefault();
     nameInputs.current.get(target.id)?.focus();
-  };
+  }, []);
+  const registerNameInput = useCallback((id: number, element: HTMLInputElement | null) => {
+    if (element) nameInputs.current.set(id, element);
+    else nameInputs.current.delete(id);
+  }, []);
+  const showDotTip = useCallback((id: number, element: HTMLElement) => setDotTip({ id, element, opened: true }), []);
+  const hideDotTip = useCallback((id: number) => setDotTip((tip) => (tip?.id === id ? { ...tip, opened: false } : tip)), []);
 
   const confirmDelete = async () => {
     if (!pendingDelete || !service) return;
@@ -215,55 +230,22 @@ export function EnvironmentManagerPanel({
             </div>
           ) : (
             <div className="vq-envs__rows">
-              {rows.map((row, index) => {
-                const active = row.id < 0 || isEnvironmentActive(row.id);
-                const rowDirty = isDirtyRow(row);
-                return (
-                  <div key={row.id} className="env-var-row" data-active={active} data-dirty={rowDirty}>
-                    <button
-                      type="button"
-                      className="vq-envs__dot"
-                      data-on={active}
-                      aria-label={active ? 'Disable variable' : 'Enable variable'}
-                      onClick={() => onToggleEnvironmentActive(row.id, !active)}
-                      onMouseEnter={(event) => setDotTip({ id: row.id, element: event.currentTarget, opened: true })}
-                      onMouseLeave={() => setDotTip((tip) => (tip?.id === row.id ? { ...tip, opened: false } : tip))}
-                    />
-                    <input
-                      ref={(element) => {
-                        if (element) nameInputs.current.set(row.id, element);
-                        else nameInputs.current.delete(row.id);
-                      }}
-                      className="vq-kv-input"
-                      placeholder="VARIABLE_NAME"
-                      aria-label="Variable name"
-                      value={row.name}
-                      onChange={(event) => editRow(row.id, { name: event.currentTarget.value })}
-                      onKeyDown={(event) => moveFocus(index, event)}
-                    />
-                    <VariableInput
-                      value={row.value}
-                      placeholder="(empty)"
-                      aria-label={`Value of ${row.name}`}
-                      inputClassName={`vq-kv-input${row.value.trim() === '' ? ' vq-envs__blank' : ''}`}
-                      environmentOverrides={overrides}
-                      deferBackendSync
-                      onDeferredEnvSave={onDeferredSave}
-                      onChange={(value) => editRow(row.id, { value })}
-                    />
-                    <div className="vq-envs__row-tools">
-                      {rowDirty && (
-                        <Tooltip label="Unsaved" withinPortal>
-                          <span className="vq-envs__unsaved" />
-                        </Tooltip>
-                      )}
-                      <button type="button" className="vq-kv-delete" aria-label="Delete variable" onClick={() => setPendingDelete(row)}>
-                        <BinIcon />
-                      </button>
-                    </div>
-                  </div>
-                );
-              })}
+              {rows.map((row) => (
+                <EnvironmentVariableRow
+                  key={row.id}
+                  row={row}
+                  active={row.id < 0 || isEnvironmentActive(row.id)}
+                  variables={overrides}
+                  onToggleActive={onToggleEnvironmentActive}
+                  onEdit={editRow}
+                  onDeferredSave={onDeferredSave}
+                  onDelete={setPendingDelete}
+                  onDotEnter={showDotTip}
+                  onDotLeave={hideDotTip}
+                  onNameKeyDown={moveFocus}
+                  registerNameInput={registerNameInput}
+                />
+              ))}
               {newRow.open ? (
                 <div className="env-var-row env-var-row--new">
                   <span />

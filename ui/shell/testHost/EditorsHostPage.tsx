@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useMemo, useRef, useState } from 'react';
 import { CodeEditor } from '../../kit';
 import {
   AuthEditor,
@@ -19,6 +19,17 @@ import {
   useEnvironmentVariableService,
   useWorkspaceDetail,
 } from '../../workspaces';
+
+// Each editor renders again only when its part of the request changes, as in
+// the app, where only the open sub-tab's panel is mounted: a keystroke in one
+// table does not render the others.
+const UrlInput = memo(VariableInput);
+const Table = memo(KeyValueTable);
+const Presets = memo(PresetHeaders);
+const Auth = memo(AuthEditor);
+const Body = memo(BodyEditor);
+const Environments = memo(EnvironmentManagerPanel);
+const SecondEditor = memo(CodeEditor);
 
 /** When the first editor was ready, for the cold-load benchmark. */
 function markEditorReady() {
@@ -65,6 +76,15 @@ export function EditorsHostPage() {
     const body = latestRequest.current.body.slice(0, 10_000);
     setSent(({ count }) => ({ count: count + 1, body }));
   }, []);
+  const setUrl = useCallback((url: string) => patch({ url }), [patch]);
+  const setParams = useCallback((params: KeyValueRow[]) => patch({ params }), [patch]);
+  const setHeaders = useCallback((headers: KeyValueRow[]) => patch({ headers }), [patch]);
+  const { authType, authToken, authUsername, authPassword, authApiKeyName, authApiKey, id, bodyType, body, bodyFields } = request;
+  const auth = useMemo(
+    () => ({ authType, authToken, authUsername, authPassword, authApiKeyName, authApiKey }),
+    [authType, authToken, authUsername, authPassword, authApiKeyName, authApiKey],
+  );
+  const bodyPart = useMemo(() => ({ id, bodyType, body, bodyFields }), [id, bodyType, body, bodyFields]);
 
   const { activeId } = useActiveWorkspace();
   const detail = useWorkspaceDetail(activeId);
@@ -88,20 +108,20 @@ export function EditorsHostPage() {
       <div style={{ position: 'fixed', inset: 0, overflow: 'auto', padding: 16, display: 'flex', flexDirection: 'column', gap: 14 }}>
         <h1 style={{ fontSize: 16, margin: 0 }}>Editors host</h1>
         <section aria-label="URL">
-          <VariableInput
+          <UrlInput
             aria-label="URL"
             value={request.url}
             placeholder="Enter URL or paste text"
             inputClassName="vq-url-input vq-url-field"
             historyKey="tab:host:v0:url"
-            onChange={(url) => patch({ url })}
+            onChange={setUrl}
             onEnter={send}
           />
         </section>
         <section aria-label="Params">
-          <KeyValueTable
+          <Table
             rows={request.params}
-            onChange={(params) => patch({ params })}
+            onChange={setParams}
             keyPlaceholder="param"
             valuePlaceholder="value"
             showDescription
@@ -109,10 +129,10 @@ export function EditorsHostPage() {
           />
         </section>
         <section aria-label="Headers">
-          <PresetHeaders headers={request.headers} onChange={(headers) => patch({ headers })} />
-          <KeyValueTable
+          <Presets headers={request.headers} onChange={setHeaders} />
+          <Table
             rows={request.headers}
-            onChange={(headers) => patch({ headers })}
+            onChange={setHeaders}
             keyPlaceholder="Header"
             valuePlaceholder="Value"
             showDescription
@@ -120,16 +140,16 @@ export function EditorsHostPage() {
           />
         </section>
         <section aria-label="Authorization">
-          <AuthEditor request={request} onChange={patch} />
+          <Auth request={auth} onChange={patch} />
         </section>
         <section aria-label="Body" style={{ height: 340, flex: 'none' }}>
-          <BodyEditor request={request} onChange={patch} onSend={send} />
+          <Body request={bodyPart} onChange={patch} onSend={send} />
         </section>
         <section aria-label="Environment manager" data-dirty={dirty}>
           <button type="button" onClick={() => manager.envDiscardRef.current?.()}>
             Discard environments
           </button>
-          <EnvironmentManagerPanel
+          <Environments
             workspaceId={activeId}
             projectId={projectId}
             projectName={manager.currentProjectForEnvironments?.name ?? null}
@@ -145,7 +165,7 @@ export function EditorsHostPage() {
           />
         </section>
         <section aria-label="Second editor" data-testid="code-editor-b">
-          <CodeEditor value={'{"b": [1, 2, 3]}'} language="json" height={120} onMount={markEditorReady} />
+          <SecondEditor value={'{"b": [1, 2, 3]}'} language="json" height={120} onMount={markEditorReady} />
         </section>
         <output data-testid="sent-count">{sent.count}</output>
         <output data-testid="sent-body" style={{ display: 'none' }}>

@@ -20,6 +20,7 @@ import {
 } from './references';
 import { useInputUndoHistory } from './useInputUndoHistory';
 import { VariableDropdown, type HoveredReference } from './VariableDropdown';
+import { useNamedVariables, type VariableListStore } from './variableListStore';
 import './variableInput.css';
 
 /** A variable change handed to the caller instead of the service (the environment manager saves in batches). */
@@ -44,7 +45,7 @@ export interface VariableInputProps {
   /** Key of the undo history in the page's history store. */
   historyKey?: string;
   /** The variables references are coloured against, instead of the project's. */
-  environmentOverrides?: readonly EnvVariable[];
+  environmentOverrides?: VariableListStore;
   deferBackendSync?: boolean;
   onDeferredEnvSave?: (save: DeferredEnvSave) => void;
 }
@@ -81,7 +82,6 @@ export const VariableInput = memo(function VariableInput({
   const enabled = useEnvironmentVariables();
   const allVariables = useAllEnvironmentVariables();
   const service = useEnvironmentVariableService();
-  const stateList = environmentOverrides ?? allVariables;
   const plain = type === 'password';
 
   const inputRef = useRef<HTMLInputElement>(null);
@@ -94,6 +94,9 @@ export const VariableInput = memo(function VariableInput({
   const [highlight, setHighlight] = useState(0);
   const [hovered, setHovered] = useState<HoveredReference | null>(null);
   const [popoverFocusable, setPopoverFocusable] = useState(false);
+  // Only the variables this input names (and the one its popover shows):
+  // every state below looks variables up by those names alone.
+  const stateList = useNamedVariables(environmentOverrides, value, hovered?.name ?? null) ?? allVariables;
 
   const pendingCaret = useRef<number | null>(null);
   const hoverTimer = useRef<number | undefined>(undefined);
