@@ -62,7 +62,7 @@ async function signInAs(page: Page, mobile: string) {
 
 /** The service forgets the token; the page's next call to it ends the session. */
 async function endSessionWithDialogOpen(page: Page, token: string) {
-  await page.getByRole('button', { name: 'New project' }).click();
+  await page.locator('[data-tour="new-project-btn"]').click();
   const prompt = page.getByRole('dialog', { name: 'New project' });
   await prompt.getByRole('textbox').fill('Ledger');
   fixture.service.store.tokens.delete(token);
