@@ -22,9 +22,11 @@ const target = createServer((request, response) => {
 await new Promise((done) => target.listen(0, '127.0.0.1', done));
 const url = `http://127.0.0.1:${target.address().port}/`;
 
-// Samples the thread's scheduler times every millisecond; a stretch of
-// samples where it ran or waited for a processor nearly all the time since
-// the last one is a stall (waiting counts: a loaded machine delays it).
+// Samples the thread's scheduler times every millisecond. The kernel
+// brings a running thread's figures up to date only now and then, so a stall
+// is the longest interval over which the thread ran or waited for a
+// processor (waiting counts: a loaded machine delays it) at least 90 % of
+// the time, whatever the single samples say.
 const samplerSource = `
   const { parentPort, workerData } = require('node:worker_threads');
   const { readFileSync } = require('node:fs');
@@ -36,14 +38,20 @@ const samplerSource = `
     const [running, waiting] = readFileSync(path, 'utf8').split(' ').map(Number);
     return (running + waiting) / 1e6;
   };
-  let longest = 0, stretch = 0, lastRan = ran(), lastAt = performance.now();
+  const at = [], busy = [];
+  const longestStall = () => {
+    let longest = 0;
+    for (let i = 0; i < at.length; i++) {
+      for (let j = at.length - 1; j > i && at[j] - at[i] > longest; j--) {
+        if (busy[j] - busy[i] >= 0.9 * (at[j] - at[i])) { longest = at[j] - at[i]; break; }
+      }
+    }
+    return longest;
+  };
   const tick = () => {
-    const nowRan = ran(), nowAt = performance.now();
-    const busy = (nowRan - lastRan) / Math.max(nowAt - lastAt, 1e-3);
-    stretch = busy > 0.9 ? stretch + (nowAt - lastAt) : 0;
-    longest = Math.max(longest, stretch);
-    lastRan = nowRan; lastAt = nowAt;
-    if (stop) return parentPort.postMessage(longest);
+    at.push(performance.now());
+    busy.push(ran());
+    if (stop) return parentPort.postMessage(longestStall());
     Atomics.wait(pause, 0, 0, 1);
     setImmediate(tick);
   };

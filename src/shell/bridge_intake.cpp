@@ -1,5 +1,7 @@
 #include "shell/bridge_intake.h"
 
+#include <utility>
+
 #include "shell/main_thread.h"
 
 namespace vorq::shell {
@@ -34,27 +36,38 @@ void BridgeIntake::receive(std::string_view message, WebKitScriptMessageReply* r
   }
   std::string name = header[1].get<std::string>();
   const std::string_view text = message.substr(line_end + 1);
-  if (whole) return take(std::move(name), std::string(text), reply);
+  if (whole) {
+    std::vector<std::string> pieces;
+    pieces.emplace_back(text);
+    return take(std::move(name), std::move(pieces), reply);
+  }
 
+  // The parts are kept apart and joined on the parser's thread: growing one
+  // string here would copy all that came before on the window's thread.
   const auto id = header[2].get<std::uint64_t>();
-  std::string& gathered = parts_[id];
-  gathered.append(text);
+  std::vector<std::string>& gathered = parts_[id];
+  gathered.emplace_back(text);
   if (header[3].get<bool>()) return;
-  std::string args_text = std::move(gathered);
+  std::vector<std::string> pieces = std::move(gathered);
   parts_.erase(id);
-  take(std::move(name), std::move(args_text), reply);
+  take(std::move(name), std::move(pieces), reply);
 }
 
-void BridgeIntake::take(std::string name, std::string args_text, WebKitScriptMessageReply* reply) {
-  if (args_text.size() <= kParseInlineBytes && parsing_ == 0) {
-    dispatch_(std::move(name), parse_args(args_text), reply);
+void BridgeIntake::take(std::string name, std::vector<std::string> pieces, WebKitScriptMessageReply* reply) {
+  if (pieces.size() == 1 && pieces.front().size() <= kParseInlineBytes && parsing_ == 0) {
+    dispatch_(std::move(name), parse_args(pieces.front()), reply);
     return;
   }
   // Behind a call still parsing, even a small one waits: calls reach their
   // commands in the order the page made them.
   ++parsing_;
   webkit_script_message_reply_ref(reply);
-  parser_.post([this, name = std::move(name), text = std::move(args_text), reply]() mutable {
+  parser_.post([this, name = std::move(name), pieces = std::move(pieces), reply]() mutable {
+    std::string text;
+    std::size_t size = 0;
+    for (const auto& piece : pieces) size += piece.size();
+    text.reserve(size);
+    for (auto& piece : pieces) text.append(std::exchange(piece, std::string()));
     auto args = std::make_shared<nlohmann::json>(parse_args(text));
     text = std::string();
     post_to_main([this, name = std::move(name), args, reply]() mutable {

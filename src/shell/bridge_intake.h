@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,8 +21,9 @@ namespace vorq::shell {
 // A message is a header line, the JSON array [token, command] or, for one
 // part of a long argument, [token, command, part id, more parts follow],
 // then a line break and the argument's JSON text (or that part of it). The
-// page cuts long arguments into parts so no single message takes the
-// window's thread long to receive; their text is parsed on a worker of its
+// page cuts long arguments into parts and posts each once the one before
+// was taken, so no single message holds the window's thread long and the
+// event loop runs between them; their text is parsed on a worker of its
 // own, and calls made after one still parsing wait behind it.
 class BridgeIntake {
  public:
@@ -43,11 +45,11 @@ class BridgeIntake {
   void forget_parts() { parts_.clear(); }
 
  private:
-  void take(std::string name, std::string args_text, WebKitScriptMessageReply* reply);
+  void take(std::string name, std::vector<std::string> pieces, WebKitScriptMessageReply* reply);
 
   std::string token_;
   Dispatch dispatch_;
-  std::map<std::uint64_t, std::string> parts_;
+  std::map<std::uint64_t, std::vector<std::string>> parts_;
   unsigned parsing_ = 0;  // calls handed to the parser, not yet dispatched
   util::TaskPool parser_{1};
 };

@@ -45,26 +45,39 @@ std::string bridge_script(const std::string& token) {
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vorq;
   if (!handler) return;
   const token = )JS" + nlohmann::json(token).dump() + R"JS(;
-  const PART = 256 * 1024;
+  const PART = 64 * 1024;
   let next = 1;
+  let queue = Promise.resolve();
+  let posting = 0;
+  const post = (cmd, payload) => handler.postMessage(JSON.stringify([token, cmd]) + '\n' + payload);
+  // A long argument goes in parts. Each part is posted once the back end
+  // has taken the one before, so the window's thread gets its turn between
+  // them; a cut never splits a surrogate pair.
+  const postInParts = async (cmd, payload) => {
+    const id = next++;
+    let at = 0;
+    for (;;) {
+      let end = Math.min(at + PART, payload.length);
+      const code = payload.charCodeAt(end - 1);
+      if (end < payload.length && code >= 0xd800 && code <= 0xdbff) end -= 1;
+      const more = end < payload.length;
+      const sent = handler.postMessage(JSON.stringify([token, cmd, id, more]) + '\n' + payload.slice(at, end));
+      if (!more) return { answer: sent };
+      await sent;
+      at = end;
+    }
+  };
   const channels = new Map();
   const events = new Map();
   const internals = {
     invoke: (cmd, payload) => {
-      if (payload.length <= PART) return handler.postMessage(JSON.stringify([token, cmd]) + '\n' + payload);
-      // A long argument goes in parts, posted in one go so no other call
-      // comes between them; a cut never splits a surrogate pair.
-      const id = next++;
-      let at = 0;
-      for (;;) {
-        let end = Math.min(at + PART, payload.length);
-        const code = payload.charCodeAt(end - 1);
-        if (end < payload.length && code >= 0xd800 && code <= 0xdbff) end -= 1;
-        const more = end < payload.length;
-        const sent = handler.postMessage(JSON.stringify([token, cmd, id, more]) + '\n' + payload.slice(at, end));
-        if (!more) return sent;
-        at = end;
-      }
+      if (posting === 0 && payload.length <= PART) return post(cmd, payload);
+      // Calls made while a long argument is still going out wait their
+      // turn, so the back end gets every call in the order it was made.
+      posting++;
+      const turn = queue.then(() => (payload.length <= PART ? { answer: post(cmd, payload) } : postInParts(cmd, payload)));
+      queue = turn.then(() => {}, () => {}).then(() => { posting--; });
+      return turn.then((sent) => sent.answer);
     },
     channels,
     events,

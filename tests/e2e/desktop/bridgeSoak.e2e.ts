@@ -106,6 +106,23 @@ describe('the page bridge under sustained traffic', () => {
     }
   });
 
+  it('keeps the page\'s call order when a small call follows a long argument still going out', async () => {
+    const stored = await app.execute(async () => {
+      const bridge = window.__VORQ_INTERNALS__!;
+      const entry = (url: string, body: string) => ({
+        response: { status: 200, statusText: 'OK', ok: true, timeMs: 1, sizeBytes: body.length, headers: {}, body, contentType: 'text/plain' },
+        errorMessage: null, failedRequest: { method: 'GET', url }, cancelled: false,
+      });
+      // Made at once, one after the other: the long one must still land first.
+      const first = bridge.invoke('set_response_display_cmd', JSON.stringify({ key: 'order', entry: entry('http://first/', 'x'.repeat(3_000_000)) }));
+      const second = bridge.invoke('set_response_display_cmd', JSON.stringify({ key: 'order', entry: entry('http://second/', 'y') }));
+      await Promise.all([first, second]);
+      const snapshot = JSON.parse(await bridge.invoke('load_response_display_store_cmd', '{}'));
+      return snapshot.entries.order.failedRequest.url as string;
+    });
+    expect(stored).toBe('http://second/');
+  });
+
   it('answers a send that outlasts the idle time after which WebKit replaces its answer context', async () => {
     const pid = app.appPid();
     // Nothing else crosses the bridge while the send waits on the server.
