@@ -247,6 +247,42 @@ describe('environment manager', () => {
   });
 });
 
+describe('environment manager over a long list', () => {
+  it('walks the names past the view with the arrow keys, keeps the focused row while scrolled away, and saves its edit', async () => {
+    const page = session.page;
+    const { projectId } = await openEditors();
+    for (let i = 0; i < 300; i++) service.store.createEnvironment(projectId, { name: `var_${String(i).padStart(3, '0')}`, value: `value ${i}` });
+    await page.reload();
+    const panel = page.getByRole('region', { name: 'Environment manager' });
+    await panel.getByText('API · 302 variables').waitFor();
+    // Only the rows around the view are drawn.
+    expect(await panel.locator('.env-var-row').count()).toBeLessThan(100);
+
+    const focused = () => page.evaluate(() => [document.activeElement?.getAttribute('aria-label'), (document.activeElement as HTMLInputElement | null)?.value]);
+    await panel.getByRole('textbox', { name: 'Variable name' }).first().click();
+    for (let i = 0; i < 80; i++) await page.keyboard.press('ArrowDown');
+    await expect.poll(focused).toEqual(['Variable name', 'var_078']);
+    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowUp');
+    await expect.poll(focused).toEqual(['Variable name', 'var_075']);
+
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('End');
+    await page.keyboard.type('X');
+    await panel.locator('.vq-envs__list').evaluate((list) => {
+      let scroller = list.parentElement;
+      while (scroller && !/auto|scroll/.test(getComputedStyle(scroller).overflowY)) scroller = scroller.parentElement;
+      scroller!.scrollTop = 0;
+    });
+    await panel.getByRole('textbox', { name: 'Value of host' }).waitFor();
+    await page.keyboard.type('Y');
+    await expect.poll(focused).toEqual(['Value of var_075', 'value 75XY']);
+    await panel.getByRole('button', { name: 'Save', exact: true }).click();
+    await page.getByText('Variables saved').waitFor();
+    expect(storedValue('var_075')).toBe('value 75XY');
+    expect(storedValue('var_074')).toBe('value 74');
+  });
+});
+
 describe('authorisation and body editors', () => {
   it('switches the auth type in one patch and the body between JSON and multipart without losing the text', async () => {
     const page = session.page;
