@@ -210,7 +210,9 @@ export function EnvironmentManagerPanel({
   };
 
   const count = rows.length;
-  const dotTipRow = dotTip ? rows.find((row) => row.id === dotTip.id) : undefined;
+  const drawnItems = rowWindow.getVirtualItems();
+  // A row scrolled out of the drawn window takes its dot away without a pointer leave: its tip goes too.
+  const dotTipRow = dotTip ? drawnItems.map((item) => rows[item.index]!).find((row) => row.id === dotTip.id) : undefined;
   const dotTipActive = dotTipRow !== undefined && (dotTipRow.id < 0 || isEnvironmentActive(dotTipRow.id));
   const hasProject = projectId !== null;
 
@@ -257,7 +259,7 @@ export function EnvironmentManagerPanel({
           ) : (
             <div className="vq-envs__rows">
               <div ref={listRef} className="vq-envs__list" style={{ height: rowWindow.getTotalSize() }} onFocus={(event) => trackFocusedRow(event.target)}>
-                {rowWindow.getVirtualItems().map((item) => {
+                {drawnItems.map((item) => {
                   const row = rows[item.index]!;
                   return (
                     <div
