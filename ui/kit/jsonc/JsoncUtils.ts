@@ -118,9 +118,24 @@ function compactWhenValid(text: string): string | null {
   }
 }
 
+/**
+ * Whether the text is strict JSON other than null. The layout reads such a
+ * text as it is, so the usual case, a body without comments or trailing
+ * commas, skips making a compact copy to check.
+ */
+function isStrictNonNull(text: string): boolean {
+  try {
+    return JSON.parse(text) !== null;
+  } catch {
+    return false;
+  }
+}
+
 /** JSON text indented by two spaces (comments are lost), or null when it does not parse. */
 export function prettyJson(text: string): string | null {
-  const compact = compactWhenValid(text);
+  const trimmed = text.trim();
+  if (isStrictNonNull(trimmed)) return layoutJsonPretty(trimmed);
+  const compact = compactWhenValid(trimmed);
   return compact === null ? null : layoutJsonPretty(compact);
 }
 

@@ -116,7 +116,7 @@ export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}
       out.put(SPACE);
       i += 1;
     } else if (isJsonSpace(code)) {
-      i += 1;
+      i = nextNonSpace(json, i + 1);
     } else {
       let literalEnd = i + 1;
       while (literalEnd < end && !endsLiteral(json.charCodeAt(literalEnd))) literalEnd += 1;
