@@ -9,6 +9,7 @@
  */
 
 import { compactJsonc, isWhiteSpace, jsonStringEnd, layoutJsonPretty } from './jsonLayout';
+import { scanStrictJson } from './strictJsonScan';
 
 const SLASH = 0x2f;
 const STAR = 0x2a;
@@ -104,36 +105,28 @@ export function parseJsonLenient(text: string): unknown {
 }
 
 /**
- * Compact JSON text of a text that the lenient parse accepts, or null (as the
- * lenient parse gives null for the JSON text null too). The text is made
- * compact in one pass and parsed once, shorter, to check it.
+ * Whether the trimmed text is strict JSON other than null (which the lenient
+ * parse cannot tell from invalid text). Scanned, not parsed: only the answer
+ * is needed, not the value.
  */
-function compactWhenValid(text: string): string | null {
-  const compact = compactJsonc(text.trim());
-  if (compact === null) return null;
-  try {
-    return JSON.parse(compact) === null ? null : compact;
-  } catch {
-    return null;
-  }
+function isStrictNonNull(trimmed: string): boolean {
+  return trimmed !== 'null' && scanStrictJson(trimmed);
 }
 
 /**
- * Whether the text is strict JSON other than null. The layout reads such a
- * text as it is, so the usual case, a body without comments or trailing
- * commas, skips making a compact copy to check.
+ * Compact JSON text of a text that the lenient parse accepts, or null (as the
+ * lenient parse gives null for the JSON text null too). The text is made
+ * compact in one pass and checked once, shorter.
  */
-function isStrictNonNull(text: string): boolean {
-  try {
-    return JSON.parse(text) !== null;
-  } catch {
-    return false;
-  }
+function compactWhenValid(text: string): string | null {
+  const compact = compactJsonc(text.trim());
+  return compact !== null && isStrictNonNull(compact) ? compact : null;
 }
 
 /** JSON text indented by two spaces (comments are lost), or null when it does not parse. */
 export function prettyJson(text: string): string | null {
   const trimmed = text.trim();
+  // Strict JSON is laid out as it stands, without a compact copy to check first.
   if (isStrictNonNull(trimmed)) return layoutJsonPretty(trimmed);
   const compact = compactWhenValid(trimmed);
   return compact === null ? null : layoutJsonPretty(compact);

@@ -65,8 +65,6 @@ function stringEnd(text: string, start: number): number {
   }
 }
 
-const LITERALS = ['true', 'false', 'null'];
-
 function digitsEnd(text: string, from: number): number {
   let i = from;
   while (isDigit(text.charCodeAt(i))) i += 1;
@@ -75,7 +73,9 @@ function digitsEnd(text: string, from: number): number {
 
 /** Index just past the number, true, false or null at `start`, or -1. */
 function scalarEnd(text: string, start: number): number {
-  for (const literal of LITERALS) if (text.startsWith(literal, start)) return start + literal.length;
+  const first = text.charCodeAt(start);
+  const literal = first === 0x74 ? 'true' : first === 0x66 ? 'false' : first === 0x6e ? 'null' : '';
+  if (literal !== '') return text.startsWith(literal, start) ? start + literal.length : -1;
   let i = start;
   if (text.charCodeAt(i) === MINUS) i += 1;
   if (text.charCodeAt(i) === ZERO) i += 1;
