@@ -4,22 +4,14 @@
  * starts without the service's failure rules and ends with the realtime
  * endpoint's switches cleared, so no test's switches reach the next.
  */
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 import { startVorqService, type ServiceOptions, type VorqService } from '../../vorq-service/server.mjs';
-import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { usePageFixture, type PageFixture, type PageFixtureOptions } from './pageFixture';
 
-export interface WorkspacePageOptions {
+export interface WorkspacePageOptions extends Omit<PageFixtureOptions, 'root'> {
   /** The stand-in's own settings, such as a fixed sign-in code. */
   service?: Omit<ServiceOptions, 'port' | 'log'>;
-  /** Builds the page with its test-only routes (`VITE_TEST_PAGES`). */
-  testPages?: boolean;
-  /**
-   * Whether every test gets a browser in `session` (the default); a suite
-   * whose tests open several browsers, one per member, uses `openBrowser`.
-   */
-  browserPerTest?: boolean;
 }
 
 export type SignedInMember = Omit<ReturnType<VorqService['createSession']>, 'isNew'> & {
@@ -28,15 +20,8 @@ export type SignedInMember = Omit<ReturnType<VorqService['createSession']>, 'isN
   workspaceId: number;
 };
 
-export interface WorkspacePageFixture {
+export interface WorkspacePageFixture extends PageFixture {
   readonly service: VorqService;
-  readonly server: StaticServer;
-  /** The test's browser (not with `browserPerTest: false`). */
-  readonly session: BrowserSession;
-  /** Saves a screenshot of `page` (the session's by default) when `VORQ_E2E_SCREENSHOTS` names a folder. */
-  shot(name: string, page?: Page): Promise<unknown> | undefined;
-  /** Another browser with a fresh profile, closed when the test ends. */
-  openBrowser(): Promise<BrowserSession>;
   /** Signs a member with a new mobile number in at the service, without the code steps. */
   newMember(): SignedInMember;
   /** Stores the member's session in `page` (the session's by default) for every load from now on. */
@@ -51,14 +36,10 @@ export interface WorkspacePageFixture {
 
 /** Registers the suite's hooks; read the fixture's members inside tests only. */
 export function useWorkspacePageFixture(options: WorkspacePageOptions = {}): WorkspacePageFixture {
-  const { browserPerTest = true } = options;
   let service: VorqService;
-  let built: BuiltPage;
-  let server: StaticServer;
-  let session: BrowserSession;
-  const extraSessions: BrowserSession[] = [];
   let mobileSeq = 0;
 
+  // Registered ahead of the page's hooks: the service runs before the page is built and after it is gone.
   beforeAll(async () => {
     service = await startVorqService({ ...options.service, port: 0, log: () => {} });
     // The page reads its endpoints at build time.
@@ -67,30 +48,24 @@ export function useWorkspacePageFixture(options: WorkspacePageOptions = {}): Wor
     process.env.VITE_REALTIME_PORT = String(service.port);
     process.env.VITE_REALTIME_USE_TLS = 'false';
     process.env.VITE_REALTIME_APP_KEY = service.realtimeAppKey;
-    if (options.testPages) process.env.VITE_TEST_PAGES = 'true';
-    built = await buildPage(join(REPO_ROOT, 'ui'));
-    server = await serveDirectory(built.dir);
   });
 
   afterAll(async () => {
-    await server?.close();
-    built?.dispose();
     await service?.close();
   });
 
-  beforeEach(async () => {
+  beforeEach(() => {
     service.clearRules();
-    if (browserPerTest) session = await launchBrowser();
   });
 
-  afterEach(async () => {
+  afterEach(() => {
     service.realtime.reset();
-    const open = [...extraSessions.splice(0), ...(browserPerTest ? [session] : [])];
-    for (const each of open) await each.close();
   });
 
-  const signIn = async (token: string, page = session.page) => {
-    await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+  const page = usePageFixture(options);
+
+  const signIn = async (token: string, target = page.session.page) => {
+    await target.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
   };
 
   const newMember = () => {
@@ -105,30 +80,26 @@ export function useWorkspacePageFixture(options: WorkspacePageOptions = {}): Wor
       return service;
     },
     get server() {
-      return server;
+      return page.server;
     },
     get session() {
-      return session;
+      return page.session;
     },
-    shot: (name, page = session.page) =>
-      process.env.VORQ_E2E_SCREENSHOTS ? page.screenshot({ path: join(process.env.VORQ_E2E_SCREENSHOTS, `${name}.png`) }) : undefined,
-    async openBrowser() {
-      const opened = await launchBrowser();
-      extraSessions.push(opened);
-      return opened;
-    },
+    shot: page.shot,
+    openBrowser: page.openBrowser,
     newMember,
     signIn,
     async openWorkspace(initialStorage = {}) {
       const { token } = newMember();
       const stored = { memberSession: JSON.stringify({ member_token: token }), ...initialStorage };
-      await session.page.addInitScript((entries) => {
+      const { page: tab } = page.session;
+      await tab.addInitScript((entries) => {
         if (sessionStorage.getItem('seeded')) return;
         sessionStorage.setItem('seeded', '1');
         for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
       }, stored);
-      await session.page.goto(server.url);
-      await session.page.locator('.vq-workspace-toolbar').waitFor();
+      await tab.goto(page.server.url);
+      await tab.locator('.vq-workspace-toolbar').waitFor();
     },
   };
 }
