@@ -17,11 +17,12 @@ namespace vorq::shell {
 // eighty posted parts. A request's body and a response's bytes cross
 // without that.
 //
-// A long argument is the body of a POST to argument/<id>; once it has been
-// read, the page posts the call's message naming that id, so calls still
-// reach their commands in the page's order. A long answer is kept under a
-// number that the call's reply carries; the page takes it once with a GET
-// of answer/<number>.
+// A long argument is the bodies of POSTs to argument/<id>, in order, of up
+// to a mebibyte each (a larger one would hold the window's thread while
+// WebKit takes it in); once they have been read, the page posts the call's
+// message naming that id, so calls still reach their commands in the page's
+// order. A long answer is kept under a number that the call's reply
+// carries; the page takes it once with a GET of answer/<number>.
 //
 // Security: a request is served only when it comes from the app's own view
 // showing the app's page and carries the bridge's token, which only the top
@@ -33,7 +34,8 @@ class BridgeBulk {
   // Answers longer than this go as bytes.
   static constexpr std::size_t kLongAnswerBytes = 64 * 1024;
 
-  // Receives a long argument's text in pieces, under the page's id.
+  // Receives the text of one POST of a long argument, in pieces, under the
+  // page's id.
   using ArgumentRead = std::function<void(std::uint64_t id, std::vector<std::string> pieces)>;
 
   BridgeBulk(std::string token, ArgumentRead argument_read);

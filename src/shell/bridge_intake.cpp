@@ -42,7 +42,8 @@ void BridgeIntake::receive(std::string_view message, WebKitScriptMessageReply* r
 }
 
 void BridgeIntake::add_argument(std::uint64_t id, std::vector<std::string> pieces) {
-  arguments_[id] = std::move(pieces);
+  std::vector<std::string>& gathered = arguments_[id];
+  for (auto& piece : pieces) gathered.push_back(std::move(piece));
 }
 
 void BridgeIntake::take(std::string name, std::vector<std::string> pieces, WebKitScriptMessageReply* reply) {

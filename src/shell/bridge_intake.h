@@ -20,8 +20,8 @@ namespace vorq::shell {
 //
 // A message is a header line, the JSON array [token, command], then a line
 // break and the argument's JSON text. A long argument comes as bytes over
-// the app's scheme (BridgeBulk), handed in with add_argument() before its
-// call's message, whose header is then [token, command, argument id] with
+// the app's scheme (BridgeBulk), in parts handed in with add_argument()
+// before its call's message, whose header is then [token, command, argument id] with
 // nothing after the line break. Long arguments are parsed on a worker of
 // their own, and calls made after one still parsing wait behind it.
 class BridgeIntake {
@@ -39,7 +39,8 @@ class BridgeIntake {
   // own (WebKit settles it).
   void receive(std::string_view message, WebKitScriptMessageReply* reply);
 
-  // Main thread: keeps the text of argument `id`, in pieces, for its call.
+  // Main thread: adds to the text of argument `id`, kept in pieces for its
+  // call.
   // The pieces are joined on the parser's thread: growing one string here
   // would copy all that came before on the window's thread.
   void add_argument(std::uint64_t id, std::vector<std::string> pieces);

@@ -50,6 +50,7 @@ std::string bridge_script(const std::string& token) {
   // scheme that carry the token; the fetch is the one taken at start, before
   // any of the page's code could wrap it.
   const BULK = 'vorq://localhost/__bridge/';
+  const BULK_PART = 1024 * 1024;
   const fetchBulk = window.fetch.bind(window);
   const bulkHeaders = { 'X-Vorq-Bridge': token };
   let next = 1;
@@ -63,12 +64,21 @@ std::string bridge_script(const std::string& token) {
     return response.text();
   };
   const answerOf = (sent) => sent.then((value) => (typeof value === 'number' ? takeAnswer(value) : value));
-  // A long argument goes as the body of one request; once the back end has
-  // read it, the call's message names it.
+  // A long argument goes as the bodies of requests of up to a mebibyte
+  // each, one after another, so no single one holds the window's thread
+  // long; a cut never splits a surrogate pair. Once the back end has read
+  // them all, the call's message names them.
   const postLong = async (cmd, payload) => {
     const id = next++;
-    const response = await fetchBulk(BULK + 'argument/' + id, { method: 'POST', headers: bulkHeaders, body: payload, cache: 'no-store' }).catch(() => null);
-    if (!response || !response.ok) return { answer: Promise.reject('The argument could not be handed to the back end') };
+    for (let at = 0; at < payload.length;) {
+      let end = Math.min(at + BULK_PART, payload.length);
+      const code = payload.charCodeAt(end - 1);
+      if (end < payload.length && code >= 0xd800 && code <= 0xdbff) end -= 1;
+      const init = { method: 'POST', headers: bulkHeaders, body: payload.slice(at, end), cache: 'no-store' };
+      const response = await fetchBulk(BULK + 'argument/' + id, init).catch(() => null);
+      if (!response || !response.ok) return { answer: Promise.reject('The argument could not be handed to the back end') };
+      at = end;
+    }
     return { answer: handler.postMessage(JSON.stringify([token, cmd, id]) + '\n') };
   };
   const channels = new Map();
