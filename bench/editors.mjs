@@ -132,11 +132,17 @@ const results = [];
 {
   const page = await open('');
   await page.waitForFunction(() => typeof window.editorReadyAt === 'number', null, { timeout: 60_000 });
+  // From the first request for the editor's files (the loader, or the files
+  // asked for beside it) to the first editor ready.
   const load = await page.evaluate(() => {
-    const loader = performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/monaco/vs/loader.js'));
-    return window.editorReadyAt - (loader?.startTime ?? 0);
+    const files = performance.getEntriesByType('resource').filter((entry) => entry.name.includes('/monaco/vs/'));
+    const start = Math.min(...files.map((entry) => entry.startTime));
+    return { ms: window.editorReadyAt - start, requests: files.length, bytes: files.reduce((sum, entry) => sum + entry.encodedBodySize, 0) };
   });
-  results.push(['code editor cold load in Chromium, loader request to editor ready (goal ≤ 800 ms)', ms(load)]);
+  results.push([
+    'code editor cold load in Chromium, first request for its files to editor ready (goal ≤ 800 ms)',
+    `${ms(load.ms)} (${load.requests} requests, ${(load.bytes / 1e6).toFixed(2)} MB)`,
+  ]);
   await page.close();
 }
 

@@ -3,7 +3,7 @@
 // editor and JSON workers, and the tokenisers of the languages the app shows.
 // Language packs and the other language services' workers stay out; so the
 // editor never has to fetch anything from outside the application.
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, posix } from 'node:path';
 
@@ -62,25 +62,18 @@ function basicLanguageChunk(vsDir, language) {
   return entry ? posix.join('basic-languages', entry[1]) + '.js' : null;
 }
 
-/** Every file of vs/ the trimmed copy holds, relative to vs/, sorted. */
-export function monacoAssetFiles(vsDir = monacoVsDir(), languages = codeEditorLanguages) {
-  const files = new Set(['loader.js', 'editor/editor.main.css']);
-  const pending = ['editor/editor.main.js'];
-  for (const language of languages) {
-    const chunk = basicLanguageChunk(vsDir, language);
-    if (chunk) pending.push(chunk);
-  }
-  // The language services with their own modes: JSON (diagnostics through its
-  // worker) and TypeScript/JavaScript (colouring only; its worker is switched
-  // off by the editor wrapper and not copied).
-  const modeChunks = (pattern) =>
-    staticDependencies(vsDir, 'editor/editor.main.js')
-      .filter((dep) => dep.startsWith('monaco.contribution-'))
-      .flatMap((contribution) => lazyReferences(vsDir, contribution).modules)
-      .filter((module) => pattern.test(module));
-  pending.push(...modeChunks(/^(jsonMode|tsMode)-/));
+/** The language services with their own modes whose chunks match `pattern`. */
+function modeChunks(vsDir, pattern) {
+  return staticDependencies(vsDir, 'editor/editor.main.js')
+    .filter((dep) => dep.startsWith('monaco.contribution-'))
+    .flatMap((contribution) => lazyReferences(vsDir, contribution).modules)
+    .filter((module) => pattern.test(module));
+}
 
-  const wanted = (worker) => /\/(editor|json)\.worker-/.test(worker);
+/** `roots` with every module they load, and the workers that `wantedWorker` keeps. */
+function closure(vsDir, roots, wantedWorker = () => false) {
+  const files = new Set();
+  const pending = [...roots];
   while (pending.length > 0) {
     const file = posix.normalize(pending.pop());
     if (files.has(file)) continue;
@@ -88,10 +81,39 @@ export function monacoAssetFiles(vsDir = monacoVsDir(), languages = codeEditorLa
     files.add(file);
     pending.push(...staticDependencies(vsDir, file));
     for (const worker of lazyReferences(vsDir, file).workers) {
-      if (wanted(worker)) files.add(posix.normalize(worker));
+      if (wantedWorker(worker)) files.add(posix.normalize(worker));
     }
   }
-  return [...files].sort();
+  return files;
+}
+
+/** Every file of vs/ the trimmed copy holds, relative to vs/, sorted. */
+export function monacoAssetFiles(vsDir = monacoVsDir(), languages = codeEditorLanguages) {
+  const roots = ['loader.js', 'editor/editor.main.css', 'editor/editor.main.js'];
+  for (const language of languages) {
+    const chunk = basicLanguageChunk(vsDir, language);
+    if (chunk) roots.push(chunk);
+  }
+  // The language services with their own modes: JSON (diagnostics through its
+  // worker) and TypeScript/JavaScript (colouring only; its worker is switched
+  // off by the editor wrapper and not copied).
+  roots.push(...modeChunks(vsDir, /^(jsonMode|tsMode)-/));
+  return [...closure(vsDir, roots, (worker) => /\/(editor|json)\.worker-/.test(worker))].sort();
+}
+
+/**
+ * What the first editor of the page waits for: the loader, the editor core
+ * with everything it loads, its stylesheet and the JSON mode (the body is
+ * JSON). The loader and the core's entry come first, since each starts the
+ * next step; then the largest first, so the longest transfer starts early.
+ * Workers are left out: a worker fetches its own script.
+ */
+export function firstEditorFiles(vsDir = monacoVsDir()) {
+  const first = ['loader.js', 'editor/editor.main.js'];
+  const roots = [...first, 'editor/editor.main.css', ...modeChunks(vsDir, /^jsonMode-/)];
+  const rest = [...closure(vsDir, roots)].filter((file) => !first.includes(file));
+  const size = (file) => statSync(join(vsDir, file)).size;
+  return [...first, ...rest.sort((a, b) => size(b) - size(a) || a.localeCompare(b))];
 }
 
 const contentTypes = { '.js': 'text/javascript', '.css': 'text/css' };
@@ -102,6 +124,11 @@ export function monacoAssetsPlugin() {
   let files = [];
   return {
     name: 'vorq-monaco-assets',
+    // The page fetches these beside the loader when the first editor renders,
+    // instead of one after another as each module names the next.
+    config() {
+      return { define: { __CODE_EDITOR_FIRST_FILES__: JSON.stringify(firstEditorFiles(vsDir)) } };
+    },
     buildStart() {
       files = monacoAssetFiles(vsDir);
     },

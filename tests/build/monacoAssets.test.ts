@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { monacoAssetFiles } from '../../tools/monacoAssets.mjs';
+import { firstEditorFiles, monacoAssetFiles } from '../../tools/monacoAssets.mjs';
 
 describe('the code editor copy in the app assets', () => {
   const files = monacoAssetFiles();
@@ -21,5 +21,21 @@ describe('the code editor copy in the app assets', () => {
     for (const language of ['shell', 'python', 'java', 'csharp', 'go', 'php', 'ruby', 'swift', 'kotlin', 'dart', 'rust', 'typescript', 'javascript']) {
       expect(files.some((file) => file.startsWith(`${language}-`))).toBe(true);
     }
+  });
+});
+
+describe('the files the first editor waits for', () => {
+  const files = firstEditorFiles();
+
+  it('starts with the loader and the core entry, then the rest of what the JSON body needs', () => {
+    expect(files.slice(0, 3)).toEqual(['loader.js', 'editor/editor.main.js', expect.stringMatching(/^editor\.api-.*\.js$/)]);
+    expect(files).toEqual(expect.arrayContaining(['editor/editor.main.css', 'nls.messages-loader.js']));
+    expect(files.some((file) => /^jsonMode-/.test(file))).toBe(true);
+  });
+
+  it('names only copied files, once each, without workers or other languages', () => {
+    expect(new Set(files).size).toBe(files.length);
+    expect(files.filter((file) => !monacoAssetFiles().includes(file))).toEqual([]);
+    expect(files.filter((file) => /\.worker-|tsMode|^basic-languages\/(?!monaco\.contribution)/.test(file))).toEqual([]);
   });
 });

@@ -276,6 +276,10 @@ describe('code editor', () => {
     const body = page.getByRole('region', { name: 'Body' });
     await body.locator('.monaco-editor .view-lines').waitFor();
     expect(requested.some((url) => url.includes('/monaco/vs/editor/editor.main.js'))).toBe(true);
+    // The files asked for ahead of the loader are the ones it then uses: none is fetched twice.
+    const editorFiles = requested.filter((url) => url.includes('/monaco/vs/'));
+    expect(editorFiles.filter((url, index) => editorFiles.indexOf(url) !== index)).toEqual([]);
+    expect(editorFiles.some((url) => /\/monaco\/vs\/jsonMode-/.test(url))).toBe(true);
 
     // Comments and trailing commas are fine; a real syntax error gets a marker.
     await page.evaluate(() => {

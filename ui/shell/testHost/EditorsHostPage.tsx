@@ -37,6 +37,22 @@ function markEditorReady() {
   host.editorReadyAt ??= performance.now();
 }
 
+/**
+ * When the page first asked for the editor's files (the loader's script or a
+ * file fetched beside it), for the cold-load benchmark in the real window,
+ * whose own scheme leaves no resource timing.
+ */
+function watchEditorRequested() {
+  const host = window as Window & { editorRequestedAt?: number };
+  const observer = new MutationObserver(() => {
+    if (!document.head.querySelector('script[src*="/monaco/vs/"], link[href*="/monaco/vs/"]')) return;
+    host.editorRequestedAt ??= performance.now();
+    observer.disconnect();
+  });
+  observer.observe(document.head, { childList: true });
+}
+watchEditorRequested();
+
 /** A request prefilled from the page's query: `rows`, `bodyBytes` and `urlLength` size it for benchmarks. */
 function initialRequest(query: URLSearchParams): EditorRequest {
   const request = { ...newRequestTab('Host request', 'POST'), bodyType: 'json' as const, body: '{\n  "a": 1\n}' };

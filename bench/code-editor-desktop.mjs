@@ -1,0 +1,53 @@
+// The code editor's cold load in the real window: a fresh window of the test
+// build opens the editors page, and the time runs from the first request for
+// the editor's files (on the app's own scheme) to the first editor ready.
+// Given a second executable, the two are launched in turn, so both see the
+// same load on the machine.
+//
+// usage: xvfb-run -a node bench/code-editor-desktop.mjs [runs] [other executable]
+//   uses build/test/vorq, or VORQ_TEST_BINARY; needs port 8787 free
+import { resolve } from 'node:path';
+import { createServer } from 'vite';
+import { startVorqService } from '../tests/vorq-service/server.mjs';
+
+const runs = Number(process.argv[2] ?? 5);
+const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false, ws: false }, appType: 'custom', logLevel: 'error' });
+const { DesktopApp, APP_BINARY } = await vite.ssrLoadModule('/tests/e2e/desktop/harness.ts');
+const binaries = [APP_BINARY, ...(process.argv[3] ? [resolve(process.argv[3])] : [])];
+const service = await startVorqService({ port: 8787, log: () => {} });
+
+let mobile = 0;
+async function coldLoad(binary) {
+  mobile += 1;
+  const { token, member } = service.createSession(`0912777${String(mobile).padStart(4, '0')}`);
+  const workspaceId = service.store.workspaceList(member.id).workspaces[0].id;
+  const app = await DesktopApp.launch({ binary });
+  try {
+    await app.waitFor(() => document.readyState === 'complete');
+    const origin = await app.execute(() => location.origin);
+    await app.execute((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+    await app.navigate(`${origin}/test-editors?workspace=${workspaceId}`);
+    await app.waitFor(() => typeof window.editorReadyAt === 'number', 60_000);
+    // The app's scheme leaves no resource timing: the page notes when it first
+    // asked for the editor's files.
+    return await app.execute(() => window.editorReadyAt - window.editorRequestedAt);
+  } finally {
+    await app.quit();
+  }
+}
+
+const samples = binaries.map(() => []);
+try {
+  for (let run = 0; run < runs; run += 1) {
+    for (const [index, binary] of binaries.entries()) samples[index].push(await coldLoad(binary));
+  }
+} finally {
+  await service.close();
+  await vite.close();
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const line = (values) => `median ${median(values).toFixed(0)} ms (${values.map((value) => value.toFixed(0)).join(', ')})`;
+for (const [index, binary] of binaries.entries()) {
+  console.log(`code editor cold load in the real window, ${binary}: first request for its files to editor ready (goal ≤ 800 ms): ${line(samples[index])}`);
+}
