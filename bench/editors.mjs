@@ -93,7 +93,12 @@ const results = [];
 {
   const page = await open('&rows=300');
   await settle(page);
-  const field = page.getByRole('region', { name: 'Params' }).getByRole('textbox', { name: 'value' }).nth(150);
+  const params = page.getByRole('region', { name: 'Params' });
+  // Long tables draw only the rows near the view: bring row 150 there first.
+  await params.evaluate((section) => {
+    section.parentElement.scrollTop += section.querySelector('.vq-kv-head').getBoundingClientRect().bottom + 150 * 34 - 400;
+  });
+  const field = params.locator('.vq-kv-row', { has: page.locator('input[aria-label="param"][value="key150"]') }).getByRole('textbox', { name: 'value' });
   await field.click();
   await page.keyboard.press('End');
   results.push(['300-row table, keystroke to paint (goal p95 ≤ 16 ms)', summary(await typeAndMeasure(page, 'abcdefghijklmnopqrstuvwxyz0123'))]);
