@@ -20,7 +20,8 @@ export interface VirtualListProps {
 /**
  * A column of items that, once long, draws only those in view of the
  * nearest scrolling ancestor: every live input costs the browser paint and
- * compositing work on each keystroke, wherever it is on the page.
+ * compositing work on each keystroke, wherever it is on the page. While it
+ * windows, the list carries `data-windowed`.
  */
 export function VirtualList(props: VirtualListProps) {
   const { count, gap = 0, getItemKey, renderItem, className, windowFrom = 60 } = props;
@@ -44,7 +45,7 @@ export function VirtualList(props: VirtualListProps) {
   );
 }
 
-function WindowedItems({ count, itemSize, gap = 0, overscan = 8, getItemKey, renderItem, className, container }: VirtualListProps & { container: HTMLElement }) {
+function WindowedItems({ count, itemSize, gap = 0, overscan = 3, getItemKey, renderItem, className, container }: VirtualListProps & { container: HTMLElement }) {
   const listRef = useRef<HTMLDivElement>(null);
   const [listTop, setListTop] = useState(0);
   // Content above the list moves it only when the container changes size.
@@ -95,7 +96,7 @@ function WindowedItems({ count, itemSize, gap = 0, overscan = 8, getItemKey, ren
   // Items are placed by `top`, not a transform, which would become the
   // containing block of anything fixed inside them.
   return (
-    <div ref={listRef} className={className} style={{ position: 'relative', height: virtualizer.getTotalSize() }} onFocus={onFocus}>
+    <div ref={listRef} className={className} data-windowed="" style={{ position: 'relative', height: virtualizer.getTotalSize() }} onFocus={onFocus}>
       {virtualizer.getVirtualItems().map((item) => (
         <div
           key={item.key}
