@@ -357,7 +357,7 @@ describe('a long parameter table', () => {
     });
 
   it('draws the rows in view and both ends, and keeps the focused row typing while it scrolls away', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors('&rows=300');
     const keys = await texts(page, 'param');
     expect(keys.length).toBeLessThan(80);
@@ -384,7 +384,7 @@ describe('a long parameter table', () => {
   });
 
   it('moves with Tab through rows that were out of view, and enters the last row with Shift+Tab from Add Row', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors('&rows=300');
     await params(page).getByRole('textbox', { name: 'value' }).first().click();
     // Enable, key, value, description and delete: five stops a row.
@@ -397,7 +397,7 @@ describe('a long parameter table', () => {
   });
 
   it('adds a row at the end and deletes one in the middle', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors('&rows=300');
     await params(page).getByRole('button', { name: 'Add Row' }).click();
     await expect.poll(async () => (await texts(page, 'param')).at(-1)).toBe('');
