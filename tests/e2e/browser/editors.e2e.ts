@@ -214,9 +214,9 @@ describe('environment manager', () => {
 
 describe('environment manager over a long list', () => {
   it('walks the names past the view with the arrow keys, keeps the focused row while scrolled away, and saves its edit', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     const { projectId } = await openEditors();
-    for (let i = 0; i < 300; i++) service.store.createEnvironment(projectId, { name: `var_${String(i).padStart(3, '0')}`, value: `value ${i}` });
+    for (let i = 0; i < 300; i++) fixture.service.store.createEnvironment(projectId, { name: `var_${String(i).padStart(3, '0')}`, value: `value ${i}` });
     await page.reload();
     const panel = page.getByRole('region', { name: 'Environment manager' });
     await panel.getByText('API · 302 variables').waitFor();
@@ -233,7 +233,7 @@ describe('environment manager over a long list', () => {
     await page.keyboard.press('Tab');
     await page.keyboard.press('End');
     await page.keyboard.type('X');
-    await panel.locator('.vq-envs__list').evaluate((list) => {
+    await panel.locator('.vq-envs__list').evaluate((list: HTMLElement) => {
       let scroller = list.parentElement;
       while (scroller && !/auto|scroll/.test(getComputedStyle(scroller).overflowY)) scroller = scroller.parentElement;
       scroller!.scrollTop = 0;
