@@ -1,8 +1,9 @@
 // Request editors in Chromium: keystroke to paint in a 300-row parameter
-// table and in a 5 MB JSON body, the cost of one pointer move over a
-// 4,000-character URL, the code editor's cold load from the app's assets,
-// a project of 1,000 variables drawn in the environment manager, and ten
-// keystrokes in one of its values beside the same in a project of two.
+// table (beside a 20-row one) and in a 5 MB JSON body, the cost of one
+// pointer move over a 4,000-character URL, the code editor's cold load from
+// the app's assets, a project of 1,000 variables drawn in the environment
+// manager, and ten keystrokes in one of its values beside the same in a
+// project of two.
 // Runs the test-build editors page against the stand-in service; every line
 // prints the figure beside its goal.
 //
@@ -90,14 +91,28 @@ async function typeAndMeasure(page, text) {
 
 const results = [];
 
-{
-  const page = await open('&rows=300');
+/** Keystrokes at the end of the value in row `row` of a table of `rows`. */
+async function typeInTable(rows, row) {
+  const page = await open(`&rows=${rows}`);
   await settle(page);
-  const field = page.getByRole('region', { name: 'Params' }).getByRole('textbox', { name: 'value' }).nth(150);
+  const params = page.getByRole('region', { name: 'Params' });
+  // Long tables draw only the rows near the view: bring the row there first.
+  await params.evaluate((section, index) => {
+    section.parentElement.scrollTop += section.querySelector('.vq-kv-head').getBoundingClientRect().bottom + index * 34 - 400;
+  }, row);
+  const field = params.locator('.vq-kv-row', { has: page.locator(`input[aria-label="param"][value="key${row}"]`) }).getByRole('textbox', { name: 'value' });
   await field.click();
   await page.keyboard.press('End');
-  results.push(['300-row table, keystroke to paint (goal p95 ≤ 16 ms)', summary(await typeAndMeasure(page, 'abcdefghijklmnopqrstuvwxyz0123'))]);
+  const delays = await typeAndMeasure(page, 'abcdefghijklmnopqrstuvwxyz0123');
   await page.close();
+  return delays;
+}
+
+{
+  // Beside a short table on the same page: what the rest of the page costs each keystroke.
+  const long = await typeInTable(300, 150);
+  const short = await typeInTable(20, 10);
+  results.push(['300-row table, keystroke to paint (goal p95 ≤ 16 ms)', `${summary(long)}; 20 rows: ${summary(short)}`]);
 }
 
 {

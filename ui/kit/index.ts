@@ -97,3 +97,6 @@ export type {
   MonacoNamespace,
   StandaloneEditor,
 } from './codeEditor';
+
+export { VirtualList } from './virtualList/VirtualList';
+export type { VirtualListProps } from './virtualList/VirtualList';

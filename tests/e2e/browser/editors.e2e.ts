@@ -340,3 +340,78 @@ describe('code editor', () => {
     await expect.poll(async () => (await requestJson(page)).body).toBe('{\n  "a": 1\n}');
   });
 });
+
+describe('a long parameter table', () => {
+  const params = (page: Page) => page.getByRole('region', { name: 'Params' });
+  const texts = (page: Page, name: string) =>
+    params(page)
+      .getByRole('textbox', { name, exact: true })
+      .evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value));
+  /** Scrolls the page so that row `index` of the 300 sits near the top of the view. */
+  const scrollToRow = (page: Page, index: number) =>
+    params(page).evaluate((section, row) => {
+      const scroller = section.parentElement!;
+      scroller.scrollTop += section.querySelector('.vq-kv-head')!.getBoundingClientRect().bottom + row * 34 - 200;
+    }, index);
+  const focused = (page: Page) =>
+    page.evaluate(() => {
+      const active = document.activeElement as HTMLInputElement | null;
+      const row = active?.closest('.vq-kv-row');
+      return { label: active?.getAttribute('aria-label'), value: active?.value, rowKey: row?.querySelector<HTMLInputElement>('input[aria-label="param"]')?.value };
+    });
+
+  it('draws the rows in view and both ends, and keeps the focused row typing while it scrolls away', async () => {
+    const page = fixture.session.page;
+    await openEditors('&rows=300');
+    const keys = await texts(page, 'param');
+    expect(keys.length).toBeLessThan(80);
+    expect(keys.slice(0, 3)).toEqual(['key0', 'key1', 'key2']);
+    expect(keys.at(-1)).toBe('key299');
+    // Every drawn row keeps its labels.
+    expect(await params(page).getByRole('checkbox', { name: 'Disable row' }).count()).toBe(keys.length);
+    expect(await params(page).getByRole('textbox', { name: 'Description', exact: true }).count()).toBe(keys.length);
+    expect(await params(page).getByRole('button', { name: 'Delete' }).count()).toBe(keys.length);
+
+    await scrollToRow(page, 150);
+    await expect.poll(() => texts(page, 'param')).toContain('key150');
+    expect(await texts(page, 'param')).not.toContain('key60');
+    const value150 = params(page).locator('.vq-kv-row', { has: page.locator('input[aria-label="param"][value="key150"]') }).getByRole('textbox', { name: 'value' });
+    await value150.click();
+    await page.keyboard.press('End');
+    await page.keyboard.type('ab');
+    await scrollToRow(page, -150);
+    await expect.poll(() => texts(page, 'param')).toContain('key5');
+    await page.keyboard.type('cd');
+    expect(await focused(page)).toEqual({ label: 'value', value: '{{host}}/value/150abcd', rowKey: 'key150' });
+    await scrollToRow(page, 150);
+    await expect.poll(async () => (await texts(page, 'value')).filter((value) => value.startsWith('{{host}}/value/150'))).toEqual(['{{host}}/value/150abcd']);
+  });
+
+  it('moves with Tab through rows that were out of view, and enters the last row with Shift+Tab from Add Row', async () => {
+    const page = fixture.session.page;
+    await openEditors('&rows=300');
+    await params(page).getByRole('textbox', { name: 'value' }).first().click();
+    // Enable, key, value, description and delete: five stops a row.
+    for (let press = 0; press < 5 * 45; press++) await page.keyboard.press('Tab');
+    expect(await focused(page)).toEqual({ label: 'value', value: '{{host}}/value/45', rowKey: 'key45' });
+
+    await params(page).getByRole('button', { name: 'Add Row' }).evaluate((button) => (button as HTMLElement).focus({ preventScroll: true }));
+    await page.keyboard.press('Shift+Tab');
+    expect(await focused(page)).toMatchObject({ label: 'Delete', rowKey: 'key299' });
+  });
+
+  it('adds a row at the end and deletes one in the middle', async () => {
+    const page = fixture.session.page;
+    await openEditors('&rows=300');
+    await params(page).getByRole('button', { name: 'Add Row' }).click();
+    await expect.poll(async () => (await texts(page, 'param')).at(-1)).toBe('');
+    expect((await texts(page, 'param')).at(-2)).toBe('key299');
+
+    await scrollToRow(page, 150);
+    await expect.poll(() => texts(page, 'param')).toContain('key150');
+    await params(page).locator('.vq-kv-row', { has: page.locator('input[aria-label="param"][value="key150"]') }).getByRole('button', { name: 'Delete' }).click();
+    await expect.poll(() => texts(page, 'param')).not.toContain('key150');
+    const keys = await texts(page, 'param');
+    expect(keys.slice(keys.indexOf('key149'), keys.indexOf('key149') + 2)).toEqual(['key149', 'key151']);
+  });
+});

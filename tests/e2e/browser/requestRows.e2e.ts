@@ -198,6 +198,28 @@ describe('the URL bar and the request line agree', () => {
   });
 });
 
+describe('a long parameter table in the request editor', () => {
+  it('draws the rows near the view of the editor panel, and an edit made far down goes out with the send', async () => {
+    const rows = Array.from({ length: 200 }, (_, index) => ({ key: `k${index}`, value: `v${index}` }));
+    const query = rows.map((row) => `${row.key}=${row.value}`).join('&');
+    await openWorkspace([{ name: 'Long', url: `${target.base}/long?${query}`, params: rows }]);
+    const page = fixture.session.page;
+    await openRequest(page, 'Long');
+    await page.getByRole('tab', { name: /Params/ }).click();
+    const keys = () => page.getByRole('textbox', { name: 'param', exact: true }).evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value));
+    await expect.poll(async () => (await keys()).at(-1)).toBe('k199');
+    expect((await keys()).length).toBeLessThan(80);
+
+    await page.locator('.vq-editor-panel').evaluate((panel) => (panel.scrollTop = panel.scrollHeight / 2));
+    await expect.poll(keys).toContain('k100');
+    await page.locator('.vq-kv-row', { has: page.locator('input[aria-label="param"][value="k100"]') }).getByRole('textbox', { name: 'value' }).click();
+    await page.keyboard.press('End');
+    await page.keyboard.type('x');
+    await fixture.shot('long-parameter-table');
+    expect(await sendAndReceive(page)).toContain('&k99=v99&k100=v100x&k101=v101&');
+  });
+});
+
 describe('query values that look like references', () => {
   const typed = '{{a&b=c#d}}';
   const substituted = '{{x&admin=1#}}';

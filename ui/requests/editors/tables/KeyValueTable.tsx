@@ -1,4 +1,5 @@
 import { memo, useCallback, useRef } from 'react';
+import { VirtualList } from '../../../kit';
 import type { KeyValueRow } from '../../model/types';
 import { VariableInput } from '../variableInput/VariableInput';
 import { newKeyValueRow, patchRow, removeRow } from './rowEdits';
@@ -15,6 +16,10 @@ export interface KeyValueTableProps {
   /** Prefix of the rows' undo-history keys; without it the inputs keep no history across remounts. */
   inputHistoryKeyPrefix?: string;
 }
+
+// A row's height and the space between rows, as tables.css draws them.
+const ROW_HEIGHT = 30;
+const ROW_GAP = 4;
 
 /** The parameter or header rows of a request; every edit hands back a new list. */
 export function KeyValueTable({
@@ -44,18 +49,28 @@ export function KeyValueTable({
         <span />
       </div>
       {rows.length === 0 && <p className="vq-kv-empty">No entries yet. Add one below.</p>}
-      {rows.map((row) => (
-        <KeyValueRowLine
-          key={row.id}
-          row={row}
-          onEdit={edit}
-          onRemove={remove}
-          keyPlaceholder={keyPlaceholder}
-          valuePlaceholder={valuePlaceholder}
-          descriptionPlaceholder={showDescription ? descriptionPlaceholder : null}
-          historyPrefix={inputHistoryKeyPrefix}
+      {rows.length > 0 && (
+        <VirtualList
+          count={rows.length}
+          itemSize={ROW_HEIGHT}
+          gap={ROW_GAP}
+          getItemKey={(index) => rows[index]?.id ?? index}
+          renderItem={(index) => {
+            const row = rows[index];
+            return row === undefined ? null : (
+              <KeyValueRowLine
+                row={row}
+                onEdit={edit}
+                onRemove={remove}
+                keyPlaceholder={keyPlaceholder}
+                valuePlaceholder={valuePlaceholder}
+                descriptionPlaceholder={showDescription ? descriptionPlaceholder : null}
+                historyPrefix={inputHistoryKeyPrefix}
+              />
+            );
+          }}
         />
-      ))}
+      )}
       <button type="button" className="vq-kv-add" onClick={() => onChange([...rows, newKeyValueRow()])}>
         <PlusIcon />
         Add Row
