@@ -97,7 +97,7 @@ describe('useSendSaveController', () => {
     await act(() => result.current.handleSend());
     const setEntry = vi.spyOn(cache.getState(), 'setEntry');
     cache.setState({ setEntry });
-    for (const url of ['x', 'xy', 'xyz']) act(() => result.current.handleEditorChange({ url }));
+    for (const url of ['x', 'xy', 'xyz']) act(() => result.current.handleTabEditorChange('a', { url }));
     expect(setEntry).not.toHaveBeenCalled();
     expect(result.current.response?.body).toContain('/a');
   });

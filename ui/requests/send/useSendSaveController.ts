@@ -260,14 +260,6 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
     setPanel({ ...emptyDisplayEntry, response: exampleResponse, tabId: tab.id, key: tabKey });
   }, [tab, tabKey, exampleResponse, exampleResponseJson, exampleResponseDirty]);
 
-  const handleEditorChange = useCallback(
-    (patch: Partial<EditorRequest>) => {
-      const { activeTabId, updateTabRequest } = tabsStore.getState();
-      if (activeTabId) updateTabRequest(activeTabId, patch);
-    },
-    [tabsStore],
-  );
-
   // An editor that hands its typing over late (on unmount, after a tab
   // switch) must still write to the tab it was showing.
   const handleTabEditorChange = useCallback(
@@ -395,7 +387,6 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
     restoreResponseState: (target: RequestTab | null) =>
       target ? restorePanel(target.id, responseCacheKey(target)) : setPanel(idlePanel),
     resetSendState,
-    handleEditorChange,
     handleTabEditorChange,
     handleExampleResponseChange,
     handleCancelSend,
