@@ -32,6 +32,12 @@ export interface CallOptions {
   ignoreSuccessBody?: boolean;
 }
 
+/**
+ * A body is a JSON-serialisable value sent as JSON text, or a `Blob` that
+ * already holds JSON text in UTF-8: the browser sends the blob as it is, so
+ * a body of tens of megabytes is neither encoded nor copied on the page's
+ * thread.
+ */
 export interface ApiClient {
   get(path: string): Promise<HttpReply>;
   post(path: string, body?: unknown, options?: CallOptions): Promise<HttpReply>;
@@ -89,7 +95,7 @@ function statusError(reply: HttpReply): HttpClientError {
 }
 
 export function createApiClient(config: ApiClientConfig): ApiClient {
-  function headersFor(body: string | null): Record<string, string> {
+  function headersFor(body: string | Blob | null): Record<string, string> {
     const headers: Record<string, string> = { Accept: DEFAULT_ACCEPT };
     // The browser leaves the content type out when nothing is sent.
     if (config.desktop || body !== null) headers['Content-Type'] = 'application/json';
@@ -101,8 +107,10 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
   const readBody = (status: number, contentType: string | undefined, text: string, options: CallOptions) =>
     options.ignoreSuccessBody && isSuccessStatus(status) ? null : readReplyBody(contentType, text);
 
-  async function sendDesktop(method: string, url: string, body: string | null, options: CallOptions): Promise<HttpReply> {
-    const info = await sendThroughBackend({ method, url, headers: headersFor(body), body }, config.useSystemProxy());
+  async function sendDesktop(method: string, url: string, body: string | Blob | null, options: CallOptions): Promise<HttpReply> {
+    // The bridge carries text only.
+    const text = body instanceof Blob ? await body.text() : body;
+    const info = await sendThroughBackend({ method, url, headers: headersFor(text), body: text }, config.useSystemProxy());
     return {
       status: info.status,
       statusText: info.statusText,
@@ -111,8 +119,14 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
     };
   }
 
-  async function sendBrowser(method: string, url: string, body: string | null, options: CallOptions): Promise<HttpReply> {
-    const raw = await sendBrowserRequest({ method, url, headers: headersFor(body), body });
+  async function sendBrowser(method: string, url: string, body: string | Blob | null, options: CallOptions): Promise<HttpReply> {
+    const raw = await sendBrowserRequest({
+      method,
+      url,
+      headers: headersFor(body),
+      body,
+      skipBody: options.ignoreSuccessBody ? isSuccessStatus : undefined,
+    });
     return {
       status: raw.status,
       statusText: raw.statusText,
@@ -123,7 +137,7 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
 
   async function call(method: string, path: string, payload?: unknown, options: CallOptions = {}): Promise<HttpReply> {
     const url = joinUrl(config.baseUrl, path);
-    const body = serializeBody(payload);
+    const body = payload instanceof Blob ? payload : serializeBody(payload);
     const reply = config.desktop ? await sendDesktop(method, url, body, options) : await sendBrowser(method, url, body, options);
     if (isSuccessStatus(reply.status)) return reply;
     if (reply.status === 401) config.onUnauthorized(path);
