@@ -8,7 +8,7 @@
 import { invoke } from '../platform';
 import { isSuccessStatus } from '../responses';
 import type { ResponseInfo } from '../requests';
-import { HttpClientError, sendBrowserRequest, type HttpReply } from '../platform';
+import { HttpClientError, readReplyBody, sendBrowserRequest, sendBrowserRequestOffThread, type HttpReply } from '../platform';
 
 
 export interface ApiClientConfig {
@@ -30,6 +30,11 @@ export interface CallOptions {
    * of what was just sent). A failed reply is always read, for its message.
    */
   ignoreSuccessBody?: boolean;
+  /**
+   * True when the reply may run to tens of megabytes (a whole workspace
+   * tree): the browser then gathers and parses it off the page's thread.
+   */
+  largeReply?: boolean;
 }
 
 /**
@@ -39,7 +44,7 @@ export interface CallOptions {
  * thread.
  */
 export interface ApiClient {
-  get(path: string): Promise<HttpReply>;
+  get(path: string, options?: CallOptions): Promise<HttpReply>;
   post(path: string, body?: unknown, options?: CallOptions): Promise<HttpReply>;
   patch(path: string, body?: unknown): Promise<HttpReply>;
   delete(path: string): Promise<HttpReply>;
@@ -63,15 +68,6 @@ export function serializeBody(body: unknown): string | null {
   }
 }
 
-/** The body parsed as JSON when the content type says JSON, else the text. */
-export function readReplyBody(contentType: string | undefined, text: string): unknown {
-  if (!text || !(contentType ?? '').toLowerCase().includes('application/json')) return text;
-  try {
-    return JSON.parse(text) as unknown;
-  } catch {
-    return text;
-  }
-}
 
 /** One call of the app's own through `send_http_request`, never logged. */
 export function sendThroughBackend(
@@ -120,6 +116,7 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
   }
 
   async function sendBrowser(method: string, url: string, body: string | Blob | null, options: CallOptions): Promise<HttpReply> {
+    if (options.largeReply) return sendBrowserRequestOffThread({ method, url, headers: headersFor(body), body });
     const raw = await sendBrowserRequest({
       method,
       url,
@@ -145,7 +142,7 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
   }
 
   return {
-    get: (path) => call('GET', path),
+    get: (path, options) => call('GET', path, undefined, options),
     post: (path, body, options) => call('POST', path, body, options),
     patch: (path, body) => call('PATCH', path, body),
     delete: (path) => call('DELETE', path),

@@ -59,7 +59,7 @@ export async function fetchWorkspaces(): Promise<WorkspaceList> {
 
 /** The workspace's tree, or null when the reply holds none. */
 export async function fetchWorkspaceDetail(id: EntityId): Promise<Workspace | null> {
-  return normalizeWorkspace(await envelopeCall(get(`/workspaces/${id}`)));
+  return normalizeWorkspace(await envelopeCall(() => serviceClient().get(`/workspaces/${id}`, { largeReply: true })));
 }
 
 export async function fetchWorkspaceInvitations(id: EntityId): Promise<SentInvitation[]> {
