@@ -12,6 +12,12 @@ export type DetachedText = [path: Key[], text: string];
 /** Texts at least this long travel apart from the value's outline. */
 const LONG_TEXT = 4096;
 
+// An own property, whatever its name: plain assignment to "__proto__" would
+// reach the prototype instead of the member a JSON reply may well hold.
+function put(record: object, key: Key, value: unknown): void {
+  Object.defineProperty(record, key, { value, writable: true, enumerable: true, configurable: true });
+}
+
 /**
  * Takes every long text out of `value` (changed in place, each replaced by
  * an empty text) and returns them with their places. A value that is itself
@@ -27,7 +33,7 @@ export function detachLongTexts(value: unknown): DetachedText[] {
       if (typeof child === 'string') {
         if (child.length >= LONG_TEXT) {
           detached.push([[...path, key], child]);
-          record[key] = '';
+          put(record, key, '');
         }
       } else walk(child, [...path, key]);
     }
@@ -58,7 +64,7 @@ export function batchesOf(texts: DetachedText[], size: number): DetachedText[][]
 export function reattachTexts(value: unknown, texts: DetachedText[]): void {
   for (const [path, text] of texts) {
     let node = value as Record<Key, unknown>;
-    for (const key of path.slice(0, -1)) node = node[key] as Record<Key, unknown>;
-    node[path[path.length - 1]!] = text;
+    for (const key of path.slice(0, -1)) node = Object.getOwnPropertyDescriptor(node, key)!.value as Record<Key, unknown>;
+    put(node, path[path.length - 1]!, text);
   }
 }

@@ -19,7 +19,7 @@ export interface ImportCollectionDialogProps {
 
 type Mode = 'file' | 'paste';
 /** What the dialog is waiting for, shown beside a spinner. */
-type Busy = 'reading' | 'checking' | 'preparing' | null;
+type Busy = 'reading' | 'checking' | 'preparing' | 'sending' | null;
 
 interface Content {
   /**
@@ -47,7 +47,7 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
   const generationRef = useRef(0);
   const importCollection = useImportCollection(workspaceId);
   // Preparing the document at submit already counts as importing.
-  const importing = importCollection.isPending || busy === 'preparing';
+  const importing = busy === 'preparing' || busy === 'sending';
 
   const reset = () => {
     generationRef.current += 1;
@@ -63,13 +63,15 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
     const sizeLabel = size === null ? null : fileSizeLabel(size);
     setContent((current) => ({ ...current, source, blankFile: false, fileName, sizeLabel, error: null }));
     setBusy('checking');
+    // An import pressed meanwhile owns the busy state from then on.
+    const checked = () => setBusy((current) => (current === 'checking' ? null : current));
     prepareCollectionBody(source).then(
       () => {
-        if (generation === generationRef.current) setBusy(null);
+        if (generation === generationRef.current) checked();
       },
       (error: unknown) => {
         if (generation !== generationRef.current) return;
-        setBusy(null);
+        checked();
         const blankFile = typeof source !== 'string' && error instanceof CollectionError && error.blank;
         setContent((current) => (current.source === source ? { ...current, blankFile, error: formatApiError(error) } : current));
       },
@@ -81,15 +83,16 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
     if (typeof source === 'string') return;
     const generation = generationRef.current;
     setBusy('reading');
+    const read = () => setBusy((current) => (current === 'reading' ? null : current));
     source.text().then(
       (text) => {
         if (generation !== generationRef.current) return;
-        setBusy(null);
+        read();
         setContent((current) => (current.source === source ? { ...current, source: text } : current));
       },
       (error: unknown) => {
         if (generation !== generationRef.current) return;
-        setBusy(null);
+        read();
         showErrorToast(formatApiError(error));
       },
     );
@@ -155,7 +158,11 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
     try {
       const body = await prepareCollectionBody(content.source);
       if (generation !== generationRef.current) return;
+      setBusy('sending');
       await importCollection.mutateAsync(body);
+      // The refreshed tree is drawn first, in a task of its own: closing the
+      // dialog in the same task would make one long block of the two.
+      await new Promise((resolve) => setTimeout(resolve, 0));
     } catch (error) {
       setBusy(null);
       const message = formatApiError(error);
@@ -276,11 +283,11 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
         <Text size="xs" c="dimmed">
           Supports <em>Zadarev v2.1</em> collections. OpenAPI and Insomnia formats are not supported.
         </Text>
-        {(busy !== null || importCollection.isPending) && (
+        {busy !== null && (
           <Group gap="xs" role="status" className="vq-import-busy">
             <Loader size="xs" />
             <Text size="xs" c="dimmed">
-              {importCollection.isPending ? T.sending : T[busy ?? 'checking']}
+              {T[busy]}
             </Text>
           </Group>
         )}
