@@ -7,7 +7,10 @@ import { writeFileSync } from 'node:fs';
 
 const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.execute', 'blink', 'loading', 'toplevel'];
 
-/** Starts tracing the page's renderer; `stop()` resolves to the main thread's tasks. */
+/**
+ * Starts tracing the page's renderer; `stop()` resolves to the main thread's
+ * tasks, each with `harness` set when the test driver caused it.
+ */
 export async function startMainThreadTrace(context, page) {
   const cdp = await context.newCDPSession(page);
   const events = [];
@@ -43,7 +46,9 @@ function mainThreadTasks(events) {
   return tasks.map((task) => {
     const end = task.ts + task.dur;
     const inside = onMain.filter((event) => event !== task && event.ts >= task.ts && event.ts + event.dur <= end && event.name !== 'RunTask');
-    return { atMs: (task.ts - origin) / 1000, ms: task.dur / 1000, parts: heaviestParts(inside) };
+    // Work the test driver asks for (its queries and scripts) arrives as DevTools messages.
+    const harness = inside.some((event) => String(event.args?.chrome_mojo_event_info?.mojo_interface_tag ?? '').includes('DevToolsSession'));
+    return { atMs: (task.ts - origin) / 1000, ms: task.dur / 1000, harness, parts: heaviestParts(inside) };
   });
 }
 
@@ -65,6 +70,11 @@ function heaviestParts(inside) {
     totals.set(key, (totals.get(key) ?? 0) + event.dur / 1000);
   }
   return [...totals.entries()].sort((a, b) => b[1] - a[1]).slice(0, 4);
+}
+
+/** The page's own tasks: those the test driver caused left out. */
+export function pageTasks(tasks) {
+  return tasks.filter((task) => !task.harness);
 }
 
 /** Lines for the longest `count` tasks: when each began, its duration and the heaviest work inside. */
