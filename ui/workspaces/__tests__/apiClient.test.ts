@@ -59,6 +59,13 @@ describe('desktop road', () => {
     expect(error.response?.data).toEqual({ status: false, message: 'Not a collection.' });
   });
 
+  it('sends a body given as a blob of UTF-8 JSON as its text', async () => {
+    const bridge = installFakeBridge(() => responseInfo(200, '{}'));
+    const text = '{"name":"Grüße 👋🏽 你好"}';
+    await createApiClient(config()).post('/import', new Blob([text]));
+    expect(bridge.calls[0]!.args.body).toBe(text);
+  });
+
   it('adds no Authorization header without a token', async () => {
     const bridge = installFakeBridge(() => responseInfo(200, '{}'));
     await createApiClient(config({ readToken: () => null })).get('/x');
