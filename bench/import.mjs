@@ -1,17 +1,20 @@
 // Collection import of a large file in Chromium: the production page against
 // the stand-in service, a collection of about 50 MB (1,050 requests with
 // 50 KB bodies) chosen through the dialog's file input and imported. Prints
-// the page's longest main-thread block and frame gap from choosing the file
-// to the imported project in the tree, the time to "File ready to import"
-// and to the project in the tree, and whether a busy line was on screen.
+// the page's longest main-thread block (from a performance trace, leaving out
+// the tasks the test driver causes) and frame gap from choosing the file to
+// the imported project in the tree, the longest tasks with the work inside
+// each, the time to "File ready to import" and to the project in the tree,
+// and whether a busy line was on screen.
 //
-// usage: node bench/import.mjs [requests] [body kilobytes]
+// usage: [VORQ_TRACE_FILE=trace.json] node bench/import.mjs [requests] [body kilobytes]
 import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { buildAndServePage } from './support/builtPage.mjs';
+import { describeLongTasks, pageTasks, startMainThreadTrace } from './support/mainThreadTrace.mjs';
 import { startVorqService } from '../tests/vorq-service/server.mjs';
 
 const requests = Number(process.argv[2] ?? 1050);
@@ -94,6 +97,7 @@ await page.evaluate(() => {
     if (text && watch.busyTexts.at(-1) !== text) watch.busyTexts.push(text);
   }).observe(document.body, { subtree: true, childList: true, characterData: true });
 });
+const trace = await startMainThreadTrace(context, page);
 const started = performance.now();
 await page.getByTestId('import-file-input').setInputFiles(file);
 await page.getByText('File ready to import').waitFor();
@@ -108,6 +112,7 @@ const watch = await page.evaluate(() => {
   window.__watch.running = false;
   return window.__watch;
 });
+const traced = pageTasks(await trace.stop());
 const imported = [...service.store.requests.values()].length;
 
 await context.close();
@@ -117,9 +122,13 @@ await service.close();
 rmSync(dir, { recursive: true, force: true });
 
 const longestGap = Math.max(0, ...watch.gaps);
-const longestTask = Math.max(0, ...watch.longTasks);
+const longestTask = Math.max(0, ...traced.map((task) => task.ms));
+const longestObserved = Math.max(0, ...watch.longTasks);
 console.log(`collection of ${requests} requests with ${bodyKb} KB bodies (${megabytes.toFixed(1)} MB), ${imported} requests stored; load average ${loadavg().map((n) => n.toFixed(2)).join(' ')}`);
 console.log(`  longest main-thread block     ${longestTask.toFixed(0)} ms, longest frame gap ${longestGap.toFixed(0)} ms   (target: no block over 200 ms)`);
+console.log(`  longest long task observed    ${longestObserved.toFixed(0)} ms   (the page's own observer, which also counts the test driver's queries)`);
+console.log('  longest tasks in the trace, with the heaviest work inside (ms):');
+for (const line of describeLongTasks(traced, 6)) console.log(`    ${line}`);
 console.log(`  frames over 200 ms            ${watch.gaps.filter((gap) => gap > 200).length} of ${watch.gaps.length}`);
 console.log(`  file chosen to ready          ${(readyMs / 1000).toFixed(2)} s`);
 console.log(`  Import pressed to the tree    ${(importedMs / 1000).toFixed(2)} s`);

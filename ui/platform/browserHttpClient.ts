@@ -31,8 +31,14 @@ export interface BrowserHttpRequest {
   url: string;
   headers: Record<string, string>;
   /** Sent only when not null; form data goes out as multipart with the browser's boundary. */
-  body: string | FormData | null;
+  body: string | Blob | FormData | null;
   signal?: AbortSignal;
+  /**
+   * True for a status whose answer the caller will not use: that answer's
+   * body is dropped unread (its text is then empty), so a reply of tens of
+   * megabytes is neither downloaded nor decoded.
+   */
+  skipBody?: (status: number) => boolean;
 }
 
 export interface RawBrowserReply {
@@ -63,6 +69,10 @@ export async function sendBrowserRequest(request: BrowserHttpRequest): Promise<R
     response.headers.forEach((value, name) => {
       headers[name] = value;
     });
+    if (request.skipBody?.(response.status)) {
+      await response.body?.cancel();
+      return { status: response.status, statusText: response.statusText, headers, text: '' };
+    }
     return { status: response.status, statusText: response.statusText, headers, text: await response.text() };
   } catch (error) {
     if (isAbort(error) || request.signal?.aborted) throw error;

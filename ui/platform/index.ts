@@ -14,3 +14,5 @@ export * as shell from './shell';
 export * as updater from './updater';
 export * from './window';
 export * from './browserHttpClient';
+export * from './offThreadHttp';
+export * from './replyBody';

@@ -8,7 +8,7 @@
 import { invoke } from '../platform';
 import { isSuccessStatus } from '../responses';
 import type { ResponseInfo } from '../requests';
-import { HttpClientError, sendBrowserRequest, type HttpReply } from '../platform';
+import { HttpClientError, readReplyBody, sendBrowserRequest, sendBrowserRequestOffThread, type HttpReply } from '../platform';
 
 
 export interface ApiClientConfig {
@@ -30,10 +30,21 @@ export interface CallOptions {
    * of what was just sent). A failed reply is always read, for its message.
    */
   ignoreSuccessBody?: boolean;
+  /**
+   * True when the reply may run to tens of megabytes (a whole workspace
+   * tree): the browser then gathers and parses it off the page's thread.
+   */
+  largeReply?: boolean;
 }
 
+/**
+ * A body is a JSON-serialisable value sent as JSON text, or a `Blob` that
+ * already holds JSON text in UTF-8: the browser sends the blob as it is, so
+ * a body of tens of megabytes is neither encoded nor copied on the page's
+ * thread.
+ */
 export interface ApiClient {
-  get(path: string): Promise<HttpReply>;
+  get(path: string, options?: CallOptions): Promise<HttpReply>;
   post(path: string, body?: unknown, options?: CallOptions): Promise<HttpReply>;
   patch(path: string, body?: unknown): Promise<HttpReply>;
   delete(path: string): Promise<HttpReply>;
@@ -57,15 +68,6 @@ export function serializeBody(body: unknown): string | null {
   }
 }
 
-/** The body parsed as JSON when the content type says JSON, else the text. */
-export function readReplyBody(contentType: string | undefined, text: string): unknown {
-  if (!text || !(contentType ?? '').toLowerCase().includes('application/json')) return text;
-  try {
-    return JSON.parse(text) as unknown;
-  } catch {
-    return text;
-  }
-}
 
 /** One call of the app's own through `send_http_request`, never logged. */
 export function sendThroughBackend(
@@ -89,7 +91,7 @@ function statusError(reply: HttpReply): HttpClientError {
 }
 
 export function createApiClient(config: ApiClientConfig): ApiClient {
-  function headersFor(body: string | null): Record<string, string> {
+  function headersFor(body: string | Blob | null): Record<string, string> {
     const headers: Record<string, string> = { Accept: DEFAULT_ACCEPT };
     // The browser leaves the content type out when nothing is sent.
     if (config.desktop || body !== null) headers['Content-Type'] = 'application/json';
@@ -101,8 +103,10 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
   const readBody = (status: number, contentType: string | undefined, text: string, options: CallOptions) =>
     options.ignoreSuccessBody && isSuccessStatus(status) ? null : readReplyBody(contentType, text);
 
-  async function sendDesktop(method: string, url: string, body: string | null, options: CallOptions): Promise<HttpReply> {
-    const info = await sendThroughBackend({ method, url, headers: headersFor(body), body }, config.useSystemProxy());
+  async function sendDesktop(method: string, url: string, body: string | Blob | null, options: CallOptions): Promise<HttpReply> {
+    // The bridge carries text only.
+    const text = body instanceof Blob ? await body.text() : body;
+    const info = await sendThroughBackend({ method, url, headers: headersFor(text), body: text }, config.useSystemProxy());
     return {
       status: info.status,
       statusText: info.statusText,
@@ -111,8 +115,15 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
     };
   }
 
-  async function sendBrowser(method: string, url: string, body: string | null, options: CallOptions): Promise<HttpReply> {
-    const raw = await sendBrowserRequest({ method, url, headers: headersFor(body), body });
+  async function sendBrowser(method: string, url: string, body: string | Blob | null, options: CallOptions): Promise<HttpReply> {
+    if (options.largeReply) return sendBrowserRequestOffThread({ method, url, headers: headersFor(body), body });
+    const raw = await sendBrowserRequest({
+      method,
+      url,
+      headers: headersFor(body),
+      body,
+      skipBody: options.ignoreSuccessBody ? isSuccessStatus : undefined,
+    });
     return {
       status: raw.status,
       statusText: raw.statusText,
@@ -123,7 +134,7 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
 
   async function call(method: string, path: string, payload?: unknown, options: CallOptions = {}): Promise<HttpReply> {
     const url = joinUrl(config.baseUrl, path);
-    const body = serializeBody(payload);
+    const body = payload instanceof Blob ? payload : serializeBody(payload);
     const reply = config.desktop ? await sendDesktop(method, url, body, options) : await sendBrowser(method, url, body, options);
     if (isSuccessStatus(reply.status)) return reply;
     if (reply.status === 401) config.onUnauthorized(path);
@@ -131,7 +142,7 @@ export function createApiClient(config: ApiClientConfig): ApiClient {
   }
 
   return {
-    get: (path) => call('GET', path),
+    get: (path, options) => call('GET', path, undefined, options),
     post: (path, body, options) => call('POST', path, body, options),
     patch: (path, body) => call('PATCH', path, body),
     delete: (path) => call('DELETE', path),

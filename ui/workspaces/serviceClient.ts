@@ -3,10 +3,10 @@
  * desktop road and the base URL are read then, not while modules load; a
  * caller (a test, another embedding) may put its own in place instead.
  */
-import { isDesktopApp } from '../platform';
+import { isDesktopApp, readReplyBody } from '../platform';
 import { isSuccessStatus } from '../responses';
 import { getAppSettings } from '../kit';
-import { createApiClient, readReplyBody, sendThroughBackend, type ApiClient } from './apiClient';
+import { createApiClient, sendThroughBackend, type ApiClient } from './apiClient';
 import { endpoints } from './endpoints';
 import { expireSession, readMemberToken } from './memberSession';
 

@@ -59,7 +59,7 @@ export async function fetchWorkspaces(): Promise<WorkspaceList> {
 
 /** The workspace's tree, or null when the reply holds none. */
 export async function fetchWorkspaceDetail(id: EntityId): Promise<Workspace | null> {
-  return normalizeWorkspace(await envelopeCall(get(`/workspaces/${id}`)));
+  return normalizeWorkspace(await envelopeCall(() => serviceClient().get(`/workspaces/${id}`, { largeReply: true })));
 }
 
 export async function fetchWorkspaceInvitations(id: EntityId): Promise<SentInvitation[]> {
@@ -95,9 +95,12 @@ export const deleteProject = (wsId: EntityId, projectId: EntityId) =>
   envelopeCall(del(`/workspace/${wsId}/projects/${projectId}`));
 export const exportProject = (wsId: EntityId, projectId: EntityId) =>
   dataOrBodyCall(get(`/workspace/${wsId}/projects/${projectId}/export`));
-/** Posts the collection's text; the reply's copy of the new project is not read, the tree is fetched anew. */
-export const importCollection = async (wsId: EntityId, collectionText: string): Promise<void> => {
-  await dataOrBodyCall(() => serviceClient().post(`/workspace/${wsId}/import`, collectionText, { ignoreSuccessBody: true }));
+/**
+ * Posts the collection document, given as a blob of its JSON text in UTF-8; the reply's
+ * copy of the new project is not read, the tree is fetched anew.
+ */
+export const importCollection = async (wsId: EntityId, collectionJson: Blob): Promise<void> => {
+  await dataOrBodyCall(() => serviceClient().post(`/workspace/${wsId}/import`, collectionJson, { ignoreSuccessBody: true }));
 };
 
 // Folders

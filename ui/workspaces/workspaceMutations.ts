@@ -59,7 +59,7 @@ export function useExportProject(wsId: EntityId | null | undefined) {
 export function useImportCollection(wsId: EntityId | null | undefined) {
   const cache = useQueryClient();
   return useMutation({
-    mutationFn: async (collectionText: string) => api.importCollection(requireWorkspace(wsId), collectionText),
+    mutationFn: async (collectionJson: Blob) => api.importCollection(requireWorkspace(wsId), collectionJson),
     // The service announces the import before it replies, so a tree download under way now was started
     // by that announcement and already holds the new project: one download of it is enough.
     onSuccess: () => invalidateTree(cache, wsId, { cancelRefetch: false }),

@@ -39,6 +39,25 @@ describe('collection import', () => {
     await page.locator('.vq-tree-row', { hasText: 'Second API' }).waitFor();
   });
 
+  it('posts a chosen file with non-ASCII text and emoji byte for byte as the prepared document', async () => {
+    const { page } = fixture.session;
+    await openWorkspace();
+    const body = JSON.stringify({ note: 'Grüße — 你好 👋🏽', escaped: '\u2028 \\ "q"' });
+    const request = { method: 'POST', url: 'https://shop.test/naïve', body: { mode: 'raw', raw: body } };
+    const collection = { info: { name: 'Ünïcode 🚀 API' }, auth: COLLECTION.auth, item: [{ name: 'Café ☕', request }] };
+    const prepared = { ...collection, item: [{ name: 'Café ☕', request: { ...request, auth: COLLECTION.auth } }] };
+    await page.locator('.vq-workspace-toolbar').getByRole('button', { name: 'Import', exact: true }).click();
+    await page.getByTestId('import-file-input').setInputFiles({
+      name: 'unicode.json',
+      mimeType: 'application/json',
+      buffer: Buffer.from(JSON.stringify(collection, null, 2), 'utf8'),
+    });
+    await page.getByText('File ready to import').waitFor();
+    await page.locator('.mantine-Modal-body').getByRole('button', { name: 'Import', exact: true }).click();
+    await page.locator('.vq-tree-row', { hasText: 'Ünïcode 🚀 API' }).waitFor();
+    expect(await lastImport()).toBe(JSON.stringify(prepared));
+  });
+
   it('shows the service\'s own refusal of a list, an OpenAPI document and a v1 collection, and imports nothing', async () => {
     const { page } = fixture.session;
     await openWorkspace();

@@ -59,6 +59,13 @@ describe('desktop road', () => {
     expect(error.response?.data).toEqual({ status: false, message: 'Not a collection.' });
   });
 
+  it('sends a body given as a blob of UTF-8 JSON as its text', async () => {
+    const bridge = installFakeBridge(() => responseInfo(200, '{}'));
+    const text = '{"name":"Grüße 👋🏽 你好"}';
+    await createApiClient(config()).post('/import', new Blob([text]));
+    expect(bridge.calls[0]!.args.body).toBe(text);
+  });
+
   it('adds no Authorization header without a token', async () => {
     const bridge = installFakeBridge(() => responseInfo(200, '{}'));
     await createApiClient(config({ readToken: () => null })).get('/x');
@@ -96,6 +103,18 @@ describe('browser road against the stand-in service', () => {
     const reply = await client.get('/userInfo');
     expect(reply.status).toBe(200);
     expect(reply.data).toMatchObject({ status: true, data: { mobile: '09120000010' } });
+  });
+
+  it('with ignoreSuccessBody drops a large successful reply unread, and the service serves on', async () => {
+    const { token, member } = service.createSession('09120000011');
+    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id;
+    const client = createApiClient(config({ desktop: false, baseUrl: service.apiBaseUrl, readToken: () => token }));
+    const text = JSON.stringify({ info: { name: 'Big' }, item: [{ name: 'x', request: { url: 'https://a.test', body: { mode: 'raw', raw: 'y'.repeat(4_000_000) } } }] });
+    const reply = await client.post(`/workspace/${workspaceId}/import`, text, { ignoreSuccessBody: true });
+    expect(reply).toMatchObject({ status: 200, data: null });
+    const posted = (await (await fetch(`${service.origin}/__control/last-import`)).json()) as { text: string };
+    expect(posted.text).toBe(text);
+    await expect(client.get('/userInfo')).resolves.toMatchObject({ status: 200 });
   });
 
   it('reports a 401 path and fails with the reply', async () => {

@@ -70,6 +70,20 @@ describe('ImportCollectionDialog', () => {
     expect(screen.getByText('c.JSON')).toBeInTheDocument();
   });
 
+  it('keeps Import off for a chosen file of blanks, and shows a chosen file\'s text when switched to pasting', async () => {
+    renderDialog();
+    const input = screen.getByTestId('import-file-input');
+    const importButton = () => screen.getByText('Import', { selector: 'button *' }).closest('button')!;
+    fireEvent.change(input, { target: { files: [new File([' \n\t '], 'blank.json')] } });
+    await waitFor(() => expect(errorBox()).toHaveTextContent('Paste or upload a JSON collection first.'));
+    expect(importButton()).toBeDisabled();
+    fireEvent.change(input, { target: { files: [new File(['{"info":{"name":"Grüße 👋"}}'], 'real.json')] } });
+    await waitFor(() => expect(errorBox()).toBeNull());
+    await waitFor(() => expect(importButton()).toBeEnabled());
+    fireEvent.click(screen.getByText('Paste JSON'));
+    await waitFor(() => expect(screen.getByLabelText('Collection JSON')).toHaveValue('{"info":{"name":"Grüße 👋"}}'));
+  });
+
   it('on the desktop, a non-JSON drop on the window keeps the loaded file; a .json drop loads it', async () => {
     let listeners = 0;
     const bridge = installFakeBridge(({ cmd, args }) => {

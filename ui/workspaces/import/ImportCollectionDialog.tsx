@@ -6,7 +6,7 @@ import { formatApiError } from '../apiEnvelope';
 import type { EntityId } from '../records';
 import { useImportCollection } from '../workspaceMutations';
 import { IMPORT_TEXTS as T, droppedFileName, fileSizeLabel, isJsonFileName } from './importTexts';
-import { forgetPreparedCollection, prepareCollectionBody } from './collectionPreparer';
+import { CollectionError, forgetPreparedCollection, prepareCollectionBody, type CollectionSource } from './collectionPreparer';
 import { useWindowFileDrop } from './useWindowFileDrop';
 import './importDialog.css';
 
@@ -19,17 +19,23 @@ export interface ImportCollectionDialogProps {
 
 type Mode = 'file' | 'paste';
 /** What the dialog is waiting for, shown beside a spinner. */
-type Busy = 'reading' | 'checking' | 'preparing' | null;
+type Busy = 'reading' | 'checking' | 'preparing' | 'sending' | null;
 
 interface Content {
-  text: string;
+  /**
+   * The collection: text, or a chosen file whose text the page's thread
+   * reads only when it is shown for pasting.
+   */
+  source: CollectionSource;
+  /** A chosen file that turned out to hold no text but blanks. */
+  blankFile: boolean;
   fileName: string | null;
   sizeLabel: string | null;
   error: string | null;
   mode: Mode;
 }
 
-const EMPTY: Content = { text: '', fileName: null, sizeLabel: null, error: null, mode: 'file' };
+const EMPTY: Content = { source: '', blankFile: false, fileName: null, sizeLabel: null, error: null, mode: 'file' };
 
 /** Brings a collection document into the workspace: from a file, a drop or pasted text. */
 export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onClose }: ImportCollectionDialogProps) {
@@ -41,7 +47,7 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
   const generationRef = useRef(0);
   const importCollection = useImportCollection(workspaceId);
   // Preparing the document at submit already counts as importing.
-  const importing = importCollection.isPending || busy === 'preparing';
+  const importing = busy === 'preparing' || busy === 'sending';
 
   const reset = () => {
     generationRef.current += 1;
@@ -52,20 +58,49 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
     if (fileInputRef.current) fileInputRef.current.value = '';
   };
 
-  // The text is checked off the page's thread; its error, if any, shows when the check ends.
-  const load = (text: string, fileName: string | null, size: number | null, generation: number) => {
-    setContent((current) => ({ ...current, text, fileName, sizeLabel: size === null ? null : fileSizeLabel(size), error: null }));
+  // The collection is checked off the page's thread; its error, if any, shows when the check ends.
+  const load = (source: CollectionSource, fileName: string | null, size: number | null, generation: number) => {
+    const sizeLabel = size === null ? null : fileSizeLabel(size);
+    setContent((current) => ({ ...current, source, blankFile: false, fileName, sizeLabel, error: null }));
     setBusy('checking');
-    prepareCollectionBody(text).then(
+    // An import pressed meanwhile owns the busy state from then on.
+    const checked = () => setBusy((current) => (current === 'checking' ? null : current));
+    prepareCollectionBody(source).then(
       () => {
-        if (generation === generationRef.current) setBusy(null);
+        if (generation === generationRef.current) checked();
       },
       (error: unknown) => {
         if (generation !== generationRef.current) return;
-        setBusy(null);
-        setContent((current) => (current.text === text ? { ...current, error: formatApiError(error) } : current));
+        checked();
+        const blankFile = typeof source !== 'string' && error instanceof CollectionError && error.blank;
+        setContent((current) => (current.source === source ? { ...current, blankFile, error: formatApiError(error) } : current));
       },
     );
+  };
+
+  // Pasting shows the text, so a chosen file is read for it now.
+  const showForPasting = (source: CollectionSource) => {
+    if (typeof source === 'string') return;
+    const generation = generationRef.current;
+    setBusy('reading');
+    const read = () => setBusy((current) => (current === 'reading' ? null : current));
+    source.text().then(
+      (text) => {
+        if (generation !== generationRef.current) return;
+        read();
+        setContent((current) => (current.source === source ? { ...current, source: text } : current));
+      },
+      (error: unknown) => {
+        if (generation !== generationRef.current) return;
+        read();
+        showErrorToast(formatApiError(error));
+      },
+    );
+  };
+
+  const switchMode = (mode: Mode) => {
+    setContent((current) => ({ ...current, mode }));
+    if (mode === 'paste') showForPasting(content.source);
   };
 
   const readInto = (read: Promise<string>, fileName: string, size: number | null, failure?: string) => {
@@ -89,7 +124,7 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
       showErrorToast(T.chooseJson);
       return;
     }
-    readInto(file.text(), file.name, file.size);
+    load(file, file.name, file.size, generationRef.current);
   };
 
   useWindowFileDrop(isOpen, (event: DragDropEvent) => {
@@ -121,9 +156,13 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
     const generation = generationRef.current;
     setBusy('preparing');
     try {
-      const body = await prepareCollectionBody(content.text);
+      const body = await prepareCollectionBody(content.source);
       if (generation !== generationRef.current) return;
+      setBusy('sending');
       await importCollection.mutateAsync(body);
+      // The refreshed tree is drawn first, in a task of its own: closing the
+      // dialog in the same task would make one long block of the two.
+      await new Promise((resolve) => setTimeout(resolve, 0));
     } catch (error) {
       setBusy(null);
       const message = formatApiError(error);
@@ -143,7 +182,8 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
   };
 
   const zoneState = dragOver ? 'drag' : content.fileName !== null ? 'loaded' : 'idle';
-  const canImport = workspaceId !== null && workspaceId !== undefined && content.text.trim() !== '' && !importing;
+  const hasText = typeof content.source === 'string' ? content.source.trim() !== '' : !content.blankFile;
+  const canImport = workspaceId !== null && workspaceId !== undefined && hasText && !importing;
 
   return (
     <Modal
@@ -176,7 +216,7 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
         <SegmentedControl
           fullWidth
           value={content.mode}
-          onChange={(mode) => setContent((current) => ({ ...current, mode: mode as Mode }))}
+          onChange={(mode) => switchMode(mode as Mode)}
           data={[
             { value: 'file', label: T.uploadMode },
             { value: 'paste', label: T.pasteMode },
@@ -232,21 +272,22 @@ export function ImportCollectionDialog({ isOpen, workspaceId, workspaceName, onC
             maxRows={16}
             classNames={{ input: 'vq-import-paste' }}
             placeholder={T.pastePlaceholder}
-            value={content.text}
+            value={typeof content.source === 'string' ? content.source : ''}
+            readOnly={typeof content.source !== 'string'}
             onChange={(event) => {
               const text = event.currentTarget.value;
-              setContent((current) => ({ ...current, text, error: null }));
+              setContent((current) => ({ ...current, source: text, blankFile: false, error: null }));
             }}
           />
         )}
         <Text size="xs" c="dimmed">
           Supports <em>Zadarev v2.1</em> collections. OpenAPI and Insomnia formats are not supported.
         </Text>
-        {(busy !== null || importCollection.isPending) && (
+        {busy !== null && (
           <Group gap="xs" role="status" className="vq-import-busy">
             <Loader size="xs" />
             <Text size="xs" c="dimmed">
-              {importCollection.isPending ? T.sending : T[busy ?? 'checking']}
+              {T[busy]}
             </Text>
           </Group>
         )}

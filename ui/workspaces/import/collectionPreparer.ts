@@ -1,8 +1,21 @@
 import { collectionBodyOf } from './collectionBody';
-import type { CollectionWorkerReply, CollectionWorkerRequest } from './collectionWorker';
+import type { CollectionSource, CollectionWorkerReply, CollectionWorkerRequest } from './collectionWorker';
+
+export type { CollectionSource } from './collectionWorker';
+
+/** Why a collection cannot be posted; `blank` when there was no text at all. */
+export class CollectionError extends Error {
+  constructor(
+    message: string,
+    readonly blank: boolean,
+  ) {
+    super(message);
+    this.name = 'CollectionError';
+  }
+}
 
 interface Pending {
-  resolve: (body: string) => void;
+  resolve: (body: Blob) => void;
   reject: (error: Error) => void;
 }
 
@@ -26,7 +39,7 @@ function collectionWorker(): Worker {
     if (!entry) return;
     pending.delete(reply.id);
     if (reply.ok) entry.resolve(reply.body);
-    else entry.reject(new Error(reply.message));
+    else entry.reject(new CollectionError(reply.message, reply.blank));
   };
   started.onerror = (event) => {
     event.preventDefault();
@@ -38,30 +51,36 @@ function collectionWorker(): Worker {
   return started;
 }
 
-function prepareInWorker(text: string): Promise<string> {
-  return new Promise<string>((resolve, reject) => {
+function prepareInWorker(source: CollectionSource): Promise<Blob> {
+  return new Promise<Blob>((resolve, reject) => {
     const id = nextId++;
     pending.set(id, { resolve, reject });
-    collectionWorker().postMessage({ id, text } satisfies CollectionWorkerRequest);
+    collectionWorker().postMessage({ id, source } satisfies CollectionWorkerRequest);
   });
 }
 
-// The text last prepared and its outcome: loading a file prepares it, and the
-// import that follows posts that very result instead of reading it again.
-let last: { text: string; body: Promise<string> } | null = null;
+async function prepareHere(source: CollectionSource): Promise<Blob> {
+  const text = typeof source === 'string' ? source : await source.text();
+  try {
+    return new Blob([collectionBodyOf(text)], { type: 'application/json' });
+  } catch (error) {
+    throw new CollectionError(error instanceof Error ? error.message : String(error), text.trim() === '');
+  }
+}
+
+// The source last prepared and its outcome: loading a file prepares it, and
+// the import that follows posts that very result instead of reading it again.
+let last: { source: CollectionSource; body: Promise<Blob> } | null = null;
 
 /**
- * The body to post for a collection text (see `collectionBodyOf`), prepared
- * off the page's thread where there are workers. Rejects with the reading or
- * checking error.
+ * The body to post for a collection (see `collectionBodyOf`) as a blob of UTF-8,
+ * prepared off the page's thread where there are workers. Rejects with a
+ * `CollectionError` carrying the reading or checking error.
  */
-export function prepareCollectionBody(text: string): Promise<string> {
-  if (last?.text === text) return last.body;
-  const body =
-    typeof Worker === 'undefined'
-      ? new Promise<string>((resolve) => resolve(collectionBodyOf(text)))
-      : prepareInWorker(text);
-  last = { text, body };
+export function prepareCollectionBody(source: CollectionSource): Promise<Blob> {
+  if (last?.source === source) return last.body;
+  const body = typeof Worker === 'undefined' ? prepareHere(source) : prepareInWorker(source);
+  last = { source, body };
   return body;
 }
 
