@@ -16,7 +16,7 @@ const runs = Number(process.argv[3] ?? 5);
 const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false }, appType: 'custom', logLevel: 'error' });
 const { buildDocsHtml } = await vite.ssrLoadModule('/ui/workspaces/docs/buildDocsHtml.ts');
 const { docsDefaultConfig } = await vite.ssrLoadModule('/ui/workspaces/docs/docsConfig.ts');
-const { normalizeProject } = await vite.ssrLoadModule('/ui/workspaces/records.ts');
+const { normalizeProject } = await vite.ssrLoadModule('/ui/workspaces/service/records.ts');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

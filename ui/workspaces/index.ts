@@ -1,7 +1,7 @@
 // What other subsystems may use of workspaces, account and collaboration.
 
 // Endpoint settings
-export { endpoints, type Endpoints } from './endpoints';
+export { endpoints, type Endpoints } from './service/endpoints';
 
 // Service client, envelope and error text
 export {
@@ -11,10 +11,10 @@ export {
   backendFetch,
   type BackendFetchRequest,
   type BackendFetchResult,
-} from './serviceClient';
-export type { ApiClient } from './apiClient';
+} from './service/serviceClient';
+export type { ApiClient } from './service/apiClient';
 export { HttpClientError, type HttpReply } from '../platform';
-export { ApiError, envelopeCall, dataOrBodyCall, formatApiError, readEnvelope, type ApiEnvelope } from './apiEnvelope';
+export { ApiError, envelopeCall, dataOrBodyCall, formatApiError, readEnvelope, type ApiEnvelope } from './service/apiEnvelope';
 export { isDesktopApp } from '../platform';
 
 // Member session and sign-in
@@ -29,17 +29,17 @@ export {
   resetSessionExpiry,
   setRealtimeTeardown,
   type ExpireSessionOptions,
-} from './memberSession';
-export { useSessionExpiredStore, isSessionExpiredOpen } from './sessionExpiredStore';
-export { sendSignInCode, verifySignInCode, type SignInResult } from './signIn';
-export { fetchMemberProfile, type MemberProfile } from './memberProfile';
-export { SignInPage } from './SignInPage';
-export { SessionExpiredModal } from './SessionExpiredModal';
-export { ReferralPage } from './ReferralPage';
-export * from './referral';
+} from './service/memberSession';
+export { useSessionExpiredStore, isSessionExpiredOpen } from './service/sessionExpiredStore';
+export { sendSignInCode, verifySignInCode, type SignInResult } from './service/signIn';
+export { fetchMemberProfile, type MemberProfile } from './service/memberProfile';
+export { SignInPage } from './account/SignInPage';
+export { SessionExpiredModal } from './account/SessionExpiredModal';
+export { ReferralPage } from './account/ReferralPage';
+export * from './service/referral';
 
 // Records, queries and mutations
-export { queryClient } from './queryClient';
+export { queryClient } from './service/queryClient';
 export {
   normalizeWorkspace,
   normalizeProject,
@@ -59,7 +59,7 @@ export {
   type Workspace,
   type WorkspaceSummary,
   type WorkspaceList,
-} from './records';
+} from './service/records';
 export {
   fetchWorkspaceDetail,
   fetchExample,
@@ -68,24 +68,24 @@ export {
   type ReceivedInvitation,
   type ReferralSubmission,
   type AppVersionEntry,
-} from './workspaceApi';
-export * from './queries';
-export * from './workspaceMutations';
-export * from './folderMutations';
-export { useCreateRequest, useUpdateRequest, useDeleteRequest, useDuplicateRequest } from './requestMutations';
-export * from './exampleMutations';
-export * from './accountMutations';
+} from './service/workspaceApi';
+export * from './service/queries';
+export * from './mutations/workspaceMutations';
+export * from './mutations/folderMutations';
+export { useCreateRequest, useUpdateRequest, useDeleteRequest, useDuplicateRequest } from './mutations/requestMutations';
+export * from './mutations/exampleMutations';
+export * from './mutations/accountMutations';
 
 // Tree lookups, readers and patchers
-export * from './treeLookups';
-export { unwrapPayload, extractEntityRecord, extractRecordId } from './entityRecords';
-export * from './treePatchers';
-export { mergeExample, resolveActiveExample } from './exampleMerge';
-export { readFolderEntries, applyFolderMove, type FolderEntry, type PayloadMeta } from './folderMoves';
+export * from './tree/model/treeLookups';
+export { unwrapPayload, extractEntityRecord, extractRecordId } from './service/entityRecords';
+export * from './tree/model/treePatchers';
+export { mergeExample, resolveActiveExample } from './tree/model/exampleMerge';
+export { readFolderEntries, applyFolderMove, type FolderEntry, type PayloadMeta } from './tree/model/folderMoves';
 
 // Active workspace and page data
-export { useActiveWorkspace, type MergedWorkspace } from './useActiveWorkspace';
-export { useWorkspacePageData, type WorkspacePageData } from './useWorkspacePageData';
+export { useActiveWorkspace, type MergedWorkspace } from './page/useActiveWorkspace';
+export { useWorkspacePageData, type WorkspacePageData } from './page/useWorkspacePageData';
 
 // Tree: reorder controller and its registry, clipboard, search, colours
 export { registerReorderControl, cancelPendingReorder, isReorderPending, type ReorderControl } from './tree/reorderRegistry';

@@ -9,7 +9,7 @@ import type { ListState } from './homeGateState';
 import { renderAtRoute } from '../../kit/testing/renderAtRoute';
 
 const list = vi.hoisted(() => ({ state: {} as Record<string, unknown>, refetch: vi.fn() }));
-vi.mock('../../workspaces/queries', () => ({
+vi.mock('../../workspaces/service/queries', () => ({
   useWorkspaces: () => ({ ...list.state, refetch: list.refetch }),
   useMemberInfo: () => ({ data: undefined, isError: false }),
 }));

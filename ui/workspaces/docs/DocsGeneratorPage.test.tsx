@@ -4,9 +4,9 @@ import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { saveHtmlFile, type SaveResult } from '../../kit';
 import { renderAtRoute } from '../../kit/testing/renderAtRoute';
-import { sampleTree } from '../__tests__/fixtures';
-import { MEMBER_SESSION_KEY } from '../memberSession';
-import { serviceQueries } from '../queries';
+import { sampleTree } from '../testing/fixtures';
+import { MEMBER_SESSION_KEY } from '../service/memberSession';
+import { serviceQueries } from '../service/queries';
 import { DocsGeneratorPage } from './DocsGeneratorPage';
 
 vi.mock('../../kit', async (importOriginal) => ({ ...(await importOriginal<typeof import('../../kit')>()), saveHtmlFile: vi.fn() }));

@@ -1,6 +1,6 @@
 import { Button } from '@mantine/core';
 import { CheckCircleIcon } from '../../kit';
-import type { Project } from '../records';
+import type { Project } from '../service/records';
 import { accentOrDefault, type DocsConfig } from './docsConfig';
 import { DocsLogo } from './DocsLogo';
 import { projectStats } from './projectStats';

@@ -1,4 +1,4 @@
-import type { Project } from '../records';
+import type { Project } from '../service/records';
 import { accentOrDefault, fileStem, type DocsConfig } from './docsConfig';
 import { DocsLogo } from './DocsLogo';
 import { projectRequests, projectStats } from './projectStats';

@@ -1,6 +1,6 @@
 import { Loader } from '@mantine/core';
 import { StrokeIcon } from '../../kit';
-import type { Project, Workspace } from '../records';
+import type { Project, Workspace } from '../service/records';
 import { projectAccentColor } from '../tree/projectColor';
 import { countLabel, projectStats } from './projectStats';
 

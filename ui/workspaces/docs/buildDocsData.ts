@@ -1,5 +1,5 @@
 import { fromStoredResponse } from '../../requests';
-import type { Project } from '../records';
+import type { Project } from '../service/records';
 import type { DocsConfig } from './docsConfig';
 import { flattenDocsEndpoints, type DocsSourceEndpoint } from './flattenDocsEndpoints';
 

@@ -1,4 +1,4 @@
-import type { Project } from '../records';
+import type { Project } from '../service/records';
 import { buildDocsData } from './buildDocsData';
 import { accentOrDefault, imageDataUrlOrEmpty, type DocsConfig } from './docsConfig';
 import { lightenColor } from './lightenColor';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalizeProject } from '../records';
+import { normalizeProject } from '../service/records';
 import { buildDocsData, joinBaseUrl } from './buildDocsData';
 import { accentOrDefault, docsDefaultConfig, docsFileName, imageDataUrlOrEmpty, type DocsConfig } from './docsConfig';
 import { flattenDocsEndpoints } from './flattenDocsEndpoints';

@@ -1,4 +1,4 @@
-import type { Folder, RequestRecord } from '../records';
+import type { Folder, RequestRecord } from '../service/records';
 
 /** A documented row of a request's parameters or headers. */
 export interface DocsRow {

@@ -1,4 +1,4 @@
-import type { Folder, Project, RequestRecord } from '../records';
+import type { Folder, Project, RequestRecord } from '../service/records';
 
 function eachFolder(folders: readonly Folder[], visit: (folder: Folder) => void): void {
   for (const folder of folders) {

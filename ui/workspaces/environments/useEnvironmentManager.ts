@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { sameId, type EntityId, type EnvironmentVariable, type Project, type Workspace } from '../records';
+import { sameId, type EntityId, type EnvironmentVariable, type Project, type Workspace } from '../service/records';
 import {
   isVariableEnabled,
   readDisabledEnvironments,

@@ -1,9 +1,9 @@
 import { useMemo } from 'react';
 import type { EnvironmentVariableService } from '../../requests';
-import { useCreateEnvironmentVariable, useDeleteEnvironmentVariable, useUpdateEnvironmentVariable } from '../accountMutations';
-import { formatApiError } from '../apiEnvelope';
-import { extractRecordId } from '../entityRecords';
-import type { EntityId } from '../records';
+import { useCreateEnvironmentVariable, useDeleteEnvironmentVariable, useUpdateEnvironmentVariable } from '../mutations/accountMutations';
+import { formatApiError } from '../service/apiEnvelope';
+import { extractRecordId } from '../service/entityRecords';
+import type { EntityId } from '../service/records';
 
 /**
  * The variable calls the request editors make, bound to the active workspace

@@ -2,9 +2,9 @@ import { Badge, Button, Code, Group, Loader, Modal, SegmentedControl, Stack, Tex
 import { useRef, useState, type ChangeEvent, type DragEvent } from 'react';
 import { showErrorToast, showSuccessToast } from '../../kit';
 import { fs, type DragDropEvent } from '../../platform';
-import { formatApiError } from '../apiEnvelope';
-import type { EntityId } from '../records';
-import { useImportCollection } from '../workspaceMutations';
+import { formatApiError } from '../service/apiEnvelope';
+import type { EntityId } from '../service/records';
+import { useImportCollection } from '../mutations/workspaceMutations';
 import { IMPORT_TEXTS as T, droppedFileName, fileSizeLabel, isJsonFileName } from './importTexts';
 import { CollectionError, forgetPreparedCollection, prepareCollectionBody, type CollectionSource } from './collectionPreparer';
 import { useWindowFileDrop } from './useWindowFileDrop';

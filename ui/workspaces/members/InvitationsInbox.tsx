@@ -2,10 +2,10 @@ import { ActionIcon, Badge, Button, Indicator, Loader, Popover } from '@mantine/
 import { useQueryClient } from '@tanstack/react-query';
 import { useCallback } from 'react';
 import { showErrorToast, showSuccessToast } from '../../kit';
-import { useAnswerInvitation } from '../accountMutations';
-import { formatApiError } from '../apiEnvelope';
-import { serviceQueries, useMyInvitations } from '../queries';
-import type { ReceivedInvitation } from '../workspaceApi';
+import { useAnswerInvitation } from '../mutations/accountMutations';
+import { formatApiError } from '../service/apiEnvelope';
+import { serviceQueries, useMyInvitations } from '../service/queries';
+import type { ReceivedInvitation } from '../service/workspaceApi';
 import { formatShortDateTime } from './formatShortDateTime';
 import { BellIcon, RefreshIcon } from './memberIcons';
 import { useRefreshCooldown } from './refreshCooldown';

@@ -1,10 +1,10 @@
 import { ActionIcon, Badge, Button, Loader, Modal, TextInput, Tooltip } from '@mantine/core';
 import { useState } from 'react';
 import { ConfirmDialog, showErrorToast, showSuccessToast } from '../../kit';
-import { useDeleteInvitation, useInviteMember } from '../accountMutations';
-import { formatApiError } from '../apiEnvelope';
-import type { EntityId } from '../records';
-import type { SentInvitation } from '../workspaceApi';
+import { useDeleteInvitation, useInviteMember } from '../mutations/accountMutations';
+import { formatApiError } from '../service/apiEnvelope';
+import type { EntityId } from '../service/records';
+import type { SentInvitation } from '../service/workspaceApi';
 import { formatShortDateTime } from './formatShortDateTime';
 import { CloseIcon, PhoneIcon, TrashIcon, UserPlusIcon } from './memberIcons';
 import './members.css';

@@ -2,11 +2,11 @@ import { ActionIcon, Divider, Popover, Skeleton, UnstyledButton } from '@mantine
 import { useQueryClient } from '@tanstack/react-query';
 import { useEffect, useState } from 'react';
 import { ConfirmDialog, NamePromptDialog, showErrorToast, showSuccessToast } from '../../kit';
-import { formatApiError } from '../apiEnvelope';
-import { serviceQueries } from '../queries';
-import { sameId, toNumber } from '../records';
-import { useActiveWorkspace, type MergedWorkspace } from '../useActiveWorkspace';
-import { useCreateWorkspace, useDeleteWorkspace, useUpdateWorkspace } from '../workspaceMutations';
+import { formatApiError } from '../service/apiEnvelope';
+import { serviceQueries } from '../service/queries';
+import { sameId, toNumber } from '../service/records';
+import { useActiveWorkspace, type MergedWorkspace } from '../page/useActiveWorkspace';
+import { useCreateWorkspace, useDeleteWorkspace, useUpdateWorkspace } from '../mutations/workspaceMutations';
 import { CheckIcon, ChevronsIcon, PencilIcon, PlusIcon, TrashIcon } from './memberIcons';
 import { workspaceInitials } from './workspaceInitials';
 import './members.css';

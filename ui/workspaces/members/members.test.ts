@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { MergedWorkspace } from '../useActiveWorkspace';
+import type { MergedWorkspace } from '../page/useActiveWorkspace';
 import { pendingCount } from './InvitationsInbox';
 import { useRefreshCooldown } from './refreshCooldown';
 import { deleteFallback } from './WorkspaceSwitcher';

@@ -1,6 +1,6 @@
 import { Button } from '@mantine/core';
 import { methodClassName } from '../../requests';
-import { nameText, type EntityId, type Folder } from '../records';
+import { nameText, type EntityId, type Folder } from '../service/records';
 import { FolderIcon, PlusIcon } from '../tree/treeIcons';
 import { folderLine, methodLabel } from './overviewModel';
 import './overviews.css';

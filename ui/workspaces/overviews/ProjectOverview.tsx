@@ -1,5 +1,5 @@
 import { Button } from '@mantine/core';
-import { nameText, type EntityId, type Project } from '../records';
+import { nameText, type EntityId, type Project } from '../service/records';
 import { FolderIcon, PlusIcon, ProjectIcon } from '../tree/treeIcons';
 import { countText, folderLine, projectAccentColor } from './overviewModel';
 import './overviews.css';

@@ -1,7 +1,7 @@
 import { Button } from '@mantine/core';
 import { useMemo } from 'react';
 import { methodClassName } from '../../requests';
-import { nameText, type EntityId, type Workspace } from '../records';
+import { nameText, type EntityId, type Workspace } from '../service/records';
 import { FolderIcon, PlusIcon, ProjectIcon, RequestsIcon, VariablesIcon, WorkspaceIcon } from '../tree/treeIcons';
 import { flattenWorkspaceRequests, methodLabel, projectAccentColor, projectRequestCount, workspaceCounts } from './overviewModel';
 import './overviews.css';

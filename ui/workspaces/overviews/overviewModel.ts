@@ -1,5 +1,5 @@
 /** What the overview panels count and list, read from the cached tree. */
-import { nameText, type EntityId, type Folder, type Project, type RequestRecord, type Workspace } from '../records';
+import { nameText, type EntityId, type Folder, type Project, type RequestRecord, type Workspace } from '../service/records';
 import { ACCENT_FALLBACK, projectAccentColor, safeProjectColor } from '../tree/projectColor';
 
 export interface WorkspaceRequestEntry {

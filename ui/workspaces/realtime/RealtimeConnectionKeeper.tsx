@@ -1,4 +1,4 @@
-import { useActiveWorkspace } from '../useActiveWorkspace';
+import { useActiveWorkspace } from '../page/useActiveWorkspace';
 import { useRealtimeConnectionKeeper } from './useRealtimeConnectionKeeper';
 
 /** Mounted once for the whole app; keeps the realtime connection and renders nothing. */

@@ -1,8 +1,8 @@
 import { QueryClient } from '@tanstack/react-query';
 import { describe, expect, it } from 'vitest';
-import { sampleTree } from '../__tests__/fixtures';
-import { serviceQueries } from '../queries';
-import { findRequestWithFolder } from '../treeLookups';
+import { sampleTree } from '../testing/fixtures';
+import { serviceQueries } from '../service/queries';
+import { findRequestWithFolder } from '../tree/model/treeLookups';
 import { WORKSPACE_EVENTS } from './realtimeEventDispatcher';
 import { WorkspaceChannelSync, type ChannelClient, type RealtimeChannel } from './WorkspaceChannelSync';
 

@@ -7,7 +7,7 @@
  * so a burst leaves the page responsive and ends in one render.
  */
 import type { QueryClient } from '@tanstack/react-query';
-import { serviceQueries } from '../queries';
+import { serviceQueries } from '../service/queries';
 import { preparePayload } from './payloadReaders';
 import { bareEventName, dispatchRealtimeEvent, WORKSPACE_EVENTS } from './realtimeEventDispatcher';
 

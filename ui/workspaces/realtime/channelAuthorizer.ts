@@ -5,9 +5,9 @@
  */
 import { isDesktopApp } from '../../platform';
 import { isSuccessStatus } from '../../responses';
-import { expireSession, readMemberToken } from '../memberSession';
-import { backendFetch } from '../serviceClient';
-import { isSessionExpiredOpen } from '../sessionExpiredStore';
+import { expireSession, readMemberToken } from '../service/memberSession';
+import { backendFetch } from '../service/serviceClient';
+import { isSessionExpiredOpen } from '../service/sessionExpiredStore';
 
 export interface ChannelAuthorization {
   auth: string;

@@ -3,10 +3,10 @@
  * the record sits under its kind's name, under `data`, `model` or `item`,
  * or is the payload itself, and wrappers (`original` among them) may nest.
  */
-import { isPlainObject } from '../apiEnvelope';
-import { unwrapPayload } from '../entityRecords';
-import type { PayloadMeta } from '../folderMoves';
-import { toNumber } from '../records';
+import { isPlainObject } from '../service/apiEnvelope';
+import { unwrapPayload } from '../service/entityRecords';
+import type { PayloadMeta } from '../tree/model/folderMoves';
+import { toNumber } from '../service/records';
 
 type RawRecord = Record<string, unknown>;
 

@@ -7,9 +7,9 @@
  * triggers produce one new client.
  */
 import Pusher from 'pusher-js';
-import { endpoints, type Endpoints } from '../endpoints';
-import { expireSession, isSignedIn, readMemberToken, setRealtimeTeardown } from '../memberSession';
-import { isSessionExpiredOpen } from '../sessionExpiredStore';
+import { endpoints, type Endpoints } from '../service/endpoints';
+import { expireSession, isSignedIn, readMemberToken, setRealtimeTeardown } from '../service/memberSession';
+import { isSessionExpiredOpen } from '../service/sessionExpiredStore';
 import { authorizeChannel } from './channelAuthorizer';
 import { currentClient, currentSocket, setCurrentClient } from './currentClient';
 import { attachHeartbeatMonitor, detachHeartbeatMonitor, resetHeartbeatRecord } from './heartbeat';

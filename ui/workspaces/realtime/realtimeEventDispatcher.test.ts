@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { subscribeExampleChanges, subscribeRequestChanges, type ExampleChangeNotice, type RequestChangeNotice } from '../../requests';
-import { cachedTree, cacheWithTree, sampleTree } from '../__tests__/fixtures';
-import { serviceQueries } from '../queries';
-import type { WorkspaceList } from '../records';
+import { cachedTree, cacheWithTree, sampleTree } from '../testing/fixtures';
+import { serviceQueries } from '../service/queries';
+import type { WorkspaceList } from '../service/records';
 import { registerReorderControl } from '../tree/reorderRegistry';
-import { findFolder, findFolderParent, findRequestWithFolder } from '../treeLookups';
+import { findFolder, findFolderParent, findRequestWithFolder } from '../tree/model/treeLookups';
 import { dispatchRealtimeEvent } from './realtimeEventDispatcher';
 
 function setup() {

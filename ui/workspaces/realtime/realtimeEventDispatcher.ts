@@ -6,10 +6,10 @@
  */
 import type { QueryClient } from '@tanstack/react-query';
 import { publishExampleChange, publishRequestChange } from '../../requests';
-import { mergeExample } from '../exampleMerge';
-import { applyFolderMove, readFolderEntries } from '../folderMoves';
-import { isPlainObject } from '../apiEnvelope';
-import { serviceQueries } from '../queries';
+import { mergeExample } from '../tree/model/exampleMerge';
+import { applyFolderMove, readFolderEntries } from '../tree/model/folderMoves';
+import { isPlainObject } from '../service/apiEnvelope';
+import { serviceQueries } from '../service/queries';
 import {
   nameText,
   normalizeExample,
@@ -21,9 +21,9 @@ import {
   type Workspace,
   type WorkspaceList,
   type WorkspaceSummary,
-} from '../records';
+} from '../service/records';
 import { cancelPendingReorder, isReorderPending } from '../tree/reorderRegistry';
-import { findRequestWithFolder } from '../treeLookups';
+import { findRequestWithFolder } from '../tree/model/treeLookups';
 import {
   applyRequestOrder,
   applyRequestUpdate,
@@ -39,7 +39,7 @@ import {
   upsertChildFolder,
   upsertRootFolder,
   moveCachedExample,
-} from '../treePatchers';
+} from '../tree/model/treePatchers';
 import { entityRecord, idFromRecordOrMeta, preparePayload, unwrapEntity, type EntityKind } from './payloadReaders';
 
 type RawRecord = Record<string, unknown>;

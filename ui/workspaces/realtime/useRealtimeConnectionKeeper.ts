@@ -8,9 +8,9 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef } from 'react';
 import { useLocation } from 'react-router';
-import { readMemberToken } from '../memberSession';
-import { serviceQueries } from '../queries';
-import { useSessionExpiredStore } from '../sessionExpiredStore';
+import { readMemberToken } from '../service/memberSession';
+import { serviceQueries } from '../service/queries';
+import { useSessionExpiredStore } from '../service/sessionExpiredStore';
 import { currentSocket } from './currentClient';
 import { connectRealtime, reconnectRealtime } from './realtimeConnection';
 import { isRealtimeDown, realtimeStatus, useRealtimeStatusStore, type RealtimeStatus } from './realtimeStatusStore';

@@ -5,8 +5,8 @@
  */
 import { useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef } from 'react';
-import { hasMemberSession } from '../memberSession';
-import { toNumber, type EntityId } from '../records';
+import { hasMemberSession } from '../service/memberSession';
+import { toNumber, type EntityId } from '../service/records';
 import { connectRealtime } from './realtimeConnection';
 import { useRealtimeStatusStore } from './realtimeStatusStore';
 import { WorkspaceChannelSync } from './WorkspaceChannelSync';

@@ -5,10 +5,10 @@ import { startVorqService, type VorqService } from '../../../tests/vorq-service/
 import { renderWithKit } from '../../kit/testing/renderWithKit';
 import { installFakeBridge, responseInfo } from '../../platform/testing/fakeBridge';
 import { DISABLED_ENVIRONMENTS_KEY } from '../environments/disabledEnvironments';
-import { serviceQueries } from '../queries';
-import { normalizeWorkspace, type Workspace } from '../records';
-import { createServiceClient, setServiceClient } from '../serviceClient';
-import * as api from '../workspaceApi';
+import { serviceQueries } from '../service/queries';
+import { normalizeWorkspace, type Workspace } from '../service/records';
+import { createServiceClient, setServiceClient } from '../service/serviceClient';
+import * as api from '../service/workspaceApi';
 import { AutoRequestRunner } from './AutoRequestRunner';
 import { historyKey } from './runHistory';
 

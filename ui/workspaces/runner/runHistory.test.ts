@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalizeWorkspace } from '../records';
+import { normalizeWorkspace } from '../service/records';
 import { historyKey, progressPercent, readHistory, rowsFromHistory, writeHistory, type AutoRequestResult } from './runHistory';
 import { projectTargets } from './runTargets';
 

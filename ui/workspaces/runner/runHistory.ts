@@ -3,7 +3,7 @@
  * project, per workspace, so reopening the dialog shows them again.
  */
 import { normalizeMethod } from '../../requests';
-import { nameText, type EntityId } from '../records';
+import { nameText, type EntityId } from '../service/records';
 import type { AutoRequestTarget } from './runTargets';
 
 export type RowStatus = 'idle' | 'running' | 'success' | 'error' | 'skipped';

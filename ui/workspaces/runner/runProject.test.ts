@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { OutgoingRequest, StoredResponseInfo } from '../../requests';
-import { normalizeRequest, normalizeWorkspace } from '../records';
+import { normalizeRequest, normalizeWorkspace } from '../service/records';
 import { exampleName, runProject, type RunServices } from './runProject';
 import { projectTargets } from './runTargets';
 import { installFakeBridge } from '../../platform/testing/fakeBridge';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalizeWorkspace } from '../records';
+import { normalizeWorkspace } from '../service/records';
 import { keepOrFirstProject, projectTargets } from './runTargets';
 
 const request = (id: number, order: number) => ({ id, order, name: `r${id}` });

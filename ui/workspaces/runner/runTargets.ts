@@ -1,4 +1,4 @@
-import { sameId, toNumber, type EntityId, type Folder, type RequestRecord, type Workspace } from '../records';
+import { sameId, toNumber, type EntityId, type Folder, type RequestRecord, type Workspace } from '../service/records';
 
 /** One request of a run, with where it sits in the tree. */
 export interface AutoRequestTarget {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalizeWorkspace } from '../records';
+import { normalizeWorkspace } from '../service/records';
 import { projectRunVariables } from './runVariables';
 
 const workspace = normalizeWorkspace({

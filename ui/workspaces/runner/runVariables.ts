@@ -1,6 +1,6 @@
 import type { Variable } from '../../requests';
 import { isVariableEnabled, type DisabledEnvironments } from '../environments/disabledEnvironments';
-import { sameId, type EntityId, type Workspace } from '../records';
+import { sameId, type EntityId, type Workspace } from '../service/records';
 
 /**
  * The variables a run of one project substitutes: that project's own, less

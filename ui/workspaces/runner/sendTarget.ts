@@ -13,7 +13,7 @@ import {
   type Variable,
 } from '../../requests';
 import { isDesktopApp } from '../../platform';
-import type { RequestRecord } from '../records';
+import type { RequestRecord } from '../service/records';
 
 export const RUN_MESSAGES = {
   missingUrl: 'Missing URL',

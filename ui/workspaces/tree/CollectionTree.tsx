@@ -8,8 +8,8 @@
 import { ActionIcon, Button, Tooltip } from '@mantine/core';
 import { useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { isEditableOrDialogTarget, useAppContextMenu } from '../../kit';
-import type { EntityId, Workspace } from '../records';
-import { treeItemKeyOf, type TreeActionTarget, type TreeSelection } from '../treeLookups';
+import type { EntityId, Workspace } from '../service/records';
+import { treeItemKeyOf, type TreeActionTarget, type TreeSelection } from './model/treeLookups';
 import './collectionTree.css';
 import { filterTree, isFiltering } from './filterTree';
 import { treeActionItems } from './treeActionItems';

@@ -1,6 +1,6 @@
 /** The pieces every tree row is made of. */
 import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from 'react';
-import type { TreeActionTarget } from '../treeLookups';
+import type { TreeActionTarget } from './model/treeLookups';
 import { useTreeRowServices, type DragPayload } from './treeContext';
 import { ChevronIcon, GripIcon, MoreIcon } from './treeIcons';
 

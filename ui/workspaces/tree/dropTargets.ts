@@ -2,8 +2,8 @@
  * Drop targets are marked in the DOM by `data-tree-drop` with a text key,
  * read back into a selection-shaped target while dragging.
  */
-import { toNumber, type EntityId } from '../records';
-import type { TreeSelection } from '../treeLookups';
+import { toNumber, type EntityId } from '../service/records';
+import type { TreeSelection } from './model/treeLookups';
 
 export type DropTarget = Extract<TreeSelection, { kind: 'project' | 'folder' | 'request' }>;
 

@@ -4,7 +4,7 @@
  * Branches that lose nothing keep their identity, so their rows are not
  * drawn again.
  */
-import { nameText, type Folder, type Project, type RequestRecord, type Workspace } from '../records';
+import { nameText, type Folder, type Project, type RequestRecord, type Workspace } from '../service/records';
 
 function contains(value: unknown, text: string): boolean {
   return nameText(value).toLowerCase().includes(text);

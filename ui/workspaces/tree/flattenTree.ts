@@ -3,7 +3,7 @@
  * The sidebar draws only the rows in view, so the cost of a change is the
  * cost of this walk (linear, no drawing) plus a screenful of rows.
  */
-import type { EntityId, ExampleRecord, Folder, Project, RequestRecord, Workspace } from '../records';
+import type { EntityId, ExampleRecord, Folder, Project, RequestRecord, Workspace } from '../service/records';
 import { projectAccentColor } from './projectColor';
 
 export type FlatRow =

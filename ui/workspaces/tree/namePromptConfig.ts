@@ -1,5 +1,5 @@
-import { nameText, type Workspace } from '../records';
-import { findRequestWithFolder } from '../treeLookups';
+import { nameText, type Workspace } from '../service/records';
+import { findRequestWithFolder } from './model/treeLookups';
 import type { NamePromptConfig, NamePromptTarget } from './treeActionTypes';
 
 /** The texts of the name prompt for a target. */

@@ -4,8 +4,8 @@
  * send puts back the order from before the first of those drags.
  */
 import type { QueryClient } from '@tanstack/react-query';
-import { toNumber, type EntityId } from '../records';
-import { applyRequestOrder } from '../treePatchers';
+import { toNumber, type EntityId } from '../service/records';
+import { applyRequestOrder } from './model/treePatchers';
 import type { ReorderControl } from './reorderRegistry';
 
 export const REORDER_SEND_DELAY_MS = 300;

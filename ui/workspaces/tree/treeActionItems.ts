@@ -1,6 +1,6 @@
 /** The tree's context-menu items by target type, in the order they are shown. */
 import { deleteKeyLabel, joinShortcutKeys, modifierKeyLabel, type ContextMenuItem } from '../../kit';
-import type { TreeActionTarget } from '../treeLookups';
+import type { TreeActionTarget } from './model/treeLookups';
 
 export type TreeActionKey =
   | 'new-project'

@@ -5,9 +5,9 @@
  */
 import type { QueryClient } from '@tanstack/react-query';
 import type { EditorRequest } from '../../requests';
-import type { EntityId, Workspace } from '../records';
-import type { TreeSelection } from '../treeLookups';
-import type { WorkspacePageData } from '../useWorkspacePageData';
+import type { EntityId, Workspace } from '../service/records';
+import type { TreeSelection } from './model/treeLookups';
+import type { WorkspacePageData } from '../page/useWorkspacePageData';
 
 /** An open tab as the tree actions see it. */
 export interface TreeTabRef {

@@ -7,11 +7,11 @@
  */
 import { showErrorToast, showSuccessToast, saveJsonFile } from '../../kit';
 import { fromServerRequest, newRequestTab, toExamplePayload, toServerRequest } from '../../requests';
-import { formatApiError } from '../apiEnvelope';
-import { extractRecordId } from '../entityRecords';
-import { invalidateTree } from '../mutationSupport';
-import { serviceQueries } from '../queries';
-import { nameText, sameId, toNumber, type EntityId, type Workspace } from '../records';
+import { formatApiError } from '../service/apiEnvelope';
+import { extractRecordId } from '../service/entityRecords';
+import { invalidateTree } from '../mutations/mutationSupport';
+import { serviceQueries } from '../service/queries';
+import { nameText, sameId, toNumber, type EntityId, type Workspace } from '../service/records';
 import {
   collectFolderContents,
   collectProjectContents,
@@ -27,8 +27,8 @@ import {
   type FolderParent,
   type TreeActionTarget,
   type TreeSelection,
-} from '../treeLookups';
-import { moveCachedExample, moveCachedFolder, moveCachedRequest } from '../treePatchers';
+} from './model/treeLookups';
+import { moveCachedExample, moveCachedFolder, moveCachedRequest } from './model/treePatchers';
 import { dispatchTreeRename } from './treeRenameEvent';
 import type { NamePromptTarget, TreeActionsInput, TreeTabPlace, TreeTabRef } from './treeActionTypes';
 import {

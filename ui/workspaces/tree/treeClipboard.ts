@@ -3,9 +3,9 @@
  * a reference to one copied request or folder, and the paste that asks the
  * service to duplicate it at a target.
  */
-import { extractRecordId } from '../entityRecords';
-import { nameText, sameId, type EntityId, type Folder, type Workspace } from '../records';
-import { findFolder, findFolderParent, findProjectIdOfFolder, type FolderParent } from '../treeLookups';
+import { extractRecordId } from '../service/entityRecords';
+import { nameText, sameId, type EntityId, type Folder, type Workspace } from '../service/records';
+import { findFolder, findFolderParent, findProjectIdOfFolder, type FolderParent } from './model/treeLookups';
 
 export type TreeClipboardEntry =
   | { kind: 'request'; sourceFolderId: EntityId; requestId: EntityId }

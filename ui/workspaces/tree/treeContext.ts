@@ -4,8 +4,8 @@
  * the drag start and the context menu.
  */
 import { createContext, useContext, type MouseEvent, type PointerEvent } from 'react';
-import type { EntityId } from '../records';
-import type { DeleteTarget, TreeActionTarget, TreeSelection } from '../treeLookups';
+import type { EntityId } from '../service/records';
+import type { DeleteTarget, TreeActionTarget, TreeSelection } from './model/treeLookups';
 
 export interface CollectionTreeCallbacks {
   onToggle?(key: string): void;

@@ -7,9 +7,9 @@
 import { memo, useMemo, type MouseEvent } from 'react';
 import { exampleStatus, methodClassName } from '../../requests';
 import { HttpStatusBadge } from '../../responses';
-import { nameText, toNumber, type EntityId, type ExampleRecord, type Folder, type Project, type RequestRecord } from '../records';
+import { nameText, toNumber, type EntityId, type ExampleRecord, type Folder, type Project, type RequestRecord } from '../service/records';
 import type { FlatRow } from './flattenTree';
-import type { TreeActionTarget } from '../treeLookups';
+import type { TreeActionTarget } from './model/treeLookups';
 import { dropTargetKey } from './dropTargets';
 import { isPassiveClick, useTreeRowServices } from './treeContext';
 import { FolderIcon, ProjectIcon } from './treeIcons';

@@ -5,7 +5,7 @@
  * not the whole tree.
  */
 import { createContext, useContext, useSyncExternalStore } from 'react';
-import type { EntityId } from '../records';
+import type { EntityId } from '../service/records';
 
 export interface TreeViewState {
   selectionKey: string | null;

@@ -1,9 +1,9 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
 import { showErrorToast } from '../../kit';
-import { formatApiError } from '../apiEnvelope';
-import type { EntityId } from '../records';
-import { reorderRequests as sendReorder } from '../workspaceApi';
+import { formatApiError } from '../service/apiEnvelope';
+import type { EntityId } from '../service/records';
+import { reorderRequests as sendReorder } from '../service/workspaceApi';
 import { registeredReorderControl, registerReorderControl } from './reorderRegistry';
 import { RequestReorderController } from './requestReorderController';
 

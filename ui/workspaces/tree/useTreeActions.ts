@@ -1,5 +1,5 @@
 import { useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
-import type { DeleteTarget } from '../treeLookups';
+import type { DeleteTarget } from './model/treeLookups';
 import { namePromptConfig } from './namePromptConfig';
 import { createTreeActions } from './treeActions';
 import type { NamePromptTarget, TreeActionsInput } from './treeActionTypes';

@@ -6,8 +6,8 @@
  * nothing.
  */
 import { useCallback, useEffect, useRef, type PointerEvent as ReactPointerEvent } from 'react';
-import { moveIdInOrder, type Workspace } from '../records';
-import { canMoveTreeItem, findFolder, isSameFolderReorder, type TreeSelection } from '../treeLookups';
+import { moveIdInOrder, type Workspace } from '../service/records';
+import { canMoveTreeItem, findFolder, isSameFolderReorder, type TreeSelection } from './model/treeLookups';
 import { dropTargetAt, dropTargetKey, type DropTarget } from './dropTargets';
 import type { CollectionTreeCallbacks, DragPayload } from './treeContext';
 import type { TreeViewStore } from './treeViewStore';

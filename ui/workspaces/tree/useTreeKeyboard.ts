@@ -1,8 +1,8 @@
 /** The tree's keys on the window: F2 renames, Mod+C copies, Mod+V pastes, Delete asks to delete. */
 import { useEffect } from 'react';
 import { isCopyShortcut, isDeleteShortcut, isEditableOrDialogTarget, isPasteShortcut } from '../../kit';
-import type { Workspace } from '../records';
-import { deleteTargetFromSelection, treeItemKeyOf, type TreeSelection } from '../treeLookups';
+import type { Workspace } from '../service/records';
+import { deleteTargetFromSelection, treeItemKeyOf, type TreeSelection } from './model/treeLookups';
 import { dispatchTreeRename } from './treeRenameEvent';
 import type { CollectionTreeCallbacks } from './treeContext';
 

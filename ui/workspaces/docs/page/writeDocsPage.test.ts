@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalizeProject } from '../../records';
+import { normalizeProject } from '../../service/records';
 import { buildDocsHtml } from '../buildDocsHtml';
 import { docsDefaultConfig } from '../docsConfig';
 import { escapeHtml, fillPlaceholders, scriptSafeJson } from './writeDocsPage';

@@ -3,9 +3,9 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppContextMenuProvider } from '../../../kit';
 import { renderWithKit } from '../../../kit/testing/renderWithKit';
-import { sampleTree } from '../../__tests__/fixtures';
-import { normalizeWorkspace, type Workspace } from '../../records';
-import type { TreeSelection } from '../../treeLookups';
+import { sampleTree } from '../../testing/fixtures';
+import { normalizeWorkspace, type Workspace } from '../../service/records';
+import type { TreeSelection } from '../model/treeLookups';
 import { CollectionTree, type CollectionTreeProps } from '../CollectionTree';
 
 const ALL_EXPANDED = {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { sampleTree } from '../../__tests__/fixtures';
-import { normalizeWorkspace, type Folder, type Workspace } from '../../records';
+import { sampleTree } from '../../testing/fixtures';
+import { normalizeWorkspace, type Folder, type Workspace } from '../../service/records';
 import { filterTree } from '../filterTree';
 
 /** Projects, folders and requests that stay, as nested names. */

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { cachedTree, cacheWithTree } from '../../__tests__/fixtures';
-import { normalizeWorkspace, toNumber } from '../../records';
-import { findFolder } from '../../treeLookups';
+import { cachedTree, cacheWithTree } from '../../testing/fixtures';
+import { normalizeWorkspace, toNumber } from '../../service/records';
+import { findFolder } from '../model/treeLookups';
 import { cancelPendingReorder, isReorderPending, registerReorderControl } from '../reorderRegistry';
 import { REORDER_SEND_DELAY_MS, RequestReorderController } from '../requestReorderController';
 

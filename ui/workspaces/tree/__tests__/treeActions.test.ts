@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { cachedTree, cacheWithTree } from '../../__tests__/fixtures';
+import { cachedTree, cacheWithTree } from '../../testing/fixtures';
 
-import { upsertCachedRequest } from '../../treePatchers';
+import { upsertCachedRequest } from '../model/treePatchers';
 import { createTreeActions, exportFileName, selectionOfTab } from '../treeActions';
 import type { TreeActionsInput, TreeTabRef } from '../treeActionTypes';
 import { setTreeClipboard } from '../treeClipboard';

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { sampleTree } from '../../__tests__/fixtures';
+import { sampleTree } from '../../testing/fixtures';
 import {
   clipboardEntryForFolder,
   clipboardEntryForRequest,

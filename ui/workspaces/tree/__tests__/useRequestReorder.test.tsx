@@ -2,13 +2,13 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { act, renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { cacheWithTree, sampleTree } from '../../__tests__/fixtures';
+import { cacheWithTree, sampleTree } from '../../testing/fixtures';
 import { isReorderPending } from '../reorderRegistry';
 import { useRequestReorder } from '../useRequestReorder';
 
 const sent = vi.hoisted(() => vi.fn(async () => ({})));
-vi.mock('../../workspaceApi', async (original) => ({
-  ...(await original<typeof import('../../workspaceApi')>()),
+vi.mock('../../service/workspaceApi', async (original) => ({
+  ...(await original<typeof import('../../service/workspaceApi')>()),
   reorderRequests: sent,
 }));
 
