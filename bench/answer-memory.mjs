@@ -2,21 +2,28 @@
 // window (the program, its web process and its network process) signed in on
 // the workspace page with a 10 MB JSON answer shown in the response panel,
 // beside the reference floor, a bare WebKitGTK page, measured the same way.
-// Each figure is the median of samples taken over a few seconds once the
-// page has settled, summed over the tree from /proc/<pid>/smaps_rollup:
-// PSS (shared pages split between their users) and USS (private pages only).
+// Each figure is the median of samples taken over four seconds, summed over
+// the tree from /proc/<pid>/smaps_rollup: PSS (shared pages split between
+// their users) and USS (private pages only). Both sides are sampled twice,
+// after the same idle times (counted from the answer on screen, and from the
+// floor's page shown): early, while the garbage of showing the answer may
+// still be waiting for the engine's collector and allocator, and settled,
+// once they have had their timers' chance to run (no page can ask for a
+// collection).
 //
-// usage: flock /tmp/vorq-desktop.lock xvfb-run -a node bench/answer-memory.mjs [--runs 1]
+// usage: flock /tmp/vorq-desktop.lock xvfb-run -a node bench/answer-memory.mjs [--runs 1] [--compare other/vorq]
 //   VORQ_TEST_BINARY: the app (default build/test/vorq)
-//   ANSWER_SETTLE_MS: the wait between the answer on screen and the samples
-//     (default 3000; the page's garbage of the answer is collected later)
+//   --compare: a second build of the app, measured in the same runs (the
+//     order of the two alternates from run to run), e.g. the build before a change
+//   ANSWER_SETTLE_MS: the idle time before the early samples (default 3000)
+//   ANSWER_SETTLED_MS: the idle time before the settled samples (default 20000)
 //   the floor: build/reference/vorq, built by
 //   BUILD_DIR=$PWD/build/reference sh ../shared/reference/build.sh
 // Needs port 8787 (the stand-in service the test build talks to).
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer as createNetServer } from 'node:net';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { createServer } from 'vite';
@@ -25,8 +32,13 @@ const { values: options } = parseArgs({
   options: {
     reference: { type: 'string', default: 'build/reference/vorq' },
     runs: { type: 'string', default: '1' },
+    compare: { type: 'string' },
   },
 });
+const GOAL = 1.2;
+const EARLY_MS = Number(process.env.ANSWER_SETTLE_MS ?? 3000);
+const SETTLED_MS = Number(process.env.ANSWER_SETTLED_MS ?? 20000);
+const appBinaries = [resolve(process.env.VORQ_TEST_BINARY ?? 'build/test/vorq'), ...(options.compare ? [resolve(options.compare)] : [])];
 const floorBinary = resolve(options.reference);
 if (!existsSync(floorBinary)) {
   console.error(`no floor at ${floorBinary}; build it: BUILD_DIR=$PWD/build/reference sh ../shared/reference/build.sh`);
@@ -83,6 +95,15 @@ async function sampleMemory(rootPid, ms = 4000) {
   return { pss: middle.pss, uss: median(samples.map((s) => s.uss)), byName: middle.byName };
 }
 
+/** The early and settled samples, `EARLY_MS` and `SETTLED_MS` after `since`. */
+async function idleSamples(rootPid, since) {
+  await sleep(since + EARLY_MS - Date.now());
+  const early = await sampleMemory(rootPid);
+  await sleep(since + SETTLED_MS - Date.now());
+  const settled = await sampleMemory(rootPid);
+  return { early, settled };
+}
+
 function freePort() {
   return new Promise((done) => {
     const server = createNetServer();
@@ -124,8 +145,7 @@ async function measureFloor() {
       if (i > 300) throw new Error('the floor showed no page');
       await sleep(100);
     }
-    await sleep(1500);
-    const memory = await sampleMemory(driver.pid);
+    const memory = await idleSamples(driver.pid, Date.now());
     await call('DELETE', `/session/${session.sessionId}`).catch(() => {});
     return memory;
   } finally {
@@ -144,7 +164,7 @@ const CODE = '246802';
 const MOBILE = '09125557777';
 
 /** The app signed in on the workspace page with the target's 10 MB answer in the response panel. */
-async function measureApp(target) {
+async function measureApp(target, binary) {
   const service = await startVorqService({ port: 8787, signInCode: CODE, log: () => {} });
   let app;
   try {
@@ -154,7 +174,7 @@ async function measureApp(target) {
     service.store.createEnvironment(project.id, { name: 'base', value: target.base });
     const folder = service.store.createFolder(project.id, null, 'Orders');
     service.store.createRequest(folder.id, { name: 'Big answer', url: '{{base}}/big' });
-    app = await DesktopApp.launch();
+    app = await DesktopApp.launch({ binary });
 
     const element = async (css) => {
       await app.waitFor(new Function(`return !!document.querySelector(${JSON.stringify(css)})`));
@@ -184,15 +204,14 @@ async function measureApp(target) {
     await clickText('button', 'Send');
     // On screen: the panel's editor draws the answer's first item.
     await app.waitFor(() => (document.querySelector('[aria-label="Response"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('"name": "item 0"'), 60_000);
+    const shownAt = Date.now();
     const sizeText = await app.execute(() => document.querySelector('[aria-label="Response"]')?.textContent.match(/[\d.]+ MB/)?.[0] ?? '?');
-    // Let the page finish what follows showing a text (store writes, collections).
-    await sleep(Number(process.env.ANSWER_SETTLE_MS ?? 3000));
-    const memory = await sampleMemory(app.driver.pid);
+    const memory = await idleSamples(app.driver.pid, shownAt);
     const stillShown = await app.execute(() =>
       (document.querySelector('[aria-label="Response"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('"name": "item 0"'),
     );
     if (!stillShown) throw new Error('the answer left the screen while memory was sampled');
-    return { ...memory, sizeText, beforeSend };
+    return { ...memory, sizeText, beforeSend, binary };
   } finally {
     await app?.quit();
     await service.close();
@@ -204,8 +223,10 @@ const results = [];
 try {
   for (let run = 0; run < Number(options.runs); run++) {
     const floor = await measureFloor();
-    const app = await measureApp(target);
-    results.push({ floor, app });
+    const order = run % 2 === 0 ? appBinaries : appBinaries.toReversed();
+    const apps = [];
+    for (const binary of order) apps.push(await measureApp(target, binary));
+    results.push({ floor, apps: appBinaries.map((binary) => apps.find((app) => app.binary === binary)) });
   }
 } finally {
   await target.close();
@@ -213,17 +234,26 @@ try {
 }
 
 const mib = (value) => `${value.toFixed(0)} MiB`;
-for (const [run, { floor, app }] of results.entries()) {
-  console.log(
-    `run ${run + 1}: app with a ${app.sizeText} answer on screen: PSS ${mib(app.pss)}, USS ${mib(app.uss)}; ` +
-      `floor: PSS ${mib(floor.pss)}, USS ${mib(floor.uss)}; ` +
-      `ratio PSS ${(app.pss / floor.pss).toFixed(2)} ×, USS ${(app.uss / floor.uss).toFixed(2)} ×`,
-  );
-  const parts = (byName) => Object.entries(byName).map(([name, value]) => `${name} ${mib(value)}`).join(', ');
-  console.log(`  the same page before the send: PSS ${mib(app.beforeSend.pss)}, USS ${mib(app.beforeSend.uss)} (${parts(app.beforeSend.byName)})`);
-  console.log(`  PSS by process: app: ${parts(app.byName)}; floor: ${parts(floor.byName)}`);
+const parts = (byName) => Object.entries(byName).map(([name, value]) => `${name} ${mib(value)}`).join(', ');
+const ratio = (app, floor, kind) => app[kind] / floor[kind];
+const when = { early: `${EARLY_MS / 1000} s`, settled: `${SETTLED_MS / 1000} s` };
+console.log(`load average ${loadavg().map((value) => value.toFixed(1)).join(' ')}; goal: PSS ≤ ${GOAL} × the floor`);
+for (const [run, { floor, apps }] of results.entries()) {
+  console.log(`run ${run + 1}: floor after ${when.early}: PSS ${mib(floor.early.pss)}, USS ${mib(floor.early.uss)}; after ${when.settled}: PSS ${mib(floor.settled.pss)}, USS ${mib(floor.settled.uss)} (${parts(floor.settled.byName)})`);
+  for (const app of apps) {
+    console.log(`  ${app.binary} with a ${app.sizeText} answer on screen, before the send: PSS ${mib(app.beforeSend.pss)}, USS ${mib(app.beforeSend.uss)} (${parts(app.beforeSend.byName)})`);
+    for (const stage of ['early', 'settled']) {
+      const figure = ratio(app[stage], floor[stage], 'pss');
+      console.log(
+        `    after ${when[stage]}: PSS ${mib(app[stage].pss)}, USS ${mib(app[stage].uss)}; ` +
+          `ratio PSS ${figure.toFixed(2)} × (goal ≤ ${GOAL} ×: ${figure <= GOAL ? 'met' : 'missed'}), USS ${ratio(app[stage], floor[stage], 'uss').toFixed(2)} × (${parts(app[stage].byName)})`,
+      );
+    }
+  }
 }
 if (results.length > 1) {
-  const ratio = (kind) => median(results.map(({ floor, app }) => app[kind] / floor[kind])).toFixed(2);
-  console.log(`median ratios over ${results.length} runs: PSS ${ratio('pss')} ×, USS ${ratio('uss')} ×`);
+  for (const [index, binary] of appBinaries.entries()) {
+    const median_ = (stage) => median(results.map(({ floor, apps }) => ratio(apps[index][stage], floor[stage], 'pss'))).toFixed(2);
+    console.log(`median PSS ratio over ${results.length} runs, ${binary}: after ${when.early} ${median_('early')} ×, after ${when.settled} ${median_('settled')} × (goal ≤ ${GOAL} ×)`);
+  }
 }
