@@ -4,7 +4,11 @@
 // beside the reference floor, a bare WebKitGTK page, measured the same way.
 // Each figure is the median of samples taken over four seconds, summed over
 // the tree from /proc/<pid>/smaps_rollup: PSS (shared pages split between
-// their users) and USS (private pages only). Both sides are sampled twice,
+// their users) and USS (private pages only), and anonymous memory (heaps,
+// which no other process's mapping of the same libraries changes; PSS and
+// USS fall as other web processes on the machine share WebKit's pages, so the
+// floor is measured before and after the app and its mean taken, and the
+// count of such processes is printed). Both sides are sampled twice,
 // after the same idle times (counted from the answer on screen, and from the
 // floor's page shown): early, while the garbage of showing the answer may
 // still be waiting for the engine's collector and allocator, and settled,
@@ -21,7 +25,7 @@
 //   BUILD_DIR=$PWD/build/reference sh ../shared/reference/build.sh
 // Needs port 8787 (the stand-in service the test build talks to).
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer as createNetServer } from 'node:net';
 import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -70,6 +74,7 @@ function descendants(pid) {
 function treeMemory(rootPid) {
   let pss = 0;
   let uss = 0;
+  let anon = 0;
   const byName = {};
   for (const pid of descendants(rootPid)) {
     let rollup = '';
@@ -81,10 +86,30 @@ function treeMemory(rootPid) {
     const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(rollup)?.[1] ?? 0);
     pss += field('Pss');
     uss += field('Private_Clean') + field('Private_Dirty');
+    anon += field('Anonymous');
     const name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
     byName[name] = (byName[name] ?? 0) + field('Pss') / 1024;
   }
-  return { pss: pss / 1024, uss: uss / 1024, byName };
+  return { pss: pss / 1024, uss: uss / 1024, anon: anon / 1024, byName };
+}
+
+/**
+ * Web processes on the machine outside the tree: each maps the same WebKit
+ * libraries, and the more there are, the less of those pages PSS and USS
+ * charge to the tree (anonymous memory is not shared that way).
+ */
+function webProcessesElsewhere(rootPid) {
+  const ours = new Set(descendants(rootPid).map(String));
+  let count = 0;
+  for (const pid of readdirSync('/proc')) {
+    if (!/^\d+$/.test(pid) || ours.has(pid)) continue;
+    try {
+      if (readFileSync(`/proc/${pid}/comm`, 'utf8').trim() === 'WebKitWebProces') count += 1;
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return count;
 }
 
 /** Medians of samples every 250 ms for `ms`. */
@@ -92,7 +117,13 @@ async function sampleMemory(rootPid, ms = 4000) {
   const samples = [];
   for (const end = Date.now() + ms; Date.now() < end; await sleep(250)) samples.push(treeMemory(rootPid));
   const middle = samples.toSorted((a, b) => a.pss - b.pss)[Math.floor(samples.length / 2)];
-  return { pss: middle.pss, uss: median(samples.map((s) => s.uss)), byName: middle.byName };
+  return {
+    pss: middle.pss,
+    uss: median(samples.map((s) => s.uss)),
+    anon: median(samples.map((s) => s.anon)),
+    byName: middle.byName,
+    webProcessesElsewhere: webProcessesElsewhere(rootPid),
+  };
 }
 
 /** The early and settled samples, `EARLY_MS` and `SETTLED_MS` after `since`. */
@@ -218,15 +249,23 @@ async function measureApp(target, binary) {
   }
 }
 
+function meanFloor(a, b) {
+  const mean = (x, y) => ({ pss: (x.pss + y.pss) / 2, uss: (x.uss + y.uss) / 2, anon: (x.anon + y.anon) / 2, byName: x.byName });
+  return { early: mean(a.early, b.early), settled: mean(a.settled, b.settled) };
+}
+
 const target = await startTargetServer();
 const results = [];
 try {
   for (let run = 0; run < Number(options.runs); run++) {
-    const floor = await measureFloor();
+    // The floor on both sides of the app, so that what else runs on the
+    // machine meanwhile weighs on both alike.
+    const floorBefore = await measureFloor();
     const order = run % 2 === 0 ? appBinaries : appBinaries.toReversed();
     const apps = [];
     for (const binary of order) apps.push(await measureApp(target, binary));
-    results.push({ floor, apps: appBinaries.map((binary) => apps.find((app) => app.binary === binary)) });
+    const floorAfter = await measureFloor();
+    results.push({ floor: meanFloor(floorBefore, floorAfter), floors: [floorBefore, floorAfter], apps: appBinaries.map((binary) => apps.find((app) => app.binary === binary)) });
   }
 } finally {
   await target.close();
@@ -238,15 +277,18 @@ const parts = (byName) => Object.entries(byName).map(([name, value]) => `${name}
 const ratio = (app, floor, kind) => app[kind] / floor[kind];
 const when = { early: `${EARLY_MS / 1000} s`, settled: `${SETTLED_MS / 1000} s` };
 console.log(`load average ${loadavg().map((value) => value.toFixed(1)).join(' ')}; goal: PSS ≤ ${GOAL} × the floor`);
-for (const [run, { floor, apps }] of results.entries()) {
-  console.log(`run ${run + 1}: floor after ${when.early}: PSS ${mib(floor.early.pss)}, USS ${mib(floor.early.uss)}; after ${when.settled}: PSS ${mib(floor.settled.pss)}, USS ${mib(floor.settled.uss)} (${parts(floor.settled.byName)})`);
+const sampleText = (sample) => `PSS ${mib(sample.pss)}, USS ${mib(sample.uss)}, anonymous ${mib(sample.anon)} [${sample.webProcessesElsewhere} other web processes on the machine]`;
+for (const [run, { floor, floors, apps }] of results.entries()) {
+  for (const [index, side] of ['before', 'after'].entries()) {
+    console.log(`run ${run + 1}: floor ${side} the app: after ${when.early}: ${sampleText(floors[index].early)}; after ${when.settled}: ${sampleText(floors[index].settled)} (${parts(floors[index].settled.byName)})`);
+  }
   for (const app of apps) {
-    console.log(`  ${app.binary} with a ${app.sizeText} answer on screen, before the send: PSS ${mib(app.beforeSend.pss)}, USS ${mib(app.beforeSend.uss)} (${parts(app.beforeSend.byName)})`);
+    console.log(`  ${app.binary} with a ${app.sizeText} answer on screen, before the send: ${sampleText(app.beforeSend)} (${parts(app.beforeSend.byName)})`);
     for (const stage of ['early', 'settled']) {
       const figure = ratio(app[stage], floor[stage], 'pss');
       console.log(
-        `    after ${when[stage]}: PSS ${mib(app[stage].pss)}, USS ${mib(app[stage].uss)}; ` +
-          `ratio PSS ${figure.toFixed(2)} × (goal ≤ ${GOAL} ×: ${figure <= GOAL ? 'met' : 'missed'}), USS ${ratio(app[stage], floor[stage], 'uss').toFixed(2)} × (${parts(app[stage].byName)})`,
+        `    after ${when[stage]}: ${sampleText(app[stage])}; ratio to the mean floor: PSS ${figure.toFixed(2)} × ` +
+          `(goal ≤ ${GOAL} ×: ${figure <= GOAL ? 'met' : 'missed'}), USS ${ratio(app[stage], floor[stage], 'uss').toFixed(2)} ×, anonymous ${ratio(app[stage], floor[stage], 'anon').toFixed(2)} × (${parts(app[stage].byName)})`,
       );
     }
   }
