@@ -1,13 +1,11 @@
 import Editor, { type EditorProps } from '@monaco-editor/react';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import { useAppTheme } from '../theme/useAppTheme';
 import { requireCodeEditorLoader } from './codeEditorLoader';
 import { configureJsonChecking, defaultEditorOptions, keepScriptLanguagesColouringOnly } from './editorDefaults';
 import { installEditorKeyLayer, type EditorShortcutHandlers } from './editorKeyLayer';
 import { buildEditorTheme, EDITOR_THEME } from './editorTheme';
-import { isLargeText } from './largeText';
 import type { MonacoNamespace, StandaloneEditor } from './monacoTypes';
-import { textSnapshot } from './textSnapshot';
 
 export interface CodeEditorProps
   extends Omit<EditorProps, 'value' | 'defaultValue' | 'onChange' | 'beforeMount' | 'onMount' | 'theme' | 'options'> {
@@ -36,29 +34,6 @@ function monacoReadOnlyOption(monaco: MonacoNamespace | null) {
 
 // Long enough to span the gaps between keystrokes of steady typing.
 const TYPING_PAUSE_MS = 300;
-
-let largeModelCount = 0;
-
-// An editor that starts with a large text gets a model address of its own, so
-// that the model can be made from the text's pieces before the editor asks
-// for it.
-function largeModelPath(text: string): string | undefined {
-  if (!isLargeText(text)) return undefined;
-  largeModelCount += 1;
-  return `inmemory://vorq/large-text-${largeModelCount}`;
-}
-
-/**
- * A model made from the text's pieces. It must be made with them, not filled
- * afterwards: the editor settles what it does for a large text (colouring,
- * line layout) from the text a model starts with. `createModel` is typed for
- * a string but takes a snapshot as well, as the model itself does.
- */
-function createLargeModel(monaco: MonacoNamespace, path: string, text: string, language: string): void {
-  const uri = monaco.Uri.parse(path);
-  if (monaco.editor.getModel(uri)) return;
-  monaco.editor.createModel(textSnapshot(text) as unknown as string, language || 'plaintext', uri);
-}
 
 function defineTheme(monaco: MonacoNamespace): void {
   monaco.editor.defineTheme(EDITOR_THEME, buildEditorTheme());
@@ -96,9 +71,6 @@ export function CodeEditor({
 
   const valueRef = useRef(value);
   valueRef.current = value;
-  // Fixed for the editor's life: a new address would make the component swap
-  // in another model.
-  const [largeModel] = useState(() => largeModelPath(value));
   // Set while a new `value` is written into the editor, so it is not echoed back.
   const applyingRef = useRef(false);
 
@@ -178,10 +150,9 @@ export function CodeEditor({
       configureJsonChecking(namespace);
       keepScriptLanguagesColouringOnly(namespace);
       defineTheme(namespace);
-      if (largeModel !== undefined) createLargeModel(namespace, largeModel, valueRef.current, language);
       beforeMount?.(namespace);
     },
-    [beforeMount, largeModel, language],
+    [beforeMount],
   );
 
   const coalesceChangesRef = useRef(coalesceChanges);
@@ -234,7 +205,6 @@ export function CodeEditor({
     <Editor
       {...rest}
       defaultValue={value}
-      path={largeModel}
       language={language}
       height={height}
       theme={EDITOR_THEME}
