@@ -145,9 +145,12 @@ const results = [];
   const page = await context.newPage();
   await page.addInitScript((session) => {
     localStorage.setItem('memberSession', session);
+    // The manager draws only the rows in view: shown once it counts all
+    // 1,000 and the first rows are drawn.
     new MutationObserver(() => {
-      if (window.rowsShownAt === undefined && document.querySelectorAll('.env-var-row').length >= 1000) window.rowsShownAt = performance.now();
-    }).observe(document, { childList: true, subtree: true });
+      if (window.rowsShownAt !== undefined || document.querySelector('.env-var-row') === null) return;
+      if (/\b1000 variables\b/.test(document.querySelector('.vq-envs__sub')?.textContent ?? '')) window.rowsShownAt = performance.now();
+    }).observe(document, { childList: true, subtree: true, characterData: true });
   }, JSON.stringify({ member_token: token }));
   await page.goto(`${origin}/test-editors?workspace=${workspaceId}`);
   await page.waitForFunction(() => typeof window.rowsShownAt === 'number', null, { timeout: 60_000 });
@@ -163,7 +166,7 @@ const results = [];
   // Each key waits for its paint, so the sum is what typing the ten keys costs.
   const typeTenKeys = async (variableCount) => {
     const page = await open('', variableCount);
-    await page.locator('.env-var-row').nth(variableCount - 1).waitFor({ timeout: 60_000 });
+    await page.getByText(`${variableCount} variables`).waitFor({ timeout: 60_000 });
     await settle(page);
     await page.getByRole('textbox', { name: 'Value of token' }).click();
     await page.keyboard.press('End');

@@ -1,9 +1,10 @@
 // JSON helpers on large and deep input. The strict pretty printer of answers
-// (the response view and the response cache: the strict parse gate plus the
+// (the response view and the response cache: the strict check plus the
 // token re-layout) on an answer of the given size; the lenient helpers that
 // shape request bodies (compactJson runs on every JSON send, prettyJson on
 // Beautify) on a 6 MB hand-indented body; and prettyJson on 20,000 levels of
-// nested lists. The references are JSON.parse alone and JSON.stringify of
+// nested lists. The strict check alone is a scan (the panel's yes/no asks
+// no value). The references are JSON.parse alone and JSON.stringify of
 // the parse (which loses digits; it only shows what a native round trip
 // costs). Each row prints its goal beside the figure.
 //
@@ -16,6 +17,7 @@ const runs = Number(process.argv[3] ?? 5);
 const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false, ws: false }, appType: 'custom', logLevel: 'error' });
 const { compactJson, prettyJson } = await vite.ssrLoadModule('/ui/kit/jsonc/JsoncUtils.ts');
 const { prettyJsonStrict } = await vite.ssrLoadModule('/ui/kit/jsonc/prettyJsonStrict.ts');
+const { scanStrictJson } = await vite.ssrLoadModule('/ui/kit/jsonc/strictJsonScan.ts');
 
 function itemsOfSize(bytes) {
   const items = [];
@@ -50,6 +52,19 @@ function time(fn, times = runs) {
   }
   return { ms: median(samples), result };
 }
+// Runs of ours and of the reference taken in turn, so that a loaded machine
+// slows both alike; the ratio is the median of the pairs' ratios.
+function versus(mine, reference) {
+  const samples = { mine: [], reference: [], ratio: [] };
+  for (let run = 0; run < runs; run += 1) {
+    const ours = time(mine, 1).ms;
+    const theirs = time(reference, 1).ms;
+    samples.mine.push(ours);
+    samples.reference.push(theirs);
+    samples.ratio.push(ours / theirs);
+  }
+  return { ms: median(samples.mine), reference: median(samples.reference), ratio: median(samples.ratio) };
+}
 const mb = (text) => `${(text.length / 1048576).toFixed(1)} M`;
 const ms = (value) => `${value.toFixed(0)} ms`;
 
@@ -58,24 +73,23 @@ const ms = (value) => `${value.toFixed(0)} ms`;
   const strict = time(() => prettyJsonStrict(answer));
   const cut = time(() => prettyJsonStrict(answer, 48000));
   const parse = time(() => JSON.parse(answer));
+  const check = time(() => scanStrictJson(answer));
   const native = time(() => JSON.stringify(JSON.parse(answer), null, 2));
   console.log(`answer: ${mb(answer)} characters on one line, pretty ${mb(strict.result)}; median of ${runs}`);
-  console.log(`  prettyJsonStrict (parse gate + re-layout): ${ms(strict.ms)} = ${(strict.ms / native.ms).toFixed(1)} × JSON.parse + JSON.stringify(…, null, 2)`);
+  console.log(`  prettyJsonStrict (strict check + re-layout): ${ms(strict.ms)} = ${(strict.ms / native.ms).toFixed(1)} × JSON.parse + JSON.stringify(…, null, 2)`);
   console.log(`  … stopping after 48000 (checked text):  ${ms(cut.ms)}`);
+  console.log(`  … the strict check alone (a scan, no value built): ${ms(check.ms)}`);
   console.log(`  reference JSON.parse alone:                ${ms(parse.ms)}`);
   console.log(`  reference JSON.parse + stringify(…, null, 2): ${ms(native.ms)}`);
 }
 
 {
   const body = JSON.stringify(itemsOfSize(6 * 1000 * 1000 * 0.585), null, 2);
-  const compact = time(() => compactJson(body));
-  const compactNative = time(() => JSON.stringify(JSON.parse(body)));
-  const pretty = time(() => prettyJson(body));
-  const prettyNative = time(() => JSON.stringify(JSON.parse(body), null, 2));
-  const ratio = (mine, native) => `${(mine / native).toFixed(1)} ×`;
-  console.log(`body: ${mb(body)} characters, two-space indented as typed; median of ${runs}`);
-  console.log(`  compactJson: ${ms(compact.ms)} vs JSON.parse + JSON.stringify ${ms(compactNative.ms)} = ${ratio(compact.ms, compactNative.ms)} (goal ≤ 3 ×)`);
-  console.log(`  prettyJson:  ${ms(pretty.ms)} vs JSON.parse + JSON.stringify(…, null, 2) ${ms(prettyNative.ms)} = ${ratio(pretty.ms, prettyNative.ms)} (goal ≤ 3 ×)`);
+  const compact = versus(() => compactJson(body), () => JSON.stringify(JSON.parse(body)));
+  const pretty = versus(() => prettyJson(body), () => JSON.stringify(JSON.parse(body), null, 2));
+  console.log(`body: ${mb(body)} characters, two-space indented as typed; median of ${runs}, each run beside a reference run`);
+  console.log(`  compactJson: ${ms(compact.ms)} vs JSON.parse + JSON.stringify ${ms(compact.reference)} = ${compact.ratio.toFixed(1)} × (goal ≤ 3 ×)`);
+  console.log(`  prettyJson:  ${ms(pretty.ms)} vs JSON.parse + JSON.stringify(…, null, 2) ${ms(pretty.reference)} = ${pretty.ratio.toFixed(1)} × (goal ≤ 3 ×)`);
 }
 
 {

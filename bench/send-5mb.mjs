@@ -2,9 +2,10 @@
 // page bridge of the real window (test build) until the answer is a value in
 // the page, beside the `curl` command and Python's `requests` doing the same
 // exchange. Runs alternate between the three; medians are printed with the
-// ratio to curl (goal ≤ 1.5 ×).
+// ratio to curl (goal ≤ 1.5 ×). Given an earlier build as well, its window
+// takes its turn in the same rounds, so a change is seen against the same load.
 //
-// usage: xvfb-run -a node bench/send-5mb.mjs [runs=9] [path/to/vorq]
+// usage: xvfb-run -a node bench/send-5mb.mjs [runs=9] [path/to/vorq] [path/to/earlier/vorq]
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -14,6 +15,7 @@ import { launchWindow } from './support/desktopWindow.mjs';
 
 const runs = Number(process.argv[2] ?? 9);
 const binary = resolve(process.argv[3] ?? 'build/test/vorq');
+const earlierBinary = process.argv[4] ? resolve(process.argv[4]) : null;
 const SIZE = 5 * 1024 * 1024;
 
 const answer = Buffer.from(JSON.stringify({ items: 'y'.repeat(SIZE - 14) }));
@@ -49,8 +51,9 @@ const python = () =>
 const pythonStart = () => timed('python3', ['-c', 'import requests']);
 
 const window = await launchWindow(binary);
-const app = () =>
-  window.run(
+const earlier = earlierBinary ? await launchWindow(earlierBinary) : null;
+const app = (shown = window) =>
+  shown.run(
     async (to, size) => {
       const body = JSON.stringify({ data: 'x'.repeat(size - 13) });
       const started = performance.now();
@@ -67,14 +70,17 @@ const app = () =>
   );
 
 await app();
+if (earlier) await app(earlier);
 await curl();
-const times = { app: [], curl: [], python: [] };
+const times = { app: [], earlier: [], curl: [], python: [] };
 for (let i = 0; i < runs; i++) {
   times.app.push(await app());
+  if (earlier) times.earlier.push(await app(earlier));
   times.curl.push(await curl());
   times.python.push((await python()) - (await pythonStart()));
 }
 await window.quit();
+await earlier?.quit();
 target.close();
 rmSync(scratch, { recursive: true, force: true });
 
@@ -82,6 +88,10 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const [a, c, p] = [median(times.app), median(times.curl), median(times.python)];
 console.log(`5 MB POST with a 5 MB answer, ${runs} runs each, medians`);
 console.log(`the app, send to answer in the page   ${a.toFixed(0)} ms  (${(a / c).toFixed(2)} × curl; goal ≤ 1.5 ×)`);
+if (earlier) {
+  const e = median(times.earlier);
+  console.log(`the earlier build, the same            ${e.toFixed(0)} ms  (${(e / c).toFixed(2)} × curl)`);
+}
 console.log(`curl command                          ${c.toFixed(0)} ms`);
 console.log(`Python requests (start-up taken off)  ${p.toFixed(0)} ms  (app ${(a / p).toFixed(2)} ×)`);
 process.exit(0);

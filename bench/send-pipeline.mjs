@@ -5,29 +5,16 @@
 // then switches between two tabs with cached answers.
 //
 // usage: xvfb-run -a node bench/send-pipeline.mjs [path/to/vorq]
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { readdirSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { createServer as createNetServer } from 'node:net';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { launchWindow, sleep } from './support/desktopWindow.mjs';
 
 const binary = resolve(process.argv[2] ?? 'build/test/vorq');
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 function bigJson() {
   const items = Array.from({ length: 150_000 }, (_, i) => ({ id: i, name: `item ${i}`, tags: ['a', 'b'], price: i * 1.25 }));
   return JSON.stringify({ items });
-}
-
-async function freePort() {
-  return new Promise((done) => {
-    const server = createNetServer();
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => done(port));
-    });
-  });
 }
 
 /** The response-display store files under a home directory. */
@@ -49,44 +36,8 @@ const target = createServer((request, response) => {
 await new Promise((done) => target.listen(0, '127.0.0.1', done));
 const targetBase = `http://127.0.0.1:${target.address().port}`;
 
-const home = mkdtempSync(join(tmpdir(), 'vorq-bench-send-'));
-const port = await freePort();
-const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-  stdio: 'ignore',
-  env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, '.local/share'), XDG_CONFIG_HOME: join(home, '.config'), GSETTINGS_BACKEND: 'memory' },
-});
-const base = `http://127.0.0.1:${port}`;
-for (let i = 0; ; i++) {
-  try {
-    if ((await fetch(`${base}/status`)).ok) break;
-  } catch {
-    // not yet listening
-  }
-  if (i > 100) throw new Error('WebKitWebDriver did not start');
-  await sleep(100);
-}
-const created = await (
-  await fetch(`${base}/session`, {
-    method: 'POST',
-    body: JSON.stringify({ capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } }),
-  })
-).json();
-const session = `${base}/session/${created.value.sessionId}`;
-
-async function run(fn, ...args) {
-  const response = await fetch(`${session}/execute/async`, {
-    method: 'POST',
-    body: JSON.stringify({
-      script: `const done = arguments[arguments.length - 1];
-        Promise.resolve((${fn.toString()}).apply(null, Array.from(arguments).slice(0, -1)))
-          .then((value) => done({ value }), (error) => done({ thrown: String(error && error.message || error) }));`,
-      args,
-    }),
-  });
-  const { value } = await response.json();
-  if (value?.thrown) throw new Error(value.thrown);
-  return value?.value;
-}
+const app = await launchWindow(binary);
+const { home, run } = app;
 
 async function waitFor(fn, timeoutMs = 30_000) {
   const deadline = Date.now() + timeoutMs;
@@ -109,7 +60,6 @@ const openPage = (url) =>
 const pageUrl = `/__test/send?target=${encodeURIComponent(targetBase)}`;
 
 try {
-  await waitFor(() => document.readyState === 'complete' && !!window.__VORQ_INTERNALS__);
   // Fill the back end's store with 50 entries of 48 KB, then load the page again so the cache starts full.
   await run(async () => {
     const body = 'x'.repeat(48000);
@@ -211,9 +161,6 @@ try {
   console.log(`response-display store writes during the keystrokes: ${keystrokeCommands ? 'yes' : 'none'} (budget: none)`);
   console.log(`tab switch between two cached answers (click -> new body in the page): median ${median(switches).toFixed(1)} ms, max ${Math.max(...switches).toFixed(1)} ms (budget 50 ms)`);
 } finally {
-  await fetch(session, { method: 'DELETE' }).catch(() => {});
-  driver.kill();
+  await app.quit();
   target.close();
-  await sleep(300);
-  rmSync(home, { recursive: true, force: true });
 }

@@ -13,12 +13,10 @@
 // The floor is built by the shared reference's build.sh
 // (BUILD_DIR=$PWD/build/reference sh ../shared/reference/build.sh).
 // Without a display, run it under xvfb-run.
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
+import { sleep, startWebDriver } from './support/desktopWindow.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -56,24 +54,11 @@ for (const subject of subjects) {
   }
 }
 
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const server = createServer();
-    server.once('error', fail);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => done(port));
-    });
-  });
-}
 
 function children(pid) {
   try {
@@ -115,40 +100,17 @@ async function webdriver(base, method, path, body) {
  * screen (and to the first bridge call, when traced) and peak PSS in MiB.
  */
 async function launch(subject) {
-  const home = mkdtempSync(join(tmpdir(), 'vorq-bench-'));
-  const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-    stdio: ['ignore', 'ignore', 'pipe'],
-    env: {
-      ...process.env,
-      HOME: home,
-      XDG_DATA_HOME: join(home, '.local/share'),
-      XDG_CONFIG_HOME: join(home, '.config'),
-      XDG_CACHE_HOME: join(home, '.cache'),
-      GSETTINGS_BACKEND: 'memory',
-      ...subject.env,
-    },
-  });
+  const { home, driver, base } = await startWebDriver({ env: subject.env, stderr: true });
   let firstCommandEpochMs;
   driver.stderr.on('data', (chunk) => {
     const match = String(chunk).match(/vorq-startup first-command (\d+)/);
     if (match && firstCommandEpochMs === undefined) firstCommandEpochMs = Number(match[1]);
   });
-  const base = `http://127.0.0.1:${port}`;
   let peakKiB = 0;
   const sample = () => {
     peakKiB = Math.max(peakKiB, descendants(driver.pid).reduce((sum, pid) => sum + pssKiB(pid), 0));
   };
   try {
-    for (let attempt = 0; ; attempt++) {
-      try {
-        if ((await fetch(`${base}/status`)).ok) break;
-      } catch {
-        // not listening yet
-      }
-      if (attempt > 200) throw new Error('WebKitWebDriver did not start');
-      await sleep(25);
-    }
     const started = performance.now();
     const startedEpochMs = Date.now();
     const session = await webdriver(base, 'POST', '/session', {

@@ -18,13 +18,16 @@ async function freePort() {
   });
 }
 
-/** Starts the app at `binary` with a fresh home; resolves once its page has the bridge. */
-export async function launchWindow(binary) {
+/**
+ * Starts WebKitWebDriver on a free loopback port, its app to run in a fresh
+ * home (with `env` on top); resolves once the driver answers. `stderr: true`
+ * leaves the driver's (and so the app's) error output to read.
+ */
+export async function startWebDriver({ env = {}, stderr = false } = {}) {
   const home = mkdtempSync(join(tmpdir(), 'vorq-bench-window-'));
-  mkdirSync(join(home, 'Downloads'));
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-    stdio: 'ignore',
+    stdio: ['ignore', 'ignore', stderr ? 'pipe' : 'ignore'],
     env: {
       ...process.env,
       HOME: home,
@@ -32,6 +35,7 @@ export async function launchWindow(binary) {
       XDG_CONFIG_HOME: join(home, '.config'),
       XDG_CACHE_HOME: join(home, '.cache'),
       GSETTINGS_BACKEND: 'memory',
+      ...env,
     },
   });
   const base = `http://127.0.0.1:${port}`;
@@ -41,9 +45,20 @@ export async function launchWindow(binary) {
     } catch {
       // not yet listening
     }
-    if (i > 100) throw new Error('WebKitWebDriver did not start');
-    await sleep(100);
+    if (i > 400) {
+      driver.kill();
+      rmSync(home, { recursive: true, force: true });
+      throw new Error('WebKitWebDriver did not start');
+    }
+    await sleep(25);
   }
+  return { home, driver, base };
+}
+
+/** Starts the app at `binary` with a fresh home; resolves once its page has the bridge. */
+export async function launchWindow(binary) {
+  const { home, driver, base } = await startWebDriver();
+  mkdirSync(join(home, 'Downloads'));
   const created = await (
     await fetch(`${base}/session`, {
       method: 'POST',

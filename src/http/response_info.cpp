@@ -1,11 +1,13 @@
 #include "http/response_info.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "http/ascii_case.h"
 #include "http/content_decoding.h"
 #include "http/status_phrases.h"
 #include "http/utf8_lossy.h"
+#include "util/json_text.h"
 
 namespace vorq::http {
 
@@ -49,16 +51,36 @@ ResponseInfo make_response_info(ClientResponse response, std::chrono::steady_clo
   return info;
 }
 
-nlohmann::ordered_json to_json(const ResponseInfo& info) {
-  nlohmann::ordered_json json;
-  json["body"] = info.body;
-  json["contentType"] = info.content_type;
-  json["status"] = info.status;
-  json["statusText"] = info.status_text;
-  json["timeMs"] = info.time_ms;
-  json["sizeBytes"] = info.size_bytes;
-  json["headers"] = info.headers;
-  return json;
+std::string to_json_text(const ResponseInfo& info) {
+  // Header names came from the server as bytes; everything else is UTF-8
+  // already (the body was decoded, values are visible ASCII).
+  auto text = [](std::string& out, const std::string& value) { util::append_json_text(out, utf8_lossy(value)); };
+  std::string out;
+  std::size_t headers_size = 0;
+  for (const auto& [name, value] : info.headers) headers_size += name.size() + value.size() + 8;
+  out.reserve(info.body.size() + info.content_type.size() + headers_size + 160);
+  out += "{\"body\":";
+  util::append_json_text(out, info.body);
+  out += ",\"contentType\":";
+  text(out, info.content_type);
+  out += ",\"status\":";
+  out += std::to_string(info.status);
+  out += ",\"statusText\":";
+  text(out, info.status_text);
+  out += ",\"timeMs\":";
+  util::append_json_number(out, info.time_ms);
+  out += ",\"sizeBytes\":";
+  out += std::to_string(info.size_bytes);
+  out += ",\"headers\":{";
+  bool first = true;
+  for (const auto& [name, value] : info.headers) {
+    if (!std::exchange(first, false)) out += ',';
+    text(out, name);
+    out += ':';
+    text(out, value);
+  }
+  out += "}}";
+  return out;
 }
 
 }  // namespace vorq::http

@@ -30,8 +30,9 @@ struct ResponseInfo {
 [[nodiscard]] ResponseInfo make_response_info(ClientResponse response,
                                               std::chrono::steady_clock::time_point sent_at);
 
-// The answer's JSON object, members in the order body, contentType, status,
-// statusText, timeMs, sizeBytes, headers.
-[[nodiscard]] nlohmann::ordered_json to_json(const ResponseInfo& info);
+// The answer's compact JSON text, members in the order body, contentType,
+// status, statusText, timeMs, sizeBytes, headers. Written straight from the
+// record: a body of megabytes is not copied into a JSON tree first.
+[[nodiscard]] std::string to_json_text(const ResponseInfo& info);
 
 }  // namespace vorq::http

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <simdjson.h>
+
 namespace vorq::http {
 
 namespace {
@@ -44,6 +46,9 @@ std::ptrdiff_t sequence_at(const std::string& bytes, std::size_t at) {
 }  // namespace
 
 std::string utf8_lossy(std::string bytes) {
+  // Nearly every body is valid: checked many bytes at a time, it is
+  // returned without a byte-by-byte pass.
+  if (simdjson::validate_utf8(bytes.data(), bytes.size())) return bytes;
   std::size_t at = 0;
   while (at < bytes.size()) {
     const std::ptrdiff_t step = sequence_at(bytes, at);

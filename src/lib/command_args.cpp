@@ -1,5 +1,7 @@
 #include "lib/command_args.h"
 
+#include <simdjson.h>
+
 #include "util/json_depth.h"
 
 namespace vorq::lib {
@@ -20,6 +22,42 @@ std::string quoted_start(const std::string& text) {
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return nlohmann::json(text.substr(0, cut)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
          "\u2026 (" + std::to_string(text.size()) + " bytes)";
+}
+
+nlohmann::json to_nlohmann(simdjson::dom::element value) {
+  switch (value.type()) {
+    case simdjson::dom::element_type::OBJECT: {
+      nlohmann::json object = nlohmann::json::object();
+      const simdjson::dom::object members = value.get_object().value_unsafe();
+      // A repeated key keeps its last value, as nlohmann's own parser does.
+      for (auto [key, member] : members) object[std::string(key)] = to_nlohmann(member);
+      return object;
+    }
+    case simdjson::dom::element_type::ARRAY: {
+      nlohmann::json array = nlohmann::json::array();
+      const simdjson::dom::array items = value.get_array().value_unsafe();
+      for (simdjson::dom::element item : items) array.push_back(to_nlohmann(item));
+      return array;
+    }
+    case simdjson::dom::element_type::STRING:
+      return std::string(value.get_string().value_unsafe());
+    case simdjson::dom::element_type::INT64: {
+      // nlohmann keeps every integer that is not negative as unsigned;
+      // readers of counts rely on it.
+      const std::int64_t number = value.get_int64().value_unsafe();
+      if (number >= 0) return static_cast<std::uint64_t>(number);
+      return number;
+    }
+    case simdjson::dom::element_type::UINT64:
+      return value.get_uint64().value_unsafe();
+    case simdjson::dom::element_type::DOUBLE:
+      return value.get_double().value_unsafe();
+    case simdjson::dom::element_type::BOOL:
+      return value.get_bool().value_unsafe();
+    case simdjson::dom::element_type::NULL_VALUE:
+      break;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -113,6 +151,26 @@ ChannelSender ArgReader::required_channel(const std::string& key) {
   ChannelSender sender = call_.channel(value);
   if (!sender) fail(key, "invalid channel: " + describe_value(value));
   return sender;
+}
+
+// Parsed many bytes at a time: a 5 MB body parsed character by character
+// held the call for a tenth of a second. Whatever the fast parser turns
+// down (integers beyond 64 bits among it) goes through nlohmann's own, so
+// every text means what it always meant.
+nlohmann::json parse_call_args(std::string& text) {
+  const std::size_t size = text.size();
+  static_assert(kCallArgsSpare >= simdjson::SIMDJSON_PADDING);
+  text.reserve(size + kCallArgsSpare);
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  nlohmann::json args;
+  if (parser.parse(text.data(), size, false).get(root) == simdjson::SUCCESS) {
+    args = to_nlohmann(root);
+  } else {
+    args = nlohmann::json::parse(text, nullptr, false);
+  }
+  if (!args.is_object()) args = nlohmann::json::binary({});
+  return args;
 }
 
 }  // namespace vorq::lib

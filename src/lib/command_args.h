@@ -31,6 +31,14 @@ inline constexpr std::size_t kMaxArgNesting = 128;
 // short however large or deep the value is.
 [[nodiscard]] std::string describe_value(const nlohmann::json& value);
 
+// A call's argument text as the object its commands read: the parsed JSON
+// object, or an empty binary value when the text is no JSON object (the
+// first argument read then fails). The fast parser reads a little past the
+// text's end: with kCallArgsSpare bytes of capacity to spare, `text` is not
+// copied.
+inline constexpr std::size_t kCallArgsSpare = 64;
+[[nodiscard]] nlohmann::json parse_call_args(std::string& text);
+
 // Reads a call's arguments one key at a time, in the order the caller asks
 // for them, so the first unreadable one decides the error.
 class ArgReader {

@@ -20,6 +20,30 @@ TEST(CommandTable, DeclinesNamesThatDifferByCaseBlankOrLength) {
   }
 }
 
+TEST(CallArgsText, MeansWhatNlohmannsParserReads) {
+  const std::string deep = std::string(2000, '[') + std::string(2000, ']');
+  const std::vector<std::string> objects = {
+      R"({})",
+      R"( {"limit": 5, "neg": -3, "big": 18446744073709551615, "huge": 123456789012345678901234567890} )",
+      R"({"f": 1.5, "e": 1e2, "z": -0.0, "t": true, "n": null, "a": [1, "x", {"k": []}]})",
+      R"({"dup": 1, "dup": "last"})",
+      "{\"s\": \"caf\u00e9 \\ud83d\\ude00 \\n \\\" \xC3\xA9\"}",
+      "{\"deep\": " + deep + "}",
+      "{\"body\": \"" + std::string(300000, 'x') + "\"}",
+  };
+  for (std::string text : objects) {
+    const nlohmann::json expected = nlohmann::json::parse(text);
+    const nlohmann::json parsed = parse_call_args(text);
+    EXPECT_EQ(parsed, expected) << text.substr(0, 80);
+    if (parsed.contains("limit")) EXPECT_TRUE(parsed["limit"].is_number_unsigned());
+  }
+  // No object: the first argument read fails on it.
+  for (std::string text : {"", "[1]", "\"text\"", "null", "{", R"({"a":1} x)", "{\"bad\": \"\xFF\"}",
+                           "{\"ctl\": \"a\x01" "b\"}"}) {
+    EXPECT_TRUE(parse_call_args(text).is_binary()) << text;
+  }
+}
+
 struct ArgCase {
   const char* label;
   nlohmann::json args;

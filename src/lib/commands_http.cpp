@@ -19,7 +19,7 @@ void send_http_request(const CommandCallPtr& call) {
   // The worker is free again at once: the executor answers when the
   // exchange has ended.
   http::Executor::shared().send(std::move(args), [call](http::SendResult result) {
-    if (auto* info = std::get_if<http::ResponseInfo>(&result)) return call->resolve(http::to_json(*info));
+    if (auto* info = std::get_if<http::ResponseInfo>(&result)) return call->resolve_json_text(http::to_json_text(*info));
     call->reject(std::move(std::get<std::string>(result)));
   });
 }

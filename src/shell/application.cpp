@@ -16,6 +16,7 @@
 #include "shell/color_scheme.h"
 #include "shell/main_thread.h"
 #include "shell/page_scripts.h"
+#include "shell/scheme_reply.h"
 #include "shell/services/services.h"
 #include "shell/web_command_call.h"
 #include "util/private_file.h"
@@ -108,6 +109,8 @@ Application::Application(lib::AppConfig config, LaunchOptions options)
       intake_(bridge_token_, [this](std::string name, nlohmann::json args, WebKitScriptMessageReply* reply) {
         dispatch_call(std::move(name), std::move(args), reply);
       }),
+      bulk_(bridge_token_,
+            [this](std::uint64_t id, std::vector<std::string> pieces) { intake_.add_argument(id, std::move(pieces)); }),
       tasks_(kTaskThreads),
       runners_{[this](std::function<void()> task) { tasks_.post(std::move(task)); },
                [this](std::function<void()> task) { store_worker_.post(std::move(task)); }} {
@@ -216,28 +219,18 @@ int Application::run() {
 
 // ---- the app's scheme ----
 
-void Application::serve_scheme_cb(WebKitURISchemeRequest* request, gpointer) {
-  auto asset = serve_asset(webkit_uri_scheme_request_get_path(request));
-  if (!asset) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such asset");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
-    return;
+void Application::serve_scheme_cb(WebKitURISchemeRequest* request, gpointer data) {
+  auto* self = static_cast<Application*>(data);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  if (BridgeBulk::is_bridge_path(path)) {
+    // Security: only the app's own view, showing the app's page, reaches the bridge.
+    const bool from_app_page = self->view_ != nullptr && webkit_uri_scheme_request_get_web_view(request) == self->view_ &&
+                               is_app_page(webkit_web_view_get_uri(self->view_));
+    return self->bulk_.serve(request, from_app_page);
   }
-  auto* body = new std::string(std::move(asset->body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer data) { delete static_cast<std::string*>(data); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, g_bytes_get_size(bytes));
-  webkit_uri_scheme_response_set_content_type(response, asset->content_type.c_str());
-  // Without the header, fetch() on the page sees no content type.
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", asset->content_type.c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  auto asset = serve_asset(path);
+  if (!asset) return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "no such asset");
+  finish_with_body(request, std::move(asset->body), asset->content_type.c_str());
 }
 
 // ---- the page bridge ----
@@ -259,7 +252,7 @@ gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* mes
 
 void Application::dispatch_call(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply) {
   if constexpr (build_settings::kTestBuild) trace_first_command();
-  auto call = std::make_shared<WebCommandCall>(std::move(name), std::move(args), reply, replies_,
+  auto call = std::make_shared<WebCommandCall>(std::move(name), std::move(args), reply, replies_, bulk_,
                                                [this](const nlohmann::json& value) { return channel_sender(value); });
   if (g_str_has_prefix(call->name().c_str(), "plugin:")) {
     services::dispatch(call, *this);
@@ -341,7 +334,8 @@ void Application::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointe
   if (event != WEBKIT_LOAD_STARTED) return;
   auto* self = static_cast<Application*>(data);
   self->listeners_.clear();
-  self->intake_.forget_parts();
+  self->intake_.forget_arguments();
+  self->bulk_.forget();
 }
 
 // ---- window close and exit ----

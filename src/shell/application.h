@@ -17,6 +17,7 @@
 #include "lib/command_table.h"
 #include "lib/run_event.h"
 #include "util/task_pool.h"
+#include "shell/bridge_bulk.h"
 #include "shell/bridge_intake.h"
 #include "shell/reply_context.h"
 #include "shell/shell_host.h"
@@ -93,6 +94,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   // Before the workers: answers they post find it until they have stopped.
   ReplyContext replies_;
   BridgeIntake intake_;
+  BridgeBulk bulk_;
   util::TaskPool tasks_;
   // One thread: the store commands run in the order the page called them.
   util::TaskPool store_worker_{1};

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "lib/command_args.h"
 #include "shell/main_thread.h"
 
 namespace vorq::shell {
@@ -11,12 +12,6 @@ namespace {
 // Arguments up to this size parse on the window's thread within a frame.
 constexpr std::size_t kParseInlineBytes = 64 * 1024;
 constexpr const char* kRefused = "Refused: not the application's page";
-
-nlohmann::json parse_args(const std::string& text) {
-  nlohmann::json args = nlohmann::json::parse(text, nullptr, false);
-  if (!args.is_object()) args = nlohmann::json::binary({});
-  return args;
-}
 
 }  // namespace
 
@@ -28,34 +23,33 @@ void BridgeIntake::receive(std::string_view message, WebKitScriptMessageReply* r
   const nlohmann::json header =
       line_end == std::string_view::npos ? nlohmann::json() : nlohmann::json::parse(message.substr(0, line_end), nullptr, false);
   const bool whole = header.is_array() && header.size() == 2;
-  const bool part = header.is_array() && header.size() == 4 && header[2].is_number_unsigned() && header[3].is_boolean();
-  if (!(whole || part) || !header[0].is_string() || header[0].get_ref<const std::string&>() != token_ ||
+  const bool named = header.is_array() && header.size() == 3 && header[2].is_number_unsigned();
+  if (!(whole || named) || !header[0].is_string() || header[0].get_ref<const std::string&>() != token_ ||
       !header[1].is_string() || header[1].get_ref<const std::string&>().empty()) {
     webkit_script_message_reply_return_error_message(reply, kRefused);
     return;
   }
   std::string name = header[1].get<std::string>();
-  const std::string_view text = message.substr(line_end + 1);
+  std::vector<std::string> pieces;
   if (whole) {
-    std::vector<std::string> pieces;
-    pieces.emplace_back(text);
-    return take(std::move(name), std::move(pieces), reply);
+    pieces.emplace_back(message.substr(line_end + 1));
+  } else if (auto read = arguments_.find(header[2].get<std::uint64_t>()); read != arguments_.end()) {
+    pieces = std::move(read->second);
+    arguments_.erase(read);
   }
-
-  // The parts are kept apart and joined on the parser's thread: growing one
-  // string here would copy all that came before on the window's thread.
-  const auto id = header[2].get<std::uint64_t>();
-  std::vector<std::string>& gathered = parts_[id];
-  gathered.emplace_back(text);
-  if (header[3].get<bool>()) return;
-  std::vector<std::string> pieces = std::move(gathered);
-  parts_.erase(id);
+  // A named argument that never arrived reads as no JSON object.
   take(std::move(name), std::move(pieces), reply);
 }
 
+void BridgeIntake::add_argument(std::uint64_t id, std::vector<std::string> pieces) {
+  std::vector<std::string>& gathered = arguments_[id];
+  for (auto& piece : pieces) gathered.push_back(std::move(piece));
+}
+
 void BridgeIntake::take(std::string name, std::vector<std::string> pieces, WebKitScriptMessageReply* reply) {
+  if (pieces.empty()) pieces.emplace_back();
   if (pieces.size() == 1 && pieces.front().size() <= kParseInlineBytes && parsing_ == 0) {
-    dispatch_(std::move(name), parse_args(pieces.front()), reply);
+    dispatch_(std::move(name), lib::parse_call_args(pieces.front()), reply);
     return;
   }
   // Behind a call still parsing, even a small one waits: calls reach their
@@ -66,9 +60,9 @@ void BridgeIntake::take(std::string name, std::vector<std::string> pieces, WebKi
     std::string text;
     std::size_t size = 0;
     for (const auto& piece : pieces) size += piece.size();
-    text.reserve(size);
+    text.reserve(size + lib::kCallArgsSpare);
     for (auto& piece : pieces) text.append(std::exchange(piece, std::string()));
-    auto args = std::make_shared<nlohmann::json>(parse_args(text));
+    auto args = std::make_shared<nlohmann::json>(lib::parse_call_args(text));
     text = std::string();
     post_to_main([this, name = std::move(name), args, reply]() mutable {
       --parsing_;

@@ -18,13 +18,12 @@ namespace vorq::shell {
 // Turns the page bridge's messages into calls, in the order the page made
 // them, without holding the window's thread on a large argument.
 //
-// A message is a header line, the JSON array [token, command] or, for one
-// part of a long argument, [token, command, part id, more parts follow],
-// then a line break and the argument's JSON text (or that part of it). The
-// page cuts long arguments into parts and posts each once the one before
-// was taken, so no single message holds the window's thread long and the
-// event loop runs between them; their text is parsed on a worker of its
-// own, and calls made after one still parsing wait behind it.
+// A message is a header line, the JSON array [token, command], then a line
+// break and the argument's JSON text. A long argument comes as bytes over
+// the app's scheme (BridgeBulk), in parts handed in with add_argument()
+// before its call's message, whose header is then [token, command, argument id] with
+// nothing after the line break. Long arguments are parsed on a worker of
+// their own, and calls made after one still parsing wait behind it.
 class BridgeIntake {
  public:
   // Called on the main thread for each call, in the page's order. `args` is
@@ -40,16 +39,22 @@ class BridgeIntake {
   // own (WebKit settles it).
   void receive(std::string_view message, WebKitScriptMessageReply* reply);
 
-  // Main thread: drops the parts of calls the page will never finish (it
+  // Main thread: adds to the text of argument `id`, kept in pieces for its
+  // call.
+  // The pieces are joined on the parser's thread: growing one string here
+  // would copy all that came before on the window's thread.
+  void add_argument(std::uint64_t id, std::vector<std::string> pieces);
+
+  // Main thread: drops the arguments of calls the page will never make (it
   // was replaced).
-  void forget_parts() { parts_.clear(); }
+  void forget_arguments() { arguments_.clear(); }
 
  private:
   void take(std::string name, std::vector<std::string> pieces, WebKitScriptMessageReply* reply);
 
   std::string token_;
   Dispatch dispatch_;
-  std::map<std::uint64_t, std::vector<std::string>> parts_;
+  std::map<std::uint64_t, std::vector<std::string>> arguments_;
   unsigned parsing_ = 0;  // calls handed to the parser, not yet dispatched
   util::TaskPool parser_{1};
 };

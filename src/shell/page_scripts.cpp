@@ -46,38 +46,52 @@ std::string bridge_script(const std::string& token) {
   if (!handler) return;
   const token = )JS" + nlohmann::json(token).dump() + R"JS(;
   const PART = 64 * 1024;
+  // Long arguments and answers cross as bytes, as requests on the app's own
+  // scheme that carry the token; the fetch is the one taken at start, before
+  // any of the page's code could wrap it.
+  const BULK = 'vorq://localhost/__bridge/';
+  const BULK_PART = 1024 * 1024;
+  const fetchBulk = window.fetch.bind(window);
+  const bulkHeaders = { 'X-Vorq-Bridge': token };
   let next = 1;
   let queue = Promise.resolve();
   let posting = 0;
   const post = (cmd, payload) => handler.postMessage(JSON.stringify([token, cmd]) + '\n' + payload);
-  // A long argument goes in parts. Each part is posted once the back end
-  // has taken the one before, so the window's thread gets its turn between
-  // them; a cut never splits a surrogate pair.
-  const postInParts = async (cmd, payload) => {
+  // A long answer comes as the number under which the back end keeps it.
+  const takeAnswer = async (number) => {
+    const response = await fetchBulk(BULK + 'answer/' + number, { headers: bulkHeaders, cache: 'no-store' }).catch(() => null);
+    if (!response || !response.ok) throw 'The answer could not be read from the back end';
+    return response.text();
+  };
+  const answerOf = (sent) => sent.then((value) => (typeof value === 'number' ? takeAnswer(value) : value));
+  // A long argument goes as the bodies of requests of up to a mebibyte
+  // each, one after another, so no single one holds the window's thread
+  // long; a cut never splits a surrogate pair. Once the back end has read
+  // them all, the call's message names them.
+  const postLong = async (cmd, payload) => {
     const id = next++;
-    let at = 0;
-    for (;;) {
-      let end = Math.min(at + PART, payload.length);
+    for (let at = 0; at < payload.length;) {
+      let end = Math.min(at + BULK_PART, payload.length);
       const code = payload.charCodeAt(end - 1);
       if (end < payload.length && code >= 0xd800 && code <= 0xdbff) end -= 1;
-      const more = end < payload.length;
-      const sent = handler.postMessage(JSON.stringify([token, cmd, id, more]) + '\n' + payload.slice(at, end));
-      if (!more) return { answer: sent };
-      await sent;
+      const init = { method: 'POST', headers: bulkHeaders, body: payload.slice(at, end), cache: 'no-store' };
+      const response = await fetchBulk(BULK + 'argument/' + id, init).catch(() => null);
+      if (!response || !response.ok) return { answer: Promise.reject('The argument could not be handed to the back end') };
       at = end;
     }
+    return { answer: handler.postMessage(JSON.stringify([token, cmd, id]) + '\n') };
   };
   const channels = new Map();
   const events = new Map();
   const internals = {
     invoke: (cmd, payload) => {
-      if (posting === 0 && payload.length <= PART) return post(cmd, payload);
+      if (posting === 0 && payload.length <= PART) return answerOf(post(cmd, payload));
       // Calls made while a long argument is still going out wait their
       // turn, so the back end gets every call in the order it was made.
       posting++;
-      const turn = queue.then(() => (payload.length <= PART ? { answer: post(cmd, payload) } : postInParts(cmd, payload)));
+      const turn = queue.then(() => (payload.length <= PART ? { answer: post(cmd, payload) } : postLong(cmd, payload)));
       queue = turn.then(() => {}, () => {}).then(() => { posting--; });
-      return turn.then((sent) => sent.answer);
+      return answerOf(turn.then((sent) => sent.answer));
     },
     channels,
     events,

@@ -5,11 +5,12 @@
 namespace vorq::shell {
 
 WebCommandCall::WebCommandCall(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply,
-                               ReplyContext& replies, ChannelFactory channels)
+                               ReplyContext& replies, BridgeBulk& bulk, ChannelFactory channels)
     : name_(std::move(name)),
       args_(std::move(args)),
       reply_(webkit_script_message_reply_ref(reply)),
       replies_(&replies),
+      bulk_(&bulk),
       channels_(std::move(channels)) {}
 
 WebCommandCall::~WebCommandCall() {
@@ -29,16 +30,20 @@ void WebCommandCall::resolve(nlohmann::ordered_json value) {
 
 void WebCommandCall::resolve_json_text(std::string json_text) {
   if (!claim()) return;
-  // The page parses the text itself: JSON crosses the bridge as one string.
+  // The page parses the text itself: JSON crosses the bridge as one string,
+  // or, when long, as the number under which the page takes its bytes.
   WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
-  post_to_main([reply, replies = replies_, text = std::move(json_text)]() mutable {
+  post_to_main([reply, replies = replies_, bulk = bulk_, text = std::move(json_text)]() mutable {
     // The value must come from WebKit's own current context (see
     // ReplyContext): one made anywhere else corrupts its memory.
-    replies->with_current([reply, text = std::move(text)](JSCContext* context) {
+    replies->with_current([reply, bulk, text = std::move(text)](JSCContext* context) mutable {
       if (context == nullptr) {
         webkit_script_message_reply_return_error_message(reply, "The page went away before the answer");
       } else {
-        JSCValue* result = jsc_value_new_string(context, text.c_str());
+        JSCValue* result =
+            text.size() > BridgeBulk::kLongAnswerBytes
+                ? jsc_value_new_number(context, static_cast<double>(bulk->keep_answer(std::move(text))))
+                : jsc_value_new_string(context, text.c_str());
         webkit_script_message_reply_return_value(reply, result);
         g_object_unref(result);
       }

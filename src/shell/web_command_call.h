@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "lib/command_call.h"
+#include "shell/bridge_bulk.h"
 #include "shell/reply_context.h"
 
 namespace vorq::shell {
@@ -16,10 +17,10 @@ class WebCommandCall : public lib::CommandCall {
  public:
   using ChannelFactory = std::function<lib::ChannelSender(const nlohmann::json&)>;
 
-  // `replies` must outlive every answer posted to the main loop: the
-  // application owns it and stops the loop before it goes.
+  // `replies` and `bulk` must outlive every answer posted to the main
+  // loop: the application owns them and stops the loop before they go.
   WebCommandCall(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply, ReplyContext& replies,
-                 ChannelFactory channels);
+                 BridgeBulk& bulk, ChannelFactory channels);
   ~WebCommandCall() override;
 
   const std::string& name() const override { return name_; }
@@ -36,6 +37,7 @@ class WebCommandCall : public lib::CommandCall {
   nlohmann::json args_;
   WebKitScriptMessageReply* reply_;
   ReplyContext* replies_;
+  BridgeBulk* bulk_;
   ChannelFactory channels_;
   std::atomic<bool> answered_{false};
 };

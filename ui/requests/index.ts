@@ -85,7 +85,8 @@ export type { SendSaveController, SendSaveControllerOptions, SaveAsExampleTarget
 export { RequestTabBar, visibleTabs, tabMenuItems, TAB_DRAG_TYPE } from './tabs/RequestTabBar';
 export type { RequestTabBarProps, ExtraTab } from './tabs/RequestTabBar';
 export { hasUnsavedTabs, unsavedTabs } from './tabs/unsavedTabs';
-export { VariableInput, type VariableInputProps, type DeferredEnvSave } from './editors/variableInput/VariableInput';
+export { VariableInput, type VariableInputProps } from './editors/variableInput/VariableInput';
+export type { DeferredEnvSave } from './editors/variableInput/deferredEnvSave';
 export {
   variableStatus,
   collapseExtraBraces,

@@ -95,7 +95,7 @@ TEST_F(Executor, HeadersKeepTheOrderTheServerSentThem) {
   EXPECT_EQ(names, (std::vector<std::string>{"z-last", "set-cookie", "content-type", "a-first", "content-length",
                                              "connection"}));
   EXPECT_EQ(info.headers.at("set-cookie"), "a=1, b=2");
-  EXPECT_EQ(to_json(info)["headers"].dump(),
+  EXPECT_EQ(nlohmann::ordered_json::parse(to_json_text(info))["headers"].dump(),
             R"({"z-last":"1","set-cookie":"a=1, b=2","content-type":"text/plain","a-first":"2",)"
             R"("content-length":"2","connection":"close"})");
 }

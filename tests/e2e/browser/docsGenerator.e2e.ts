@@ -69,17 +69,14 @@ afterAll(async () => {
 const hostile = (tag: string) =>
   `<img src=${echo.base}/trap/${tag} onerror="window.__pwned='${tag}'"></script><script>window.__pwned='${tag}'</script><!-- $& $' $\` $1 \${1} "q" 'q'`;
 
-let mobileSeq = 0;
-
 /**
  * Signs a new member in with a project whose every text is hostile, plus
  * plain requests to try live, and opens the workspace page.
  */
 async function openSeededWorkspace(page: Page) {
   const { service, server } = fixture;
-  const { member, token } = service.createSession(`0912700${String(++mobileSeq).padStart(4, '0')}`);
-  const workspace = [...service.store.workspaces.values()].find((candidate) => candidate.owner_id === member.id)!;
-  const project = service.store.createProject(workspace.id, { name: 'Shop' });
+  const { token, workspaceId } = fixture.newMember();
+  const project = service.store.createProject(workspaceId, { name: 'Shop' });
   service.store.createEnvironment(project.id, { name: 'base', value: echo.base });
   service.store.createEnvironment(project.id, { name: hostile('var-name'), value: hostile('var-value') });
   const folder = service.store.createFolder(project.id, null, hostile('group'));
@@ -107,7 +104,7 @@ async function openSeededWorkspace(page: Page) {
   service.store.createRequest(edges.id, { name: 'Spaced reference', method: 'GET', url: '{{ base }}/x' });
   service.store.createRequest(edges.id, { name: 'Bad address', method: 'GET', url: 'http://[x/y' });
   service.store.createRequest(edges.id, { name: 'Refused', method: 'GET', url: 'http://127.0.0.1:1/x' });
-  await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+  await fixture.signIn(token, page);
   await page.goto(server.url);
   await page.locator('.vq-workspace-toolbar').waitFor();
 }

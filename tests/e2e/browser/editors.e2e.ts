@@ -1,41 +1,8 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
-import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { describe, expect, it } from 'vitest';
+import { useWorkspacePageFixture } from './workspacePageFixture';
 
-let service: VorqService;
-let built: BuiltPage;
-let server: StaticServer;
-let session: BrowserSession;
-let mobileCounter = 0;
-
-beforeAll(async () => {
-  service = await startVorqService({ port: 0, log: () => {} });
-  process.env.VITE_API_BASE_URL = service.apiBaseUrl;
-  process.env.VITE_REALTIME_HOST = '127.0.0.1';
-  process.env.VITE_REALTIME_PORT = String(service.port);
-  process.env.VITE_REALTIME_USE_TLS = 'false';
-  process.env.VITE_REALTIME_APP_KEY = service.realtimeAppKey;
-  process.env.VITE_TEST_PAGES = 'true';
-  built = await buildPage(join(REPO_ROOT, 'ui'));
-  server = await serveDirectory(built.dir);
-});
-
-afterAll(async () => {
-  await server?.close();
-  built?.dispose();
-  await service?.close();
-});
-
-beforeEach(async () => {
-  service.clearRules();
-  session = await launchBrowser();
-});
-
-afterEach(async () => {
-  await session.close();
-});
+const fixture = useWorkspacePageFixture({ testPages: true });
 
 interface Seeded {
   workspaceId: number;
@@ -45,15 +12,13 @@ interface Seeded {
 
 /** Signs a fresh member in, gives their workspace a project with two variables and opens the editors page. */
 async function openEditors(query = ''): Promise<Seeded> {
-  mobileCounter += 1;
-  const { token, member } = service.createSession(`0912777${String(mobileCounter).padStart(4, '0')}`);
-  const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
-  const project = service.store.createProject(workspaceId, { name: 'API' });
-  const host = service.store.createEnvironment(project.id, { name: 'host', value: 'example.test' });
-  service.store.createEnvironment(project.id, { name: 'token', value: '' });
-  await session.page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-  await session.page.goto(`${server.url}test-editors?workspace=${workspaceId}${query}`);
-  await session.page.getByRole('textbox', { name: 'Value of host' }).waitFor();
+  const { token, workspaceId } = fixture.newMember();
+  const project = fixture.service.store.createProject(workspaceId, { name: 'API' });
+  const host = fixture.service.store.createEnvironment(project.id, { name: 'host', value: 'example.test' });
+  fixture.service.store.createEnvironment(project.id, { name: 'token', value: '' });
+  await fixture.signIn(token);
+  await fixture.session.page.goto(`${fixture.server.url}test-editors?workspace=${workspaceId}${query}`);
+  await fixture.session.page.getByRole('textbox', { name: 'Value of host' }).waitFor();
   seededProject = project.id as number;
   return { workspaceId, projectId: project.id as number, hostId: host.id as number };
 }
@@ -61,12 +26,12 @@ async function openEditors(query = ''): Promise<Seeded> {
 const requestJson = async (page: Page) => JSON.parse((await page.getByTestId('request-json').textContent()) ?? '{}');
 let seededProject = 0;
 const storedValue = (name: string) =>
-  [...service.store.environments.values()].find((variable) => variable.project_id === seededProject && variable.name === name)?.value;
+  [...fixture.service.store.environments.values()].find((variable) => variable.project_id === seededProject && variable.name === name)?.value;
 const urlInput = (page: Page) => page.getByRole('textbox', { name: 'URL', exact: true });
 
 describe('variable-aware input', () => {
   it('completes braces, suggests variables and inserts the chosen one in the URL and a table field', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors();
     await urlInput(page).click();
     await page.keyboard.type('https://{{');
@@ -93,7 +58,7 @@ describe('variable-aware input', () => {
   });
 
   it('opens the hover popover without taking the focus, and saves a variable from it', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors();
     const url = urlInput(page);
     await url.click();
@@ -128,7 +93,7 @@ describe('variable-aware input', () => {
   });
 
   it('keeps the coloured copy under the text while a long value scrolls', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors();
     const url = urlInput(page);
     await url.click();
@@ -157,7 +122,7 @@ describe('variable-aware input', () => {
 
 describe('environment manager', () => {
   it('shows the enabled state of the hovered variable in one shared tooltip', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors();
     const panel = page.getByRole('region', { name: 'Environment manager' });
     const dots = panel.locator('.vq-envs__dot');
@@ -173,7 +138,7 @@ describe('environment manager', () => {
   });
 
   it('keeps a disabled variable disabled across a reload and leaves it out of suggestions', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors();
     await page.getByRole('region', { name: 'Environment manager' }).getByRole('button', { name: 'Disable variable' }).first().click();
     await page.getByRole('button', { name: 'Enable variable' }).first().waitFor();
@@ -189,7 +154,7 @@ describe('environment manager', () => {
   });
 
   it('colours a reference by the unsaved edits of the variable it names, and its popover shows the edited value', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors();
     const panel = page.getByRole('region', { name: 'Environment manager' });
     await panel.getByRole('textbox', { name: 'Value of host' }).fill('https://{{token}}/x');
@@ -218,7 +183,7 @@ describe('environment manager', () => {
   });
 
   it('saves edits in one batch, discards, and reports a refused second save without losing the row', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     const { hostId } = await openEditors();
     const panel = page.getByRole('region', { name: 'Environment manager' });
     const hostValue = panel.getByRole('textbox', { name: 'Value of host' });
@@ -228,7 +193,7 @@ describe('environment manager', () => {
     await panel.getByRole('textbox', { name: 'New variable value' }).fill('eu');
     await panel.getByRole('button', { name: 'Save', exact: true }).click();
     await page.getByText('Variables saved').waitFor();
-    expect(service.store.environments.get(hostId)?.value).toBe('first.test');
+    expect(fixture.service.store.environments.get(hostId)?.value).toBe('first.test');
     expect(storedValue('region')).toBe('eu');
     await expect.poll(() => panel.getByText('API · 3 variables').count()).toBe(1);
 
@@ -236,20 +201,56 @@ describe('environment manager', () => {
     await page.getByRole('button', { name: 'Discard environments' }).click();
     await expect.poll(() => hostValue.inputValue()).toBe('first.test');
 
-    service.addRule({ method: 'PATCH', path: '/environments/', status: 422, body: { status: false, message: 'The value is not allowed.' }, times: 1 });
+    fixture.service.addRule({ method: 'PATCH', path: '/environments/', status: 422, body: { status: false, message: 'The value is not allowed.' }, times: 1 });
     await hostValue.fill('second.test');
     await panel.getByRole('button', { name: 'Save', exact: true }).click();
     await page.getByText('The value is not allowed.').waitFor();
-    expect(service.store.environments.get(hostId)?.value).toBe('first.test');
+    expect(fixture.service.store.environments.get(hostId)?.value).toBe('first.test');
     expect(await hostValue.inputValue()).toBe('second.test');
     await panel.getByRole('button', { name: 'Save', exact: true }).click();
-    await expect.poll(() => service.store.environments.get(hostId)?.value).toBe('second.test');
+    await expect.poll(() => fixture.service.store.environments.get(hostId)?.value).toBe('second.test');
+  });
+});
+
+describe('environment manager over a long list', () => {
+  it('walks the names past the view with the arrow keys, keeps the focused row while scrolled away, and saves its edit', async () => {
+    const page = fixture.session.page;
+    const { projectId } = await openEditors();
+    for (let i = 0; i < 300; i++) fixture.service.store.createEnvironment(projectId, { name: `var_${String(i).padStart(3, '0')}`, value: `value ${i}` });
+    await page.reload();
+    const panel = page.getByRole('region', { name: 'Environment manager' });
+    await panel.getByText('API · 302 variables').waitFor();
+    // Only the rows around the view are drawn.
+    expect(await panel.locator('.env-var-row').count()).toBeLessThan(100);
+
+    const focused = () => page.evaluate(() => [document.activeElement?.getAttribute('aria-label'), (document.activeElement as HTMLInputElement | null)?.value]);
+    await panel.getByRole('textbox', { name: 'Variable name' }).first().click();
+    for (let i = 0; i < 80; i++) await page.keyboard.press('ArrowDown');
+    await expect.poll(focused).toEqual(['Variable name', 'var_078']);
+    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowUp');
+    await expect.poll(focused).toEqual(['Variable name', 'var_075']);
+
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('End');
+    await page.keyboard.type('X');
+    await panel.locator('.vq-envs__list').evaluate((list: HTMLElement) => {
+      let scroller = list.parentElement;
+      while (scroller && !/auto|scroll/.test(getComputedStyle(scroller).overflowY)) scroller = scroller.parentElement;
+      scroller!.scrollTop = 0;
+    });
+    await panel.getByRole('textbox', { name: 'Value of host' }).waitFor();
+    await page.keyboard.type('Y');
+    await expect.poll(focused).toEqual(['Value of var_075', 'value 75XY']);
+    await panel.getByRole('button', { name: 'Save', exact: true }).click();
+    await page.getByText('Variables saved').waitFor();
+    expect(storedValue('var_075')).toBe('value 75XY');
+    expect(storedValue('var_074')).toBe('value 74');
   });
 });
 
 describe('authorisation and body editors', () => {
   it('switches the auth type in one patch and the body between JSON and multipart without losing the text', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors();
     await page.locator('.vq-auth input').first().click();
     await page.getByRole('option', { name: 'API Key' }).click();
@@ -268,7 +269,7 @@ describe('authorisation and body editors', () => {
 
 describe('code editor', () => {
   it('loads from the app assets with lenient JSON checking and its key layer', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     const requested: string[] = [];
     page.on('request', (request) => requested.push(request.url()));
     await openEditors();
@@ -308,7 +309,7 @@ describe('code editor', () => {
   });
 
   it('hands typing in the body over when it pauses, and at once before a shortcut or when the focus leaves', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     await openEditors();
     const body = page.getByRole('region', { name: 'Body' });
     await body.locator('.monaco-editor .view-lines').waitFor();

@@ -1,40 +1,20 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { join } from 'node:path';
-import { buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { describe, expect, it } from 'vitest';
+import { usePageFixture } from './pageFixture';
 
-let built: BuiltPage;
-let server: StaticServer;
-let session: BrowserSession;
-
-beforeAll(async () => {
-  built = await buildPage(join(import.meta.dirname, 'fixtures/foundation'));
-  server = await serveDirectory(built.dir);
-});
-
-afterAll(async () => {
-  await server?.close();
-  built?.dispose();
-});
-
-beforeEach(async () => {
-  session = await launchBrowser();
-});
-
-afterEach(async () => {
-  await session.close();
-});
+const fixture = usePageFixture({ root: join(import.meta.dirname, 'fixtures/foundation') });
 
 async function openPage() {
-  await session.page.goto(server.url);
-  await session.page.getByRole('button', { name: /^Theme:/ }).waitFor();
-  return session.page;
+  await fixture.session.page.goto(fixture.server.url);
+  await fixture.session.page.getByRole('button', { name: /^Theme:/ }).waitFor();
+  return fixture.session.page;
 }
 
-const rootIsDark = () => session.page.evaluate(() => document.documentElement.classList.contains('dark'));
+const rootIsDark = () => fixture.session.page.evaluate(() => document.documentElement.classList.contains('dark'));
 
 describe('theme', () => {
   it('keeps the chosen theme across a reload and follows the desktop while "system"', async () => {
-    await session.page.emulateMedia({ colorScheme: 'dark' });
+    await fixture.session.page.emulateMedia({ colorScheme: 'dark' });
     const page = await openPage();
     expect(await rootIsDark()).toBe(true);
     await expect.poll(() => page.evaluate(() => getComputedStyle(document.body).backgroundColor)).toBe('rgb(9, 9, 11)');
@@ -51,10 +31,10 @@ describe('theme', () => {
     await page.getByRole('button', { name: 'Theme: Light (light)' }).click();
     await page.getByRole('menuitemradio', { name: 'System' }).click();
     expect(await rootIsDark()).toBe(true);
-    await session.page.emulateMedia({ colorScheme: 'light' });
+    await fixture.session.page.emulateMedia({ colorScheme: 'light' });
     await expect.poll(rootIsDark).toBe(false);
     await page.getByRole('button', { name: 'Theme: System (light)' }).waitFor();
-    await session.page.emulateMedia({ colorScheme: 'dark' });
+    await fixture.session.page.emulateMedia({ colorScheme: 'dark' });
     await expect.poll(rootIsDark).toBe(true);
   });
 
@@ -88,7 +68,7 @@ describe('shared dialogs', () => {
 });
 
 describe('context menu', () => {
-  const menu = () => session.page.getByRole('menu', { name: 'Context menu' });
+  const menu = () => fixture.session.page.getByRole('menu', { name: 'Context menu' });
 
   it('closes on Escape, an outside click and scrolling', async () => {
     const page = await openPage();

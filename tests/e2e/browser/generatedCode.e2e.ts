@@ -1,58 +1,38 @@
-import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
 import { startTargetServer, type TargetServer } from '../fixtures/targetServer';
-import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { useWorkspacePageFixture } from './workspacePageFixture';
 
-let service: VorqService;
+const fixture = useWorkspacePageFixture();
+const { shot } = fixture;
 let target: TargetServer;
-let built: BuiltPage;
-let server: StaticServer;
-let session: BrowserSession;
 
 beforeAll(async () => {
-  service = await startVorqService({ port: 0, log: () => {} });
   target = await startTargetServer();
-  process.env.VITE_API_BASE_URL = service.apiBaseUrl;
-  process.env.VITE_REALTIME_HOST = '127.0.0.1';
-  process.env.VITE_REALTIME_PORT = String(service.port);
-  process.env.VITE_REALTIME_USE_TLS = 'false';
-  built = await buildPage(join(REPO_ROOT, 'ui'));
-  server = await serveDirectory(built.dir);
-  session = await launchBrowser();
 });
 
 afterAll(async () => {
-  await session?.close();
-  await server?.close();
-  built?.dispose();
   await target?.close();
-  await service?.close();
 });
 
-const shot = (name: string) =>
-  process.env.VORQ_E2E_SCREENSHOTS ? session.page.screenshot({ path: join(process.env.VORQ_E2E_SCREENSHOTS, `${name}.png`) }) : undefined;
-
 /** Monaco draws spaces as no-break spaces. */
-const editorText = async (selector: string) => ((await session.page.locator(`${selector} .view-lines`).textContent()) ?? '').replace(/\u00a0/g, ' ');
+const editorText = async (selector: string) => ((await fixture.session.page.locator(`${selector} .view-lines`).textContent()) ?? '').replace(/\u00a0/g, ' ');
 
 describe('generated code on the workspace page', () => {
   it('shows the request as snippets and the answer as typed models', async () => {
-    const { member, token } = service.createSession('09127009999');
-    const workspace = [...service.store.workspaces.values()].find((candidate) => candidate.owner_id === member.id)!;
-    const project = service.store.createProject(workspace.id, { name: 'Payments' });
-    service.store.createEnvironment(project.id, { name: 'base', value: target.base });
-    const folder = service.store.createFolder(project.id, null, 'Orders');
-    service.store.createRequest(folder.id, { name: 'List orders', url: '' });
+    const { token, workspaceId } = fixture.newMember();
+    const project = fixture.service.store.createProject(workspaceId, { name: 'Payments' });
+    fixture.service.store.createEnvironment(project.id, { name: 'base', value: target.base });
+    const folder = fixture.service.store.createFolder(project.id, null, 'Orders');
+    fixture.service.store.createRequest(folder.id, { name: 'List orders', url: '' });
     // A shared request may hold what the header table cannot type: a value with CR LF.
-    service.store.createRequest(folder.id, {
+    fixture.service.store.createRequest(folder.id, {
       name: 'Tagged order',
       url: '{{base}}/echo/items[0]',
       headers: JSON.stringify([{ key: 'X-Tag', value: 'a\r\nX-Injected: yes' }, { key: 'X-Kept', value: 'kept' }]),
     });
-    const page = session.page;
-    await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    await page.goto(server.url);
+    const page = fixture.session.page;
+    await fixture.signIn(token);
+    await page.goto(fixture.server.url);
     await page.locator('.vq-tree-row', { hasText: 'Payments' }).click();
     await page.locator('.vq-tree-row', { hasText: 'Orders' }).click();
     await page.locator('.vq-tree-row', { hasText: 'List orders' }).click();

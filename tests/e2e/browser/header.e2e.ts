@@ -1,64 +1,18 @@
-import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
-import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { describe, expect, it } from 'vitest';
+import { useWorkspacePageFixture } from './workspacePageFixture';
 
-let service: VorqService;
-let built: BuiltPage;
-let server: StaticServer;
-const sessions: BrowserSession[] = [];
-let mobileCounter = 0;
-/** Screenshots for a person to look at, when asked for. */
-const SHOTS = process.env.VORQ_SCREENSHOT_DIR;
-
-beforeAll(async () => {
-  service = await startVorqService({ port: 0, log: () => {} });
-  process.env.VITE_API_BASE_URL = service.apiBaseUrl;
-  process.env.VITE_REALTIME_HOST = '127.0.0.1';
-  process.env.VITE_REALTIME_PORT = String(service.port);
-  process.env.VITE_REALTIME_USE_TLS = 'false';
-  process.env.VITE_REALTIME_APP_KEY = service.realtimeAppKey;
-  built = await buildPage(join(REPO_ROOT, 'ui'));
-  server = await serveDirectory(built.dir);
-  if (SHOTS) mkdirSync(SHOTS, { recursive: true });
-});
-
-afterAll(async () => {
-  await server?.close();
-  built?.dispose();
-  await service?.close();
-});
-
-beforeEach(() => service.clearRules());
-
-afterEach(async () => {
-  while (sessions.length > 0) await sessions.pop()!.close();
-});
-
-function newMember() {
-  mobileCounter += 1;
-  const mobile = `0913777${String(mobileCounter).padStart(4, '0')}`;
-  const { token, member } = service.createSession(mobile);
-  const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
-  return { token, member, mobile, workspaceId };
-}
+const fixture = useWorkspacePageFixture({ browserPerTest: false });
+const { newMember, shot } = fixture;
 
 /** A browser signed in as the member, on the workspace page. */
 async function openAs(token: string, workspaceId?: number): Promise<Page> {
-  const session = await launchBrowser();
-  sessions.push(session);
-  const { page } = session;
-  await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-  await page.goto(workspaceId === undefined ? server.url : `${server.url}?workspace=${workspaceId}`);
+  const { page } = await fixture.openBrowser();
+  await fixture.signIn(token, page);
+  await page.goto(workspaceId === undefined ? fixture.server.url : `${fixture.server.url}?workspace=${workspaceId}`);
   await page.locator('.vq-app-header').waitFor();
   await page.getByText('Workspace overview').waitFor();
   return page;
-}
-
-async function shot(page: Page, name: string) {
-  if (SHOTS) await page.screenshot({ path: join(SHOTS, `${name}.png`) });
 }
 
 const switcherTrigger = (page: Page) => page.locator('[data-tour="workspace-switcher"] .vq-ws-trigger');
@@ -87,30 +41,30 @@ describe('workspace switcher', () => {
   it('creates, renames, switches and deletes; a refused create keeps the name; deleting the last own one falls to an invited one', async () => {
     const owner = newMember();
     const other = newMember();
-    const shared = service.store.createWorkspace(other.member.id, 'Shared Space');
-    const invitationId = service.store.nextId('invitation');
-    service.store.invitations.set(invitationId, {
-      id: invitationId, workspace_id: shared.id, mobile: owner.mobile, status: 'accepted', created_at: service.store.now(),
+    const shared = fixture.service.store.createWorkspace(other.member.id, 'Shared Space');
+    const invitationId = fixture.service.store.nextId('invitation');
+    fixture.service.store.invitations.set(invitationId, {
+      id: invitationId, workspace_id: shared.id, mobile: owner.mobile, status: 'accepted', created_at: fixture.service.store.now(),
     });
     const page = await openAs(owner.token, owner.workspaceId);
-    const ownName = service.store.workspaces.get(owner.workspaceId)!.name as string;
+    const ownName = fixture.service.store.workspaces.get(owner.workspaceId)!.name as string;
     await expect.poll(() => activeWorkspaceName(page).textContent()).toBe(ownName);
 
     await openSwitcher(page);
     await page.getByText('Your workspaces').waitFor();
     await page.getByText('Invited', { exact: true }).first().waitFor();
     await expect(page.getByRole('button', { name: 'Rename Shared Space' }).count()).resolves.toBe(0);
-    await shot(page, 'switcher-open');
+    await shot('switcher-open', page);
 
     await page.getByRole('button', { name: 'Create new workspace' }).click();
     await promptAndSubmit(page, '  Team Alpha  ', 'Create');
     await page.getByText('Workspace created').waitFor();
     await page.getByRole('dialog').waitFor({ state: 'detached' });
-    const created = [...service.store.workspaces.values()].find((w) => w.name === 'Team Alpha')!;
+    const created = [...fixture.service.store.workspaces.values()].find((w) => w.name === 'Team Alpha')!;
     expect(created.owner_id).toBe(owner.member.id);
     expect(urlWorkspace(page)).toBe(String(owner.workspaceId));
 
-    service.addRule({ method: 'POST', path: '^/workspaces$', status: 422, body: { status: false, message: 'That name is taken.' }, times: 1 });
+    fixture.service.addRule({ method: 'POST', path: '^/workspaces$', status: 422, body: { status: false, message: 'That name is taken.' }, times: 1 });
     await openSwitcher(page);
     await page.getByRole('button', { name: 'Create new workspace' }).click();
     await promptAndSubmit(page, 'Refused Name', 'Create');
@@ -133,11 +87,11 @@ describe('workspace switcher', () => {
     // Deleting the active workspace moves to the first other own one.
     await rowAction(page, 'Delete Team Beta');
     await page.getByText('Delete workspace "Team Beta"? This cannot be undone.').waitFor();
-    await shot(page, 'switcher-delete');
+    await shot('switcher-delete', page);
     await page.getByRole('dialog').getByRole('button', { name: 'Delete', exact: true }).click();
     await page.getByText('Workspace deleted').waitFor();
     await expect.poll(() => urlWorkspace(page)).toBe(String(owner.workspaceId));
-    expect(service.store.workspaces.has(created.id)).toBe(false);
+    expect(fixture.service.store.workspaces.has(created.id)).toBe(false);
 
     // With only an invited workspace left, the first of the list becomes active.
     await rowAction(page, `Delete ${ownName}`);
@@ -147,7 +101,7 @@ describe('workspace switcher', () => {
     await page.locator('.vq-invited-chip').waitFor();
     await expect(page.getByRole('button', { name: 'Invite to workspace' }).isDisabled()).resolves.toBe(true);
     await expect(page.getByRole('button', { name: 'Auto request all endpoints' }).isEnabled()).resolves.toBe(true);
-    await shot(page, 'header-invited');
+    await shot('header-invited', page);
   }, 300_000);
 });
 
@@ -155,7 +109,7 @@ describe('members and invitations', () => {
   it('invites a member by number; the member accepts in the inbox and finds the workspace under Invited', async () => {
     const owner = newMember();
     const guest = newMember();
-    const ownName = service.store.workspaces.get(owner.workspaceId)!.name as string;
+    const ownName = fixture.service.store.workspaces.get(owner.workspaceId)!.name as string;
     const ownerPage = await openAs(owner.token, owner.workspaceId);
 
     await ownerPage.getByRole('button', { name: 'Invite to workspace' }).click();
@@ -169,7 +123,7 @@ describe('members and invitations', () => {
     await ownerPage.getByText('Invitation sent').waitFor();
     await dialog.locator('.vq-invite__row', { hasText: 'pending' }).waitFor();
     await expect(dialog.getByPlaceholder('09xxxxxxxxx').inputValue()).resolves.toBe('');
-    await shot(ownerPage, 'invite-dialog');
+    await shot('invite-dialog', ownerPage);
 
     const guestPage = await openAs(guest.token, guest.workspaceId);
     const bell = guestPage.getByRole('button', { name: 'Invitations' });
@@ -177,7 +131,7 @@ describe('members and invitations', () => {
     await bell.click();
     const row = guestPage.locator('.vq-inbox__row', { hasText: `Invitation to join ${ownName}` });
     await row.waitFor();
-    await shot(guestPage, 'inbox-open');
+    await shot('inbox-open', guestPage);
     await row.getByRole('button', { name: 'Accept' }).click();
     await guestPage.getByText('Invitation accepted').waitFor();
     await row.getByText('accepted').waitFor();
@@ -200,11 +154,11 @@ describe('settings dialog', () => {
     const member = newMember();
     const page = await openAs(member.token, member.workspaceId);
     await page.locator('.vq-realtime-chip--live').waitFor();
-    await shot(page, 'header');
+    await shot('header', page);
 
     await page.getByRole('button', { name: 'Account' }).click();
     await page.getByRole('button', { name: 'Log out' }).waitFor();
-    await shot(page, 'account-menu');
+    await shot('account-menu', page);
     await page.getByRole('button', { name: 'Settings' }).click();
     const dialog = page.getByRole('dialog', { name: 'Settings' });
     await dialog.waitFor();
@@ -219,7 +173,7 @@ describe('settings dialog', () => {
     await dialog.getByRole('tab', { name: 'Appearance' }).click();
     await dialog.getByRole('button', { name: /Vorq Light/ }).click();
     await expect.poll(() => page.evaluate(() => document.documentElement.classList.contains('dark'))).toBe(false);
-    await shot(page, 'settings-appearance');
+    await shot('settings-appearance', page);
 
     await page.reload();
     await page.locator('.vq-app-header').waitFor();
@@ -235,7 +189,7 @@ describe('settings dialog', () => {
     await expect(dialog.getByRole('switch', { name: 'Use system proxy for app' }).isChecked()).resolves.toBe(false);
     await dialog.getByRole('tab', { name: 'Request logs' }).click();
     await expect(dialog.locator('input[aria-label="Log timezone"]').inputValue()).resolves.toBe('Tokyo');
-    await shot(page, 'settings-logs');
+    await shot('settings-logs', page);
 
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });

@@ -4,39 +4,11 @@
  * realtime endpoint; a dropped socket recovers the changes it missed; a
  * revoked member's open page ends its access without a reload.
  */
-import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
-import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { describe, expect, it } from 'vitest';
+import { useWorkspacePageFixture } from './workspacePageFixture';
 
-let service: VorqService;
-let built: BuiltPage;
-let server: StaticServer;
-const sessions: BrowserSession[] = [];
-let members = 0;
-
-beforeAll(async () => {
-  service = await startVorqService({ port: 0, log: () => {} });
-  process.env.VITE_API_BASE_URL = service.apiBaseUrl;
-  process.env.VITE_REALTIME_HOST = '127.0.0.1';
-  process.env.VITE_REALTIME_PORT = String(service.port);
-  process.env.VITE_REALTIME_USE_TLS = 'false';
-  process.env.VITE_REALTIME_APP_KEY = service.realtimeAppKey;
-  built = await buildPage(join(REPO_ROOT, 'ui'));
-  server = await serveDirectory(built.dir);
-});
-
-afterAll(async () => {
-  await server?.close();
-  built?.dispose();
-  await service?.close();
-});
-
-afterEach(async () => {
-  service.realtime.reset();
-  for (const session of sessions.splice(0)) await session.close();
-});
+const fixture = useWorkspacePageFixture({ browserPerTest: false });
 
 const row = (page: Page, name: string): Locator =>
   page.locator('.vq-tree-row', { has: page.locator('.vq-tree-name', { hasText: new RegExp(`^${name}$`) }) });
@@ -53,20 +25,18 @@ async function namesAfter(page: Page, name: string, stopAt: readonly string[]) {
 }
 
 async function openAs(token: string, workspaceId: number): Promise<Page> {
-  const session = await launchBrowser();
-  sessions.push(session);
-  await session.page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-  await session.page.goto(`${server.url}?workspace=${workspaceId}`);
-  return session.page;
+  const { page } = await fixture.openBrowser();
+  await fixture.signIn(token, page);
+  await page.goto(`${fixture.server.url}?workspace=${workspaceId}`);
+  return page;
 }
 
 /** A workspace owned by one member and shared with another, seeded with a project and two folders. */
 function sharedWorkspace() {
-  members += 2;
-  const owner = service.createSession(`0912777${String(members).padStart(4, '0')}`);
-  const guest = service.createSession(`0912777${String(members + 1).padStart(4, '0')}`);
-  const { store } = service;
-  const workspaceId = store.workspaceList(owner.member.id).workspaces[0]!.id as number;
+  const owner = fixture.newMember();
+  const guest = fixture.newMember();
+  const { store } = fixture.service;
+  const { workspaceId } = owner;
   const invitationId = store.nextId('invitation');
   store.invitations.set(invitationId, {
     id: invitationId,
@@ -85,7 +55,7 @@ function sharedWorkspace() {
 }
 
 async function callAs(token: string, method: string, path: string, body?: unknown) {
-  const response = await fetch(`${service.apiBaseUrl}${path}`, {
+  const response = await fetch(`${fixture.service.apiBaseUrl}${path}`, {
     method,
     headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
     body: body === undefined ? undefined : JSON.stringify(body),
@@ -93,7 +63,7 @@ async function callAs(token: string, method: string, path: string, body?: unknow
   expect(response.status).toBe(200);
 }
 
-const subscribed = (channel: string) => service.realtime.sockets().filter((socket) => socket.channels.includes(channel)).length;
+const subscribed = (channel: string) => fixture.service.realtime.sockets().filter((socket) => socket.channels.includes(channel)).length;
 
 describe('realtime collaboration between two members', () => {
   it('shows one member\'s creates, renames, moves, reorders and deletes in the other\'s tree and clean tab, keeping a dirty tab\'s edits', async () => {
@@ -155,22 +125,22 @@ describe('realtime collaboration between two members', () => {
     await row(guestPage, 'API').click();
     await row(guestPage, 'Orders').click();
 
-    service.realtime.refuseUpgrades(true);
-    service.realtime.dropConnections({ abrupt: true });
-    await expect.poll(() => service.realtime.sockets().length).toBe(0);
+    fixture.service.realtime.refuseUpgrades(true);
+    fixture.service.realtime.dropConnections({ abrupt: true });
+    await expect.poll(() => fixture.service.realtime.sockets().length).toBe(0);
     await callAs(owner.token, 'POST', `/folder/${orders.id}/requests`, { name: 'Made offline', method: 'GET' });
-    service.realtime.refuseUpgrades(false);
+    fixture.service.realtime.refuseUpgrades(false);
     // The keeper reconnects with back-off; the reconnect fetches the tree again.
     await row(guestPage, 'Made offline').waitFor({ timeout: 45_000 });
     await expect.poll(() => subscribed(channel)).toBe(1);
 
-    service.realtime.rejectSubscriptions(true);
-    service.realtime.dropConnections();
-    await expect.poll(() => service.realtime.sockets().filter((socket) => socket.channels.length === 0).length, { timeout: 45_000 }).toBe(1);
-    const [refused] = service.realtime.sockets();
+    fixture.service.realtime.rejectSubscriptions(true);
+    fixture.service.realtime.dropConnections();
+    await expect.poll(() => fixture.service.realtime.sockets().filter((socket) => socket.channels.length === 0).length, { timeout: 45_000 }).toBe(1);
+    const [refused] = fixture.service.realtime.sockets();
     // The socket stays open and answers the endpoint's heartbeat.
-    service.realtime.inject({ event: 'pusher:ping', data: {} });
-    await expect.poll(() => service.realtime.sockets().find((socket) => socket.socketId === refused!.socketId)?.pongs).toBe(1);
+    fixture.service.realtime.inject({ event: 'pusher:ping', data: {} });
+    await expect.poll(() => fixture.service.realtime.sockets().find((socket) => socket.socketId === refused!.socketId)?.pongs).toBe(1);
   });
 
   it('takes a revoked member\'s open page to "Access ended" at once, while the owner\'s page stays', async () => {
@@ -189,10 +159,10 @@ describe('realtime collaboration between two members', () => {
     await guestPage.getByText('Access ended').waitFor({ timeout: 15_000 });
     await guestPage.getByRole('button', { name: 'Refresh access' }).waitFor();
     await row(guestPage, 'API').waitFor({ state: 'detached' });
-    if (process.env.VORQ_E2E_SCREENSHOTS) await guestPage.screenshot({ path: join(process.env.VORQ_E2E_SCREENSHOTS, 'access-ended.png') });
+    await fixture.shot('access-ended', guestPage);
     // Nothing of the workspace reaches the revoked member any more; the owner's page keeps its channel.
     await expect.poll(() => subscribed(channel)).toBe(1);
-    expect(service.store.invitations.has(invitationId)).toBe(false);
+    expect(fixture.service.store.invitations.has(invitationId)).toBe(false);
     await row(ownerPage, 'API').waitFor();
   });
 });

@@ -19,8 +19,6 @@ afterAll(async () => {
   await target?.close();
 });
 
-let mobileSeq = 0;
-
 interface SeededRequest {
   name: string;
   url: string;
@@ -33,9 +31,8 @@ interface SeededRequest {
  */
 async function openWorkspace(requests: SeededRequest[], variables: Record<string, string> = {}) {
   const { service, session, server } = fixture;
-  const { member, token } = service.createSession(`0912900${String(++mobileSeq).padStart(4, '0')}`);
-  const workspace = [...service.store.workspaces.values()].find((candidate) => candidate.owner_id === member.id)!;
-  const project = service.store.createProject(workspace.id, { name: 'Payments' });
+  const { token, workspaceId } = fixture.newMember();
+  const project = service.store.createProject(workspaceId, { name: 'Payments' });
   for (const [name, value] of Object.entries(variables)) service.store.createEnvironment(project.id, { name, value });
   const folder = service.store.createFolder(project.id, null, 'Orders');
   const stored = requests.map(({ name, url, params = [] }) =>
@@ -45,7 +42,7 @@ async function openWorkspace(requests: SeededRequest[], variables: Record<string
       params: JSON.stringify(params.map((row) => ({ key: row.key, value: row.value, disabled: row.disabled === true }))),
     }),
   );
-  await session.page.addInitScript((value) => localStorage.setItem('memberSession', value), JSON.stringify({ member_token: token }));
+  await fixture.signIn(token);
   await session.page.goto(server.url);
   await session.page.locator('.vq-tree-row', { hasText: 'Payments' }).click();
   await session.page.locator('.vq-tree-row', { hasText: 'Orders' }).click();

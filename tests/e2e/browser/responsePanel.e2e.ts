@@ -1,41 +1,28 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { ResponsesHostInput } from '../../../ui/shell/testHost/ResponsesHostPage';
 import { hostilePreviewPage, type HostileReport } from '../fixtures/hostilePreview';
 import { startTargetServer, type TargetServer } from '../fixtures/targetServer';
-import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { usePageFixture } from './pageFixture';
 
-let built: BuiltPage;
-let server: StaticServer;
+const fixture = usePageFixture({ testPages: true });
 let target: TargetServer;
-let session: BrowserSession;
 
 beforeAll(async () => {
-  process.env.VITE_TEST_PAGES = 'true';
-  built = await buildPage(join(REPO_ROOT, 'ui'));
-  server = await serveDirectory(built.dir);
   target = await startTargetServer();
 });
 
 afterAll(async () => {
   await target?.close();
-  await server?.close();
-  built?.dispose();
 });
 
-beforeEach(async () => {
+beforeEach(() => {
   target.seen.length = 0;
-  session = await launchBrowser();
-});
-
-afterEach(async () => {
-  await session.close();
 });
 
 async function openHost(): Promise<Page> {
-  const page = session.page;
-  await page.goto(new URL('test-responses', server.url).href);
+  const page = fixture.session.page;
+  await page.goto(new URL('test-responses', fixture.server.url).href);
   await page.waitForFunction(() => window.vorqResponsesHost !== undefined);
   return page;
 }
@@ -59,7 +46,7 @@ function response(body: string, headers: Record<string, string> = { 'content-typ
 
 describe('response preview', () => {
   it('runs the answer\u2019s inline script in an origin of its own and lets nothing reach a server', async () => {
-    await session.page.emulateMedia({ colorScheme: 'dark' });
+    await fixture.session.page.emulateMedia({ colorScheme: 'dark' });
     const page = await openHost();
     await page.evaluate(() => {
       window.addEventListener('message', (event) => {

@@ -1,34 +1,23 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startTargetServer, type TargetServer } from '../fixtures/targetServer';
-import { buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { usePageFixture } from './pageFixture';
 
-let built: BuiltPage;
-let server: StaticServer;
+const fixture = usePageFixture({ root: join(import.meta.dirname, 'fixtures/send') });
 let target: TargetServer;
-let session: BrowserSession;
 
 beforeAll(async () => {
-  built = await buildPage(join(import.meta.dirname, 'fixtures/send'));
-  server = await serveDirectory(built.dir);
   target = await startTargetServer();
 });
+
 afterAll(async () => {
   await target?.close();
-  await server?.close();
-  built?.dispose();
-});
-beforeEach(async () => {
-  session = await launchBrowser();
-});
-afterEach(async () => {
-  await session.close();
 });
 
 describe('the send pipeline through the browser\'s client', () => {
   it('sends, cancels, and keeps each tab\'s answer across switches and a reload', async () => {
-    const page = session.page;
-    await page.goto(`${server.url}?target=${encodeURIComponent(target.base)}`);
+    const page = fixture.session.page;
+    await page.goto(`${fixture.server.url}?target=${encodeURIComponent(target.base)}`);
     await page.getByRole('button', { name: 'Open Echo' }).click();
     await page.getByRole('button', { name: 'Send', exact: true }).click();
     await expect.poll(() => page.getByTestId('status').textContent()).toBe('200');
@@ -53,8 +42,8 @@ describe('the send pipeline through the browser\'s client', () => {
   });
 
   it('shows an error for a refused port and a check failure for an empty URL', async () => {
-    const page = session.page;
-    await page.goto(`${server.url}?target=${encodeURIComponent('http://127.0.0.1:1')}`);
+    const page = fixture.session.page;
+    await page.goto(`${fixture.server.url}?target=${encodeURIComponent('http://127.0.0.1:1')}`);
     await page.getByRole('button', { name: 'Open Echo' }).click();
     await page.getByRole('button', { name: 'Send', exact: true }).click();
     await page.locator('[data-state="error"]').waitFor();

@@ -4,56 +4,31 @@
  * blanks and Basic credentials beyond Latin-1, against a server that keeps
  * the raw request.
  */
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startRawEchoServer, type RawEchoServer, type RawRequest } from '../fixtures/rawEchoServer';
-import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { useWorkspacePageFixture } from './workspacePageFixture';
 
-let service: VorqService;
+const fixture = useWorkspacePageFixture();
 let echo: RawEchoServer;
-let built: BuiltPage;
-let server: StaticServer;
-let session: BrowserSession;
-let mobileSeq = 0;
 
 beforeAll(async () => {
-  service = await startVorqService({ port: 0, log: () => {} });
   echo = await startRawEchoServer();
-  process.env.VITE_API_BASE_URL = service.apiBaseUrl;
-  process.env.VITE_REALTIME_HOST = '127.0.0.1';
-  process.env.VITE_REALTIME_PORT = String(service.port);
-  process.env.VITE_REALTIME_USE_TLS = 'false';
-  built = await buildPage(join(REPO_ROOT, 'ui'));
-  server = await serveDirectory(built.dir);
 });
 
 afterAll(async () => {
-  await server?.close();
-  built?.dispose();
   await echo?.close();
-  await service?.close();
-});
-
-beforeEach(async () => {
-  session = await launchBrowser();
-});
-
-afterEach(async () => {
-  await session.close();
 });
 
 /** A signed-in member with one saved request "Order" (fields as the service keeps them), open in its tab. */
 async function openRequest(fields: Record<string, unknown>): Promise<{ page: Page; requestId: number }> {
-  const { member, token } = service.createSession(`0912900${String(++mobileSeq).padStart(4, '0')}`);
-  const workspace = [...service.store.workspaces.values()].find((candidate) => candidate.owner_id === member.id)!;
-  const project = service.store.createProject(workspace.id, { name: 'Shop' });
-  const folder = service.store.createFolder(project.id, null, 'Orders');
-  const request = service.store.createRequest(folder.id, { name: 'Order', method: 'POST', url: `${echo.base}/echo`, ...fields });
-  const page = session.page;
-  await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-  await page.goto(server.url);
+  const { token, workspaceId } = fixture.newMember();
+  const project = fixture.service.store.createProject(workspaceId, { name: 'Shop' });
+  const folder = fixture.service.store.createFolder(project.id, null, 'Orders');
+  const request = fixture.service.store.createRequest(folder.id, { name: 'Order', method: 'POST', url: `${echo.base}/echo`, ...fields });
+  const page = fixture.session.page;
+  await fixture.signIn(token);
+  await page.goto(fixture.server.url);
   await openTree(page);
   return { page, requestId: request.id as number };
 }
@@ -107,7 +82,7 @@ async function send(page: Page): Promise<RawRequest> {
 }
 
 async function save(page: Page, requestId: number) {
-  const stored = () => JSON.stringify(service.store.requests.get(requestId));
+  const stored = () => JSON.stringify(fixture.service.store.requests.get(requestId));
   const before = stored();
   await page.getByRole('button', { name: 'Save', exact: true }).click();
   await expect.poll(stored).not.toBe(before);

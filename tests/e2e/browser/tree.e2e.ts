@@ -1,50 +1,16 @@
-import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
-import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { describe, expect, it } from 'vitest';
+import { useWorkspacePageFixture } from './workspacePageFixture';
 
-let service: VorqService;
-let built: BuiltPage;
-let server: StaticServer;
-let session: BrowserSession;
-let mobileCounter = 0;
-
-beforeAll(async () => {
-  service = await startVorqService({ port: 0, log: () => {} });
-  process.env.VITE_API_BASE_URL = service.apiBaseUrl;
-  process.env.VITE_REALTIME_HOST = '127.0.0.1';
-  process.env.VITE_REALTIME_PORT = String(service.port);
-  process.env.VITE_REALTIME_USE_TLS = 'false';
-  process.env.VITE_REALTIME_APP_KEY = service.realtimeAppKey;
-  built = await buildPage(join(REPO_ROOT, 'ui'));
-  server = await serveDirectory(built.dir);
-});
-
-afterAll(async () => {
-  await server?.close();
-  built?.dispose();
-  await service?.close();
-});
-
-beforeEach(async () => {
-  service.clearRules();
-  session = await launchBrowser();
-});
-
-afterEach(async () => {
-  await session.close();
-});
+const fixture = useWorkspacePageFixture();
 
 /** Signs a fresh member in and opens the workspace page on their workspace. */
 async function openWorkspace(seed?: (workspaceId: number) => void) {
-  mobileCounter += 1;
-  const { token, member } = service.createSession(`0912555${String(mobileCounter).padStart(4, '0')}`);
-  const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+  const { token, workspaceId } = fixture.newMember();
   seed?.(workspaceId);
-  await session.page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-  await session.page.goto(`${server.url}?workspace=${workspaceId}`);
-  await session.page.getByText('Workspace overview').waitFor();
+  await fixture.signIn(token);
+  await fixture.session.page.goto(`${fixture.server.url}?workspace=${workspaceId}`);
+  await fixture.session.page.getByText('Workspace overview').waitFor();
   return workspaceId;
 }
 
@@ -78,11 +44,11 @@ async function drag(page: Page, from: Locator, to: Locator) {
 }
 
 const requestsOf = (folderId: number) =>
-  service.store.requestsIn(folderId).map((request) => request.name);
+  fixture.service.store.requestsIn(folderId).map((request) => request.name);
 
 describe('collection tree against the stand-in service', () => {
   it('creates a project, a folder and a request, renames the request with F2 and deletes it with Delete', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     const workspaceId = await openWorkspace();
     await page.getByRole('button', { name: 'New project' }).first().click();
     await submitPrompt(page, 'Payments', 'Create project');
@@ -96,9 +62,9 @@ describe('collection tree against the stand-in service', () => {
     // The pending tab becomes the tab of the saved request, named after the folder.
     await page.getByRole('tab', { name: /Invoices/ }).waitFor();
     await row(page, 'Invoices').nth(1).waitFor();
-    const folder = [...service.store.folders.values()].find((candidate) => candidate.name === 'Invoices')!;
+    const folder = [...fixture.service.store.folders.values()].find((candidate) => candidate.name === 'Invoices')!;
     await expect.poll(() => requestsOf(folder.id)).toEqual(['Invoices']);
-    expect(service.store.workspaceOf('folder', folder.id)).toBe(workspaceId);
+    expect(fixture.service.store.workspaceOf('folder', folder.id)).toBe(workspaceId);
 
     await row(page, 'Invoices').nth(1).click();
     await page.keyboard.press('F2');
@@ -118,15 +84,15 @@ describe('collection tree against the stand-in service', () => {
   });
 
   it('moves a request by drag, reorders a folder, and puts back a move the service refuses', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     const ids: Record<string, number> = {};
     await openWorkspace((workspaceId) => {
-      const project = service.store.createProject(workspaceId, { name: 'API' });
-      const users = service.store.createFolder(project.id, null, 'Users');
-      const orders = service.store.createFolder(project.id, null, 'Orders');
+      const project = fixture.service.store.createProject(workspaceId, { name: 'API' });
+      const users = fixture.service.store.createFolder(project.id, null, 'Users');
+      const orders = fixture.service.store.createFolder(project.id, null, 'Orders');
       ids.users = users.id;
       ids.orders = orders.id;
-      for (const name of ['One', 'Two', 'Three']) service.store.createRequest(users.id, { name });
+      for (const name of ['One', 'Two', 'Three']) fixture.service.store.createRequest(users.id, { name });
     });
     for (const name of ['API', 'Users', 'Orders']) await row(page, name).click();
     await row(page, 'Three').waitFor();
@@ -139,7 +105,7 @@ describe('collection tree against the stand-in service', () => {
     await expect.poll(() => requestsOf(ids.users!)).toEqual(['Three', 'Two']);
     await expect.poll(() => row(page, 'Three').getAttribute('data-reorder-saving')).toBeNull();
 
-    service.addRule({ method: 'PATCH', path: '^/folder/\\d+/requests/\\d+$', status: 422, body: { status: false, message: 'Moves are paused.' } });
+    fixture.service.addRule({ method: 'PATCH', path: '^/folder/\\d+/requests/\\d+$', status: 422, body: { status: false, message: 'Moves are paused.' } });
     await drag(page, row(page, 'Two'), row(page, 'Orders'));
     await page.getByText('Moves are paused.').waitFor();
     await expect.poll(() => requestsOf(ids.users!)).toEqual(['Three', 'Two']);
@@ -149,14 +115,14 @@ describe('collection tree against the stand-in service', () => {
   });
 
   it('copies a folder with Mod+C and pastes it into a folder of another project with Mod+V', async () => {
-    const page = session.page;
+    const page = fixture.session.page;
     const ids: Record<string, number> = {};
     await openWorkspace((workspaceId) => {
-      const source = service.store.createProject(workspaceId, { name: 'Source' });
-      const target = service.store.createProject(workspaceId, { name: 'Target' });
-      const auth = service.store.createFolder(source.id, null, 'Auth');
-      service.store.createRequest(auth.id, { name: 'Login' });
-      ids.inbox = service.store.createFolder(target.id, null, 'Inbox').id;
+      const source = fixture.service.store.createProject(workspaceId, { name: 'Source' });
+      const target = fixture.service.store.createProject(workspaceId, { name: 'Target' });
+      const auth = fixture.service.store.createFolder(source.id, null, 'Auth');
+      fixture.service.store.createRequest(auth.id, { name: 'Login' });
+      ids.inbox = fixture.service.store.createFolder(target.id, null, 'Inbox').id;
       ids.target = target.id;
     });
     for (const name of ['Source', 'Target', 'Auth']) await row(page, name).click();
@@ -167,7 +133,7 @@ describe('collection tree against the stand-in service', () => {
     await page.getByText('Pasted').waitFor();
 
     const copies = () =>
-      service.store.foldersIn(ids.target!, ids.inbox!).map((folder) => [folder.name, requestsOf(folder.id)]);
+      fixture.service.store.foldersIn(ids.target!, ids.inbox!).map((folder) => [folder.name, requestsOf(folder.id)]);
     await expect.poll(copies).toEqual([['Auth Copy', ['Login']]]);
     await row(page, 'Inbox').click();
     await row(page, 'Auth Copy').waitFor();
@@ -177,8 +143,8 @@ describe('collection tree against the stand-in service', () => {
     await page.keyboard.press('Control+c');
     await chooseFromMenu(page, 'Auth', 'Paste');
     await page.getByText('Pasted').last().waitFor();
-    const auth = [...service.store.folders.values()].find((folder) => folder.name === 'Auth')!;
-    await expect.poll(() => service.store.foldersIn(auth.project_id, auth.id).map((folder) => folder.name)).toEqual([
+    const auth = [...fixture.service.store.folders.values()].find((folder) => folder.name === 'Auth')!;
+    await expect.poll(() => fixture.service.store.foldersIn(auth.project_id, auth.id).map((folder) => folder.name)).toEqual([
       'Auth Copy',
     ]);
   });

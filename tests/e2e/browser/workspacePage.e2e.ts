@@ -1,44 +1,19 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { refusedPort, startTargetServer, type TargetServer } from '../fixtures/targetServer';
-import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { useWorkspacePageFixture } from './workspacePageFixture';
 
-let service: VorqService;
+const fixture = useWorkspacePageFixture();
+const { shot } = fixture;
 let target: TargetServer;
-let built: BuiltPage;
-let server: StaticServer;
-let session: BrowserSession;
 
 beforeAll(async () => {
-  service = await startVorqService({ port: 0, log: () => {} });
   target = await startTargetServer();
-  process.env.VITE_API_BASE_URL = service.apiBaseUrl;
-  process.env.VITE_REALTIME_HOST = '127.0.0.1';
-  process.env.VITE_REALTIME_PORT = String(service.port);
-  process.env.VITE_REALTIME_USE_TLS = 'false';
-  built = await buildPage(join(REPO_ROOT, 'ui'));
-  server = await serveDirectory(built.dir);
 });
 
 afterAll(async () => {
-  await server?.close();
-  built?.dispose();
   await target?.close();
-  await service?.close();
 });
-
-beforeEach(async () => {
-  service.clearRules();
-  session = await launchBrowser();
-});
-
-afterEach(async () => {
-  await session.close();
-});
-
-let mobileSeq = 0;
 
 /**
  * A signed-in member whose workspace holds the project "Payments" with the
@@ -46,17 +21,16 @@ let mobileSeq = 0;
  * with a request "List orders".
  */
 async function openWorkspace(options: { withRequest?: boolean } = {}) {
-  const { member, token } = service.createSession(`0912700${String(++mobileSeq).padStart(4, '0')}`);
-  const workspace = [...service.store.workspaces.values()].find((candidate) => candidate.owner_id === member.id)!;
-  const project = service.store.createProject(workspace.id, { name: 'Payments' });
-  service.store.createEnvironment(project.id, { name: 'base', value: target.base });
+  const { token, workspaceId } = fixture.newMember();
+  const project = fixture.service.store.createProject(workspaceId, { name: 'Payments' });
+  fixture.service.store.createEnvironment(project.id, { name: 'base', value: target.base });
   if (options.withRequest) {
-    const folder = service.store.createFolder(project.id, null, 'Orders');
-    service.store.createRequest(folder.id, { name: 'List orders', url: '' });
+    const folder = fixture.service.store.createFolder(project.id, null, 'Orders');
+    fixture.service.store.createRequest(folder.id, { name: 'List orders', url: '' });
   }
-  await session.page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-  await session.page.goto(server.url);
-  return { member, workspace, project };
+  await fixture.signIn(token);
+  await fixture.session.page.goto(fixture.server.url);
+  return { project };
 }
 
 /** Opens "List orders" from the tree. */
@@ -76,13 +50,10 @@ async function typeUrl(page: Page, url: string) {
 
 const panel = (page: Page) => page.getByRole('region', { name: 'Response' });
 
-const shot = (name: string) =>
-  process.env.VORQ_E2E_SCREENSHOTS ? session.page.screenshot({ path: join(process.env.VORQ_E2E_SCREENSHOTS, `${name}.png`) }) : undefined;
-
 describe('workspace page', () => {
   it('creates a folder and a request, sends it with a variable, and shows status, time, size, body, headers and preview', async () => {
     const { project } = await openWorkspace();
-    const page = session.page;
+    const page = fixture.session.page;
     const projectRow = page.locator('.vq-tree-row', { hasText: 'Payments' });
     await projectRow.waitFor();
     await shot('page-overview');
@@ -94,13 +65,13 @@ describe('workspace page', () => {
     await page.getByRole('button', { name: 'Create folder' }).click();
     const folderRow = page.locator('.vq-tree-row', { hasText: 'Orders' });
     await folderRow.waitFor();
-    expect([...service.store.folders.values()].some((folder) => folder.name === 'Orders' && folder.project_id === project.id)).toBe(true);
+    expect([...fixture.service.store.folders.values()].some((folder) => folder.name === 'Orders' && folder.project_id === project.id)).toBe(true);
 
     // A request through the toolbar while the folder is selected; it is saved at once under the folder's name.
     await folderRow.click();
     await page.getByRole('button', { name: 'New request' }).click();
     await page.getByLabel('URL').waitFor();
-    await expect.poll(() => [...service.store.requests.values()].filter((request) => request.name === 'Orders').length).toBe(1);
+    await expect.poll(() => [...fixture.service.store.requests.values()].filter((request) => request.name === 'Orders').length).toBe(1);
 
     // Typing the URL fills the parameter table; Send substitutes the variable.
     await typeUrl(page, '{{base}}/echo?page=2');
@@ -133,7 +104,7 @@ describe('workspace page', () => {
     ['a refused port', async () => `http://127.0.0.1:${await refusedPort()}/echo`, /Network|refused|Failed to fetch/i],
   ])('shows %s in the error card and sends nothing', async (_case, url, message) => {
     await openWorkspace({ withRequest: true });
-    const page = session.page;
+    const page = fixture.session.page;
     await openSavedRequest(page);
     const before = target.seen.length;
     await typeUrl(page, await url());
@@ -145,7 +116,7 @@ describe('workspace page', () => {
 
   it('keeps a disabled parameter row while a query is typed', async () => {
     await openWorkspace({ withRequest: true });
-    const page = session.page;
+    const page = fixture.session.page;
     await openSavedRequest(page);
     await typeUrl(page, 'http://127.0.0.1/items?a=1&b=2');
     await page.getByRole('tab', { name: /Params/ }).click();

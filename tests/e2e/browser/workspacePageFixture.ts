@@ -1,18 +1,31 @@
 /**
  * The app's page against a fresh stand-in service, with a new browser per
- * test: the set-up that every test of the signed-in workspace page shares.
+ * test: the set-up that every test of the signed-in page shares. Each test
+ * starts without the service's failure rules and ends with the realtime
+ * endpoint's switches cleared, so no test's switches reach the next.
  */
-import { join } from 'node:path';
+import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
-import { REPO_ROOT, buildPage, launchBrowser, serveDirectory, type BrowserSession, type BuiltPage, type StaticServer } from './harness';
+import { startVorqService, type ServiceOptions, type VorqService } from '../../vorq-service/server.mjs';
+import { usePageFixture, type PageFixture, type PageFixtureOptions } from './pageFixture';
 
-export interface WorkspacePageFixture {
+export interface WorkspacePageOptions extends Omit<PageFixtureOptions, 'root'> {
+  /** The stand-in's own settings, such as a fixed sign-in code. */
+  service?: Omit<ServiceOptions, 'port' | 'log'>;
+}
+
+export type SignedInMember = Omit<ReturnType<VorqService['createSession']>, 'isNew'> & {
+  mobile: string;
+  /** The member's own workspace, made at sign-up. */
+  workspaceId: number;
+};
+
+export interface WorkspacePageFixture extends PageFixture {
   readonly service: VorqService;
-  readonly server: StaticServer;
-  readonly session: BrowserSession;
-  /** Saves a screenshot when `VORQ_E2E_SCREENSHOTS` names a folder. */
-  shot(name: string): Promise<unknown> | undefined;
+  /** Signs a member with a new mobile number in at the service, without the code steps. */
+  newMember(): SignedInMember;
+  /** Stores the member's session in `page` (the session's by default) for every load from now on. */
+  signIn(token: string, page?: Page): Promise<void>;
   /**
    * Signs a new member in through stored state (plus `initialStorage`, on the
    * first load only, so a reload sees what the page itself left) and waits for
@@ -22,61 +35,71 @@ export interface WorkspacePageFixture {
 }
 
 /** Registers the suite's hooks; read the fixture's members inside tests only. */
-export function useWorkspacePageFixture(): WorkspacePageFixture {
+export function useWorkspacePageFixture(options: WorkspacePageOptions = {}): WorkspacePageFixture {
   let service: VorqService;
-  let built: BuiltPage;
-  let server: StaticServer;
-  let session: BrowserSession;
   let mobileSeq = 0;
 
+  // Registered ahead of the page's hooks: the service runs before the page is built and after it is gone.
   beforeAll(async () => {
-    service = await startVorqService({ port: 0, log: () => {} });
+    service = await startVorqService({ ...options.service, port: 0, log: () => {} });
+    // The page reads its endpoints at build time.
     process.env.VITE_API_BASE_URL = service.apiBaseUrl;
     process.env.VITE_REALTIME_HOST = '127.0.0.1';
     process.env.VITE_REALTIME_PORT = String(service.port);
     process.env.VITE_REALTIME_USE_TLS = 'false';
-    built = await buildPage(join(REPO_ROOT, 'ui'));
-    server = await serveDirectory(built.dir);
+    process.env.VITE_REALTIME_APP_KEY = service.realtimeAppKey;
   });
 
   afterAll(async () => {
-    await server?.close();
-    built?.dispose();
     await service?.close();
   });
 
-  beforeEach(async () => {
-    session = await launchBrowser();
+  beforeEach(() => {
+    service.clearRules();
   });
 
-  afterEach(async () => {
-    await session.close();
+  afterEach(() => {
+    service.realtime.reset();
   });
+
+  const page = usePageFixture(options);
+
+  const signIn = async (token: string, target = page.session.page) => {
+    await target.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+  };
+
+  const newMember = () => {
+    const mobile = `0912800${String(++mobileSeq).padStart(4, '0')}`;
+    const { token, member } = service.createSession(mobile);
+    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    return { mobile, token, member, workspaceId };
+  };
 
   return {
     get service() {
       return service;
     },
     get server() {
-      return server;
+      return page.server;
     },
     get session() {
-      return session;
+      return page.session;
     },
-    shot: (name) =>
-      process.env.VORQ_E2E_SCREENSHOTS
-        ? session.page.screenshot({ path: join(process.env.VORQ_E2E_SCREENSHOTS, `${name}.png`) })
-        : undefined,
+    shot: page.shot,
+    openBrowser: page.openBrowser,
+    newMember,
+    signIn,
     async openWorkspace(initialStorage = {}) {
-      const { token } = service.createSession(`0912800${String(++mobileSeq).padStart(4, '0')}`);
+      const { token } = newMember();
       const stored = { memberSession: JSON.stringify({ member_token: token }), ...initialStorage };
-      await session.page.addInitScript((entries) => {
+      const { page: tab } = page.session;
+      await tab.addInitScript((entries) => {
         if (sessionStorage.getItem('seeded')) return;
         sessionStorage.setItem('seeded', '1');
         for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
       }, stored);
-      await session.page.goto(server.url);
-      await session.page.locator('.vq-workspace-toolbar').waitFor();
+      await tab.goto(page.server.url);
+      await tab.locator('.vq-workspace-toolbar').waitFor();
     },
   };
 }

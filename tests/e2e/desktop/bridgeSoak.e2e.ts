@@ -90,8 +90,8 @@ describe('the page bridge under sustained traffic', () => {
     expect(app.appPid()).toBe(pid);
   });
 
-  it('carries long arguments exactly, in parts whose cuts may fall inside a surrogate pair', async () => {
-    // Either parity puts a cut between the two halves of some emoji.
+  it('carries long arguments and answers exactly, emoji and accents included', async () => {
+    // Either parity would put a cut of the text between the two halves of some emoji.
     for (const lead of ['', 'x']) {
       const outcome = await app.execute(async (url: string, first: string) => {
         const body = first + '\u{1F600}é'.repeat(400_000);

@@ -150,6 +150,33 @@ describe('desktop shell', () => {
     expect(outcome).toMatchObject({ internals: expect.stringMatching(/undefined|no/) });
   });
 
+  it('serves the bridge\'s requests on the app scheme only with the page\'s token', async () => {
+    const outcome = await app.execute(async () => {
+      const base = 'vorq://localhost/__bridge/';
+      const attempt = (url: string, init?: RequestInit) =>
+        fetch(url, init).then((response) => `status ${response.status}`, () => 'refused');
+      // A long call makes an answer the back end keeps under a number.
+      const long = await window.__VORQ_INTERNALS__!.invoke('plugin:app|version', JSON.stringify({ pad: 'x'.repeat(200_000) }));
+      const fromPage = await Promise.all([
+        attempt(`${base}answer/1`),
+        attempt(`${base}answer/1`, { headers: { 'X-Vorq-Bridge': 'guess' } }),
+        attempt(`${base}argument/999999`, { method: 'POST', body: '{}' }),
+      ]);
+      const fromFrame = await new Promise<unknown>((done) => {
+        const frame = document.createElement('iframe');
+        frame.setAttribute('sandbox', 'allow-scripts');
+        frame.srcdoc = `<script>
+          fetch('${base}argument/999998', { method: 'POST', body: '{}' })
+            .then((response) => parent.postMessage('status ' + response.status, '*'), () => parent.postMessage('refused', '*'));
+        </script>`;
+        window.addEventListener('message', (event) => done(event.data), { once: true });
+        document.body.appendChild(frame);
+      });
+      return { long: typeof long, fromPage, fromFrame };
+    });
+    expect(outcome).toEqual({ long: 'string', fromPage: ['refused', 'refused', 'refused'], fromFrame: 'refused' });
+  });
+
   it('keeps the window between 1280 × 800 and 3000 × 2800', async () => {
     const start = await app.windowRect();
     expect([start.width, start.height]).toEqual([1280, 800]);

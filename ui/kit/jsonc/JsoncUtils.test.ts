@@ -106,9 +106,18 @@ describe('re-spacing keeps the text as typed', () => {
     ['a space between two numbers', '[1 2]', null],
     ['a comment and a space between two numbers', '[1 /* c */2]', null],
     ['a non-JSON space before the bracket', '[1,\u00a0]', null],
+    ['an escaped backslash ending a string before a comment', '{"a": "x\\\\"/* c */, "b": 1}', '{"a":"x\\\\","b":1}'],
+    ['an escaped quote before a line comment', '["\\"", // c\n "é €"]', '["\\"","é €"]'],
+    ['an emoji before a comment', '{"e": "😀" /* c */, "s": "é"}', '{"e":"😀","s":"é"}'],
   ])('compactJson of %s', (_name, input, expected) => {
     expect(compactJson(input)).toBe(expected ?? input);
     expect(prettyJson(input)).toBe(expected === null ? null : JSON.stringify(JSON.parse(expected), null, 2));
+  });
+
+  it('keeps a lone surrogate as it is, where JSON.stringify would escape it', () => {
+    const body = '{"e": "😀" /* c */, "s": "\ud800 é"}';
+    expect(compactJson(body)).toBe('{"e":"😀","s":"\ud800 é"}');
+    expect(prettyJson(body)).toBe('{\n  "e": "😀",\n  "s": "\ud800 é"\n}');
   });
 
   it('answers text that does not parse as the functions promise', () => {

@@ -9,6 +9,7 @@
  */
 
 import { compactJsonc, isWhiteSpace, jsonStringEnd, layoutJsonPretty } from './jsonLayout';
+import { scanStrictJson } from './strictJsonScan';
 
 const SLASH = 0x2f;
 const STAR = 0x2a;
@@ -104,23 +105,30 @@ export function parseJsonLenient(text: string): unknown {
 }
 
 /**
+ * Whether the trimmed text is strict JSON other than null (which the lenient
+ * parse cannot tell from invalid text). Scanned, not parsed: only the answer
+ * is needed, not the value.
+ */
+function isStrictNonNull(trimmed: string): boolean {
+  return trimmed !== 'null' && scanStrictJson(trimmed);
+}
+
+/**
  * Compact JSON text of a text that the lenient parse accepts, or null (as the
  * lenient parse gives null for the JSON text null too). The text is made
- * compact in one pass and parsed once, shorter, to check it.
+ * compact in one pass and checked once, shorter.
  */
 function compactWhenValid(text: string): string | null {
   const compact = compactJsonc(text.trim());
-  if (compact === null) return null;
-  try {
-    return JSON.parse(compact) === null ? null : compact;
-  } catch {
-    return null;
-  }
+  return compact !== null && isStrictNonNull(compact) ? compact : null;
 }
 
 /** JSON text indented by two spaces (comments are lost), or null when it does not parse. */
 export function prettyJson(text: string): string | null {
-  const compact = compactWhenValid(text);
+  const trimmed = text.trim();
+  // Strict JSON is laid out as it stands, without a compact copy to check first.
+  if (isStrictNonNull(trimmed)) return layoutJsonPretty(trimmed);
+  const compact = compactWhenValid(trimmed);
   return compact === null ? null : layoutJsonPretty(compact);
 }
 

@@ -6,6 +6,8 @@
  * keys); only the white space between tokens changes.
  */
 
+import { TextBuilder } from './textBuilder';
+
 const QUOTE = 0x22;
 const BACKSLASH = 0x5c;
 const OPEN_BRACE = 0x7b;
@@ -49,49 +51,10 @@ export interface PrettyLayoutOptions {
 }
 
 const SPACE = 0x20;
-const LINE_FEED = 0x0a;
 
 // Ends a number, true, false or null, which in valid JSON never meet an opening bracket or a quote directly.
 function endsLiteral(code: number): boolean {
   return isJsonSpace(code) || code === COMMA || code === CLOSE_BRACE || code === CLOSE_BRACKET || code === COLON;
-}
-
-type CodeUnits = Uint8Array<ArrayBuffer> | Uint16Array<ArrayBuffer>;
-
-/** A copy of the buffer's first `length` units with room for `more` after them. */
-function grown<T extends CodeUnits>(units: T, length: number, more: number): T {
-  const copy = new (units.constructor as new (size: number) => T)(Math.max(units.length * 2, length + more));
-  copy.set(units.subarray(0, length));
-  return copy;
-}
-
-/** The buffer's first `length` units in a buffer that holds any UTF-16 code unit, with room for `more`. */
-function widened(units: Uint8Array<ArrayBuffer>, length: number, more: number): Uint16Array<ArrayBuffer> {
-  const wide = new Uint16Array(Math.max(units.length, length + more));
-  wide.set(units.subarray(0, length));
-  return wide;
-}
-
-// Small enough to pass as call arguments.
-const TEXT_CHUNK = 8192;
-
-const asciiDecoder = new TextDecoder();
-
-/**
- * The text of the first `length` code units. ASCII goes through the UTF-8
- * decoder, which gives a one-byte string (the page's engine makes every
- * `String.fromCharCode` string two bytes a character, doubling a large
- * answer's pretty text); other text is built in chunks, which keeps lone
- * surrogates as they are.
- */
-function codeUnitsToText(units: CodeUnits, length: number): string {
-  if (units instanceof Uint8Array) return asciiDecoder.decode(units.subarray(0, length));
-  const chunks: string[] = [];
-  for (let from = 0; from < length; from += TEXT_CHUNK) {
-    const chunk = units.subarray(from, Math.min(from + TEXT_CHUNK, length));
-    chunks.push(String.fromCharCode.apply(null, chunk as unknown as number[]));
-  }
-  return chunks.join('');
 }
 
 /**
@@ -108,77 +71,60 @@ export const MAX_PRETTY_DEPTH = 1000;
  * null, 2)` spaces it: empty containers stay `{}` and `[]`. Null when the
  * value nests deeper than `MAX_PRETTY_DEPTH` (it cannot be written).
  *
- * Written as code units into one growing buffer, in one function with its
- * state in locals: far cheaper than millions of string appends or pieces.
- * The buffer holds bytes while the text is ASCII (outside strings valid JSON
- * is), and is widened to UTF-16 at the first other character.
+ * Strings, numbers and literals are copied whole into one buffer, with the
+ * punctuation and indents between them; the state stays in locals of one
+ * function, which keeps the loop fast.
  */
 export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}): string | null {
   const stopAfter = options.stopAfter ?? Infinity;
   const end = json.length;
-  let out: CodeUnits = new Uint8Array(Math.max(1024, Math.min(end * 2, stopAfter + 1024)));
-  let length = 0;
+  const out = new TextBuilder(Math.min(end * 2, stopAfter + 1024));
   let depth = 0;
   let i = 0;
-  // The state stays in locals (no closure over them), which keeps the loop fast.
-  while (i < end && length <= stopAfter) {
+  while (i < end && out.length <= stopAfter) {
     // Enough for any punctuation with its line break and indent.
-    if (length + 4 + depth * 2 > out.length) out = grown(out, length, 4 + depth * 2);
+    out.reserve(4 + depth * 2);
     const code = json.charCodeAt(i);
     if (code === QUOTE) {
       const close = jsonStringEnd(json, i);
-      if (length + close - i > out.length) out = grown(out, length, close - i);
-      for (let k = i; k < close; k += 1) {
-        const unit = json.charCodeAt(k);
-        if (unit > 0x7f && out instanceof Uint8Array) out = widened(out, length, close - k);
-        out[length++] = unit;
-      }
+      out.copy(json, i, close);
       i = close;
     } else if (code === OPEN_BRACE || code === OPEN_BRACKET) {
-      let after = i + 1;
-      while (after < end && isJsonSpace(json.charCodeAt(after))) after += 1;
+      const after = nextNonSpace(json, i + 1);
       const closer = code + 2; // "}" comes two places after "{", "]" two after "["
-      out[length++] = code;
+      out.put(code);
       if (json.charCodeAt(after) === closer) {
-        out[length++] = closer;
+        out.put(closer);
         i = after + 1;
       } else {
         depth += 1;
         if (depth > MAX_PRETTY_DEPTH) return null;
-        out[length++] = LINE_FEED;
-        out.fill(SPACE, length, (length += depth * 2));
+        out.lineBreak(depth);
         i += 1;
       }
     } else if (code === CLOSE_BRACE || code === CLOSE_BRACKET) {
       depth = Math.max(0, depth - 1);
-      out[length++] = LINE_FEED;
-      out.fill(SPACE, length, (length += depth * 2));
-      out[length++] = code;
+      out.lineBreak(depth);
+      out.put(code);
       i += 1;
     } else if (code === COMMA) {
-      out[length++] = COMMA;
-      out[length++] = LINE_FEED;
-      out.fill(SPACE, length, (length += depth * 2));
+      out.put(COMMA);
+      out.lineBreak(depth);
       i += 1;
     } else if (code === COLON) {
-      out[length++] = COLON;
-      out[length++] = SPACE;
+      out.put(COLON);
+      out.put(SPACE);
       i += 1;
     } else if (isJsonSpace(code)) {
-      i += 1;
+      i = nextNonSpace(json, i + 1);
     } else {
       let literalEnd = i + 1;
       while (literalEnd < end && !endsLiteral(json.charCodeAt(literalEnd))) literalEnd += 1;
-      if (length + literalEnd - i > out.length) out = grown(out, length, literalEnd - i);
-      for (let k = i; k < literalEnd; k += 1) {
-        const unit = json.charCodeAt(k);
-        if (unit > 0x7f && out instanceof Uint8Array) out = widened(out, length, literalEnd - k);
-        out[length++] = unit;
-      }
+      out.copy(json, i, literalEnd);
       i = literalEnd;
     }
   }
-  return codeUnitsToText(out, length);
+  return out.toString();
 }
 
 const SLASH = 0x2f;
@@ -202,7 +148,8 @@ function isLiteralChar(code: number): boolean {
  * the shorter text.
  */
 export function compactJsonc(text: string): string | null {
-  let out = '';
+  // Made at the first cut: a text with nothing to cut comes back as it is.
+  let out: TextBuilder | null = null;
   let keptFrom = 0;
   let i = 0;
   const end = text.length;
@@ -237,10 +184,13 @@ export function compactJsonc(text: string): string | null {
       i += 1;
       continue;
     }
-    out += text.slice(keptFrom, i);
+    out ??= new TextBuilder(end);
+    out.copy(text, keptFrom, i);
     i = keptFrom = cutEnd;
   }
-  return keptFrom === 0 ? text : out + text.slice(keptFrom);
+  if (out === null) return text;
+  out.copy(text, keptFrom, end);
+  return out.toString();
 }
 
 const WHITESPACE = /\s/;

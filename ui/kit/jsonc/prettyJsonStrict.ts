@@ -7,6 +7,7 @@
  * that, which keeps a cut copy of a huge answer cheap.
  */
 import { layoutJsonPretty } from './jsonLayout';
+import { scanStrictJson } from './strictJsonScan';
 
 /**
  * The text pretty-printed with two-space indentation when `JSON.parse`
@@ -22,18 +23,13 @@ export function prettyJsonStrict(text: string, maxChars = Number.POSITIVE_INFINI
 }
 
 // The response panel and the response cache both check the same answer; a
-// 10 MB parse is worth doing once.
+// 10 MB scan is worth doing once.
 let lastChecked: { text: string; valid: boolean } | null = null;
 
 /** Whether `JSON.parse` accepts the text. */
 export function isStrictJson(text: string): boolean {
   if (lastChecked?.text === text) return lastChecked.valid;
-  let valid = true;
-  try {
-    JSON.parse(text);
-  } catch {
-    valid = false;
-  }
+  const valid = scanStrictJson(text);
   lastChecked = { text, valid };
   return valid;
 }

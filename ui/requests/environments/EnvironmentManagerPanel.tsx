@@ -2,11 +2,13 @@ import { Loader, Tooltip } from '@mantine/core';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { ConfirmDialog, showErrorToast, showSuccessToast } from '../../kit';
 import { PlusIcon } from '../editors/tables/tableIcons';
-import { VariableInput, type DeferredEnvSave } from '../editors/variableInput/VariableInput';
+import type { DeferredEnvSave } from '../editors/variableInput/deferredEnvSave';
+import { VariableInput } from '../editors/variableInput/VariableInput';
 import { createVariableListStore, setVariableList } from '../editors/variableInput/variableListStore';
 import { useEnvironmentVariableService } from './EnvironmentVariablesContext';
 import { applyDeferredChange, hasName, isDirtyRow, mergePayloadRows, rowsFromPayload, type EnvironmentRow } from './environmentRows';
 import { EnvironmentVariableRow } from './EnvironmentVariableRow';
+import { useRowWindow } from './useRowWindow';
 import './environmentManager.css';
 
 type Id = number | string;
@@ -55,6 +57,12 @@ export function EnvironmentManagerPanel({
   const newRowRef = useRef(newRow);
   newRowRef.current = newRow;
   const nameInputs = useRef(new Map<number, HTMLInputElement>());
+  /** A row that Arrow Up or Down moved to before it was drawn: its name input takes the focus once it is. */
+  const pendingNameFocus = useRef<number | null>(null);
+  // The row holding the focus stays drawn when it scrolls out of view.
+  const [focusedRowId, setFocusedRowId] = useState<number | null>(null);
+  const keyOf = useCallback((index: number) => rows[index]?.id ?? index, [rows]);
+  const { rowWindow, listRef } = useRowWindow(rows.length, keyOf, focusedRowId === null ? -1 : rows.findIndex((row) => row.id === focusedRowId));
   // One tooltip follows the hovered dot: a tooltip per row made a long list slow to draw.
   const [dotTip, setDotTip] = useState<{ id: number; element: HTMLElement; opened: boolean } | null>(null);
 
@@ -155,14 +163,33 @@ export function EnvironmentManagerPanel({
   const moveFocus = useCallback((id: number, event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
     const current = rowsRef.current;
-    const target = current[current.findIndex((row) => row.id === id) + (event.key === 'ArrowDown' ? 1 : -1)];
+    const index = current.findIndex((row) => row.id === id) + (event.key === 'ArrowDown' ? 1 : -1);
+    const target = current[index];
     if (!target) return;
     event.preventDefault();
-    nameInputs.current.get(target.id)?.focus();
-  }, []);
+    const input = nameInputs.current.get(target.id);
+    if (input) {
+      input.focus();
+      return;
+    }
+    pendingNameFocus.current = target.id;
+    rowWindow.scrollToIndex(index);
+  }, [rowWindow]);
   const registerNameInput = useCallback((id: number, element: HTMLInputElement | null) => {
-    if (element) nameInputs.current.set(id, element);
-    else nameInputs.current.delete(id);
+    if (!element) {
+      nameInputs.current.delete(id);
+      return;
+    }
+    nameInputs.current.set(id, element);
+    if (pendingNameFocus.current === id) {
+      pendingNameFocus.current = null;
+      element.focus();
+    }
+  }, []);
+  const trackFocusedRow = useCallback((target: EventTarget) => {
+    // Focus inside a value input's dropdown (drawn elsewhere in the page) keeps the row it belongs to.
+    const slot = target instanceof Element ? target.closest<HTMLElement>('[data-row-id]') : null;
+    if (slot) setFocusedRowId(Number(slot.dataset.rowId));
   }, []);
   const showDotTip = useCallback((id: number, element: HTMLElement) => setDotTip({ id, element, opened: true }), []);
   const hideDotTip = useCallback((id: number) => setDotTip((tip) => (tip?.id === id ? { ...tip, opened: false } : tip)), []);
@@ -184,7 +211,9 @@ export function EnvironmentManagerPanel({
   };
 
   const count = rows.length;
-  const dotTipRow = dotTip ? rows.find((row) => row.id === dotTip.id) : undefined;
+  const drawnItems = rowWindow.getVirtualItems();
+  // A row scrolled out of the drawn window takes its dot away without a pointer leave: its tip goes too.
+  const dotTipRow = dotTip ? drawnItems.map((item) => rows[item.index]!).find((row) => row.id === dotTip.id) : undefined;
   const dotTipActive = dotTipRow !== undefined && (dotTipRow.id < 0 || isEnvironmentActive(dotTipRow.id));
   const hasProject = projectId !== null;
 
@@ -230,22 +259,35 @@ export function EnvironmentManagerPanel({
             </div>
           ) : (
             <div className="vq-envs__rows">
-              {rows.map((row) => (
-                <EnvironmentVariableRow
-                  key={row.id}
-                  row={row}
-                  active={row.id < 0 || isEnvironmentActive(row.id)}
-                  variables={overrides}
-                  onToggleActive={onToggleEnvironmentActive}
-                  onEdit={editRow}
-                  onDeferredSave={onDeferredSave}
-                  onDelete={setPendingDelete}
-                  onDotEnter={showDotTip}
-                  onDotLeave={hideDotTip}
-                  onNameKeyDown={moveFocus}
-                  registerNameInput={registerNameInput}
-                />
-              ))}
+              <div ref={listRef} className="vq-envs__list" style={{ height: rowWindow.getTotalSize() }} onFocus={(event) => trackFocusedRow(event.target)}>
+                {drawnItems.map((item) => {
+                  const row = rows[item.index]!;
+                  return (
+                    <div
+                      key={row.id}
+                      ref={rowWindow.measureElement}
+                      data-index={item.index}
+                      data-row-id={row.id}
+                      className="vq-envs__slot"
+                      style={{ transform: `translateY(${item.start - rowWindow.options.scrollMargin}px)` }}
+                    >
+                      <EnvironmentVariableRow
+                        row={row}
+                        active={row.id < 0 || isEnvironmentActive(row.id)}
+                        variables={overrides}
+                        onToggleActive={onToggleEnvironmentActive}
+                        onEdit={editRow}
+                        onDeferredSave={onDeferredSave}
+                        onDelete={setPendingDelete}
+                        onDotEnter={showDotTip}
+                        onDotLeave={hideDotTip}
+                        onNameKeyDown={moveFocus}
+                        registerNameInput={registerNameInput}
+                      />
+                    </div>
+                  );
+                })}
+              </div>
               {newRow.open ? (
                 <div className="env-var-row env-var-row--new">
                   <span />

@@ -1,7 +1,8 @@
 import { Tooltip } from '@mantine/core';
 import { memo, useCallback, type KeyboardEvent } from 'react';
 import { BinIcon } from '../editors/tables/tableIcons';
-import { VariableInput, type DeferredEnvSave } from '../editors/variableInput/VariableInput';
+import type { DeferredEnvSave } from '../editors/variableInput/deferredEnvSave';
+import { VariableInput } from '../editors/variableInput/VariableInput';
 import type { VariableListStore } from '../editors/variableInput/variableListStore';
 import { isDirtyRow, type EnvironmentRow } from './environmentRows';
 

@@ -1,3 +1,5 @@
+import type { DeferredEnvSave } from '../editors/variableInput/deferredEnvSave';
+
 /**
  * Rows of the environment manager: the variables as the service last
  * reported them, with the member's unsaved edits on top.
@@ -63,12 +65,8 @@ export function mergePayloadRows(current: readonly EnvironmentRow[], incoming: r
   return merged;
 }
 
-export type DeferredEnvChange =
-  | { kind: 'create'; name: string; value: string }
-  | { kind: 'update'; envId: number | string; name: string; value: string };
-
 /** A change made in a value input's popover or "Add new variable" row, held until the panel is saved. */
-export function applyDeferredChange(rows: readonly EnvironmentRow[], change: DeferredEnvChange, now = Date.now()): EnvironmentRow[] {
+export function applyDeferredChange(rows: readonly EnvironmentRow[], change: DeferredEnvSave, now = Date.now()): EnvironmentRow[] {
   if (change.kind === 'update') {
     return rows.map((row) => (row.id === Number(change.envId) || row.name === change.name ? { ...row, value: change.value } : row));
   }

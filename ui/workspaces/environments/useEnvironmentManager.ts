@@ -61,6 +61,8 @@ export function useEnvironmentManager({ activeId, workspace, workspaceIdMatches,
     [disabled, activeId, projectId],
   );
 
+  // Sorting and writing out every variable is done once per tree, not on every render of the page.
+  const environmentsPayload = useMemo(() => (tree ? environmentsPayloadOf(currentProjectForEnvironments) : ''), [tree, currentProjectForEnvironments]);
   const allCurrentProjectEnvironments: EnvironmentVariable[] = useMemo(() => currentProjectForEnvironments?.environments ?? [], [currentProjectForEnvironments]);
   const envs = useMemo(() => allCurrentProjectEnvironments.filter((variable) => isEnvironmentActive(variable.id)), [allCurrentProjectEnvironments, isEnvironmentActive]);
 
@@ -108,7 +110,7 @@ export function useEnvironmentManager({ activeId, workspace, workspaceIdMatches,
     envs,
     allCurrentProjectEnvironments,
     currentProjectForEnvironments,
-    environmentsPayload: tree ? environmentsPayloadOf(currentProjectForEnvironments) : '',
+    environmentsPayload,
     environmentsRevision: dataUpdatedAt,
     isEnvironmentActive,
     handleToggleEnvironmentActive,

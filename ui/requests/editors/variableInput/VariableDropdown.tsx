@@ -2,9 +2,9 @@ import { forwardRef, useCallback, useEffect, useLayoutEffect, useRef, useState, 
 import { createPortal } from 'react-dom';
 import { showErrorToast, showSuccessToast } from '../../../kit';
 import type { EnvironmentVariableService } from '../../environments/EnvironmentVariablesContext';
+import type { DeferredEnvSave } from './deferredEnvSave';
 import type { EnvVariable } from './references';
 import { placeDropdown, useDropdownPresence, type DropdownPlacement } from './useDropdownPresence';
-import type { DeferredEnvSave } from './VariableInput';
 
 export interface HoveredReference {
   name: string;

@@ -6,6 +6,7 @@ import {
   useEnvironmentVariableService,
 } from '../../environments/EnvironmentVariablesContext';
 import { characterIndexAtPointer } from './caretFromPointer';
+import type { DeferredEnvSave } from './deferredEnvSave';
 import {
   collapseExtraBraces,
   completeBraces,
@@ -22,11 +23,6 @@ import { useInputUndoHistory } from './useInputUndoHistory';
 import { VariableDropdown, type HoveredReference } from './VariableDropdown';
 import { useNamedVariables, type VariableListStore } from './variableListStore';
 import './variableInput.css';
-
-/** A variable change handed to the caller instead of the service (the environment manager saves in batches). */
-export type DeferredEnvSave =
-  | { kind: 'create'; name: string; value: string }
-  | { kind: 'update'; envId: number | string; name: string; value: string };
 
 export interface VariableInputProps {
   value: string;
