@@ -99,6 +99,26 @@ describe('response panel', () => {
     await expect.poll(async () => (await page.locator('.vq-response-code .view-lines').innerText()).replace(/\u00a0/g, ' ')).toBe(body);
   });
 
+  it('shows a large answer whole, from its first line to its last, in the Response and Raw views', async () => {
+    const page = await openHost();
+    // Over a million characters once pretty-printed, with text beyond ASCII
+    // and surrogate pairs all through it, so the editor's pieces meet them.
+    const items = Array.from({ length: 24_000 }, (_, i) => JSON.stringify({ id: `row-${i}`, name: `é 😀 ${i}`, tags: ['a', 'b'] }));
+    const body = `[${items.join(',\n')}]`;
+    await show(page, { entry: { response: response(body, { 'content-type': 'application/json' }), errorMessage: null, failedRequest: null, cancelled: false } });
+    const shown = async () => (await page.locator('.vq-response-code .view-lines').innerText()).replace(/\u00a0/g, ' ');
+    await expect.poll(shown).toContain('"id": "row-0",');
+    await page.locator('.vq-response-code .view-lines').click();
+    await page.keyboard.press('Control+End');
+    await expect.poll(shown).toContain('"name": "é 😀 23999",');
+
+    await page.getByRole('tab', { name: 'Raw' }).click();
+    await expect.poll(shown).toContain('[{"id":"row-0","name":"é 😀 0","tags":["a","b"]},');
+    await page.locator('.vq-response-code .view-lines').click();
+    await page.keyboard.press('Control+End');
+    await expect.poll(shown).toContain('{"id":"row-23999","name":"é 😀 23999","tags":["a","b"]}]');
+  });
+
   it('counts while sending and shows a failure without a recorded request with the tab\u2019s method and URL', async () => {
     const page = await openHost();
     await show(page, { isSending: true });

@@ -77,7 +77,8 @@ export function CodeEditor({
   const applyValue = useCallback((editor: StandaloneEditor, next: string) => {
     lastValueRef.current = next;
     const model = editor.getModel();
-    if (!model || model.getValue() === next) return;
+    // The length first: reading a large model back is a full copy.
+    if (!model || (model.getValueLength() === next.length && model.getValue() === next)) return;
     applyingRef.current = true;
     try {
       if (editor.getOption(monacoReadOnlyOption(monacoRef.current))) editor.setValue(next);
@@ -210,7 +211,9 @@ export function CodeEditor({
       options={mergedOptions}
       beforeMount={handleBeforeMount}
       onMount={handleMount as EditorProps['onMount']}
-      onChange={coalesceChangesRef.current ? undefined : handleChange}
+      // Subscribed, the component reads the whole text back after every change
+      // (a full copy of a large answer), so only when someone listens.
+      onChange={coalesceChangesRef.current || onChange === undefined ? undefined : handleChange}
     />
   );
 }
