@@ -16,3 +16,4 @@ export * from './window';
 export * from './browserHttpClient';
 export * from './offThreadHttp';
 export * from './replyBody';
+export * from './workerChannel';

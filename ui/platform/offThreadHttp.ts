@@ -2,60 +2,12 @@ import { HttpClientError, sendBrowserRequest, type BrowserHttpRequest, type Http
 import type { HttpWorkerReply, HttpWorkerRequest } from './httpWorker';
 import { reattachTexts } from './largeValueTransfer';
 import { readReplyBody } from './replyBody';
-
-interface Pending {
-  resolve: (reply: HttpReply) => void;
-  reject: (error: Error) => void;
-  /** The answer's outline once it came, and how many batches of its texts are still to come. */
-  answer?: HttpReply;
-  batchesLeft?: number;
-}
-
-let worker: Worker | null = null;
-let nextId = 1;
-const pending = new Map<number, Pending>();
+import { workerChannel } from './workerChannel';
 
 const networkError = (message: string, cause?: unknown) =>
   new HttpClientError(message || 'Network Error', { code: 'ERR_NETWORK', cause });
 
-/** The worker, started on first use; one that failed is dropped so the next call starts it again. */
-function httpWorker(): Worker {
-  if (worker) return worker;
-  const started = new Worker(new URL('./httpWorker.ts', import.meta.url), { type: 'module' });
-  started.onmessage = (event: MessageEvent<HttpWorkerReply>) => {
-    const reply = event.data;
-    const entry = pending.get(reply.id);
-    if (!entry) return;
-    if (!reply.ok) {
-      pending.delete(reply.id);
-      entry.reject(networkError(reply.message));
-      return;
-    }
-    if ('texts' in reply) {
-      reattachTexts(entry.answer!.data, reply.texts);
-      entry.batchesLeft! -= 1;
-    } else {
-      entry.answer = { status: reply.status, statusText: reply.statusText, headers: reply.headers, data: reply.data };
-      entry.batchesLeft = reply.batches;
-    }
-    if (entry.batchesLeft! > 0) return;
-    pending.delete(reply.id);
-    // Each message was a short step; what the caller does with the whole
-    // answer runs in a task of its own, so it never adds to the last one.
-    const answer = entry.answer!;
-    setTimeout(() => entry.resolve(answer), 0);
-  };
-  started.onerror = (event) => {
-    event.preventDefault();
-    started.terminate();
-    if (worker === started) worker = null;
-    const failed = [...pending.values()];
-    pending.clear();
-    for (const { reject } of failed) reject(networkError(event.message));
-  };
-  worker = started;
-  return started;
-}
+const httpWorker = workerChannel<HttpWorkerReply>(() => new Worker(new URL('./httpWorker.ts', import.meta.url), { type: 'module' }), '');
 
 /**
  * Sends one request like `sendBrowserRequest`, but gathers and parses the
@@ -70,9 +22,33 @@ export async function sendBrowserRequestOffThread(request: Omit<BrowserHttpReque
     return { status: raw.status, statusText: raw.statusText, headers: raw.headers, data: readReplyBody(raw.headers['content-type'], raw.text) };
   }
   return new Promise<HttpReply>((resolve, reject) => {
-    const id = nextId++;
-    pending.set(id, { resolve, reject });
-    const message: HttpWorkerRequest = { id, method: request.method, url: request.url, headers: request.headers, body: request.body };
-    httpWorker().postMessage(message);
+    // The answer's outline comes first, then batches of its long texts.
+    let answer: HttpReply | null = null;
+    let batchesLeft = 0;
+    httpWorker.request(
+      (id): HttpWorkerRequest => ({ id, method: request.method, url: request.url, headers: request.headers, body: request.body }),
+      {
+        reply: (reply) => {
+          if (!reply.ok) {
+            reject(networkError(reply.message));
+            return true;
+          }
+          if ('texts' in reply) {
+            reattachTexts(answer!.data, reply.texts);
+            batchesLeft -= 1;
+          } else {
+            answer = { status: reply.status, statusText: reply.statusText, headers: reply.headers, data: reply.data };
+            batchesLeft = reply.batches;
+          }
+          if (batchesLeft > 0) return false;
+          // Each message was a short step; what the caller does with the whole
+          // answer runs in a task of its own, so it never adds to the last one.
+          const whole = answer!;
+          setTimeout(() => resolve(whole), 0);
+          return true;
+        },
+        fail: (message) => reject(networkError(message)),
+      },
+    );
   });
 }

@@ -1,3 +1,4 @@
+import { workerChannel } from '../../platform';
 import type { ModelJob } from './generateModels';
 import type { ModelWorkerReply, ModelWorkerRequest } from './modelWorker';
 
@@ -9,37 +10,10 @@ interface Pending {
   reject: (error: Error) => void;
 }
 
-let worker: Worker | null = null;
-let nextId = 1;
-const pending = new Map<number, Pending>();
-
-function failAll(message: string): void {
-  const failed = [...pending.values()];
-  pending.clear();
-  for (const { reject } of failed) reject(new ModelGenerationError(message));
-}
-
-/** The generator's worker, started on first use; one that failed to load is dropped so the next run loads it again. */
-function modelWorker(): Worker {
-  if (worker) return worker;
-  const started = new Worker(new URL('./modelWorker.ts', import.meta.url), { type: 'module' });
-  started.onmessage = (event: MessageEvent<ModelWorkerReply>) => {
-    const reply = event.data;
-    const entry = pending.get(reply.id);
-    if (!entry) return;
-    pending.delete(reply.id);
-    if (reply.ok) entry.resolve(reply.text);
-    else entry.reject(new ModelGenerationError(reply.message));
-  };
-  started.onerror = (event) => {
-    event.preventDefault();
-    started.terminate();
-    if (worker === started) worker = null;
-    failAll(event.message || 'The model generator could not be loaded');
-  };
-  worker = started;
-  return started;
-}
+const modelWorker = workerChannel<ModelWorkerReply>(
+  () => new Worker(new URL('./modelWorker.ts', import.meta.url), { type: 'module' }),
+  'The model generator could not be loaded',
+);
 
 let inPage: Promise<typeof import('./generateModels')> | null = null;
 
@@ -71,22 +45,22 @@ function startNext(): void {
   const { job, resolve, reject } = waiting;
   waiting = null;
   running = true;
-  const id = nextId++;
   const done = () => {
     running = false;
     startNext();
   };
-  pending.set(id, {
-    resolve: (text) => {
-      resolve(text);
+  modelWorker.request((id) => ({ id, job }) satisfies ModelWorkerRequest, {
+    reply: (reply) => {
+      if (reply.ok) resolve(reply.text);
+      else reject(new ModelGenerationError(reply.message));
       done();
+      return true;
     },
-    reject: (error) => {
-      reject(error);
+    fail: (message) => {
+      reject(new ModelGenerationError(message));
       done();
     },
   });
-  modelWorker().postMessage({ id, job } satisfies ModelWorkerRequest);
 }
 
 /** Runs one generation; rejects with the generator's message. */

@@ -1,3 +1,4 @@
+import { workerChannel } from '../../platform';
 import { collectionBodyOf } from './collectionBody';
 import type { CollectionSource, CollectionWorkerReply, CollectionWorkerRequest } from './collectionWorker';
 
@@ -14,48 +15,21 @@ export class CollectionError extends Error {
   }
 }
 
-interface Pending {
-  resolve: (body: Blob) => void;
-  reject: (error: Error) => void;
-}
-
-let worker: Worker | null = null;
-let nextId = 1;
-const pending = new Map<number, Pending>();
-
-function failAll(message: string): void {
-  const failed = [...pending.values()];
-  pending.clear();
-  for (const { reject } of failed) reject(new Error(message));
-}
-
-/** The worker, started on first use; one that failed is dropped so the next call starts it again. */
-function collectionWorker(): Worker {
-  if (worker) return worker;
-  const started = new Worker(new URL('./collectionWorker.ts', import.meta.url), { type: 'module' });
-  started.onmessage = (event: MessageEvent<CollectionWorkerReply>) => {
-    const reply = event.data;
-    const entry = pending.get(reply.id);
-    if (!entry) return;
-    pending.delete(reply.id);
-    if (reply.ok) entry.resolve(reply.body);
-    else entry.reject(new CollectionError(reply.message, reply.blank));
-  };
-  started.onerror = (event) => {
-    event.preventDefault();
-    started.terminate();
-    if (worker === started) worker = null;
-    failAll(event.message || 'The collection could not be read');
-  };
-  worker = started;
-  return started;
-}
+const collectionWorker = workerChannel<CollectionWorkerReply>(
+  () => new Worker(new URL('./collectionWorker.ts', import.meta.url), { type: 'module' }),
+  'The collection could not be read',
+);
 
 function prepareInWorker(source: CollectionSource): Promise<Blob> {
   return new Promise<Blob>((resolve, reject) => {
-    const id = nextId++;
-    pending.set(id, { resolve, reject });
-    collectionWorker().postMessage({ id, source } satisfies CollectionWorkerRequest);
+    collectionWorker.request((id) => ({ id, source }) satisfies CollectionWorkerRequest, {
+      reply: (reply) => {
+        if (reply.ok) resolve(reply.body);
+        else reject(new CollectionError(reply.message, reply.blank));
+        return true;
+      },
+      fail: (message) => reject(new Error(message)),
+    });
   });
 }
 
