@@ -26,8 +26,6 @@ namespace vorq::shell {
 
 namespace {
 
-constexpr const char* kScheme = "vorq";
-constexpr const char* kOrigin = "vorq://localhost/";
 constexpr const char* kCloseRequestedEvent = "vorq://close-requested";
 constexpr unsigned kTaskThreads = 4;
 
@@ -37,12 +35,6 @@ std::string random_token() {
   char hex[sizeof bytes * 2 + 1];
   sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
   return hex;
-}
-
-bool is_app_page(const char* uri) { return uri != nullptr && g_str_has_prefix(uri, kOrigin); }
-
-std::string js_literal(const nlohmann::ordered_json& value) {
-  return value.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 const lib::WindowConfig& main_window_config(const lib::AppConfig& config) {
@@ -142,10 +134,10 @@ void Application::create_context() {
       nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
-  webkit_web_context_register_uri_scheme(context_, kScheme, serve_scheme_cb, this, nullptr);
+  webkit_web_context_register_uri_scheme(context_, kAppScheme, serve_scheme_cb, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
-  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(context_, TRUE);
     g_signal_connect(context_, "automation-started", G_CALLBACK(automation_started_cb), this);
@@ -207,7 +199,7 @@ void Application::create_main_window() {
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   // The start page is served at the app's root, which is the route "/" of
   // the page's router.
-  const std::string start = main.url == "index.html" ? std::string(kOrigin) : kOrigin + main.url;
+  const std::string start = main.url == "index.html" ? std::string(kAppOrigin) : kAppOrigin + main.url;
   webkit_web_view_load_uri(view_, start.c_str());
   gtk_widget_show_all(window_);
 }
@@ -275,39 +267,18 @@ lib::ChannelSender Application::channel_sender(const nlohmann::json& value) {
   if (!value.is_object() || !value.contains("__channel") || !value["__channel"].is_number_unsigned()) return nullptr;
   const auto id = value["__channel"].get<std::uint64_t>();
   return [this, id](const nlohmann::ordered_json& message) {
-    std::string script = "window.__VORQ_INTERNALS__ && window.__VORQ_INTERNALS__.deliver(" + std::to_string(id) +
-                         ", " + js_literal(message) + ")";
-    post_to_main([this, script = std::move(script)] { evaluate(script); });
+    post_to_main([this, script = PageEvents::delivery_script(id, message)] { events_.evaluate(script); });
     return true;
   };
 }
 
-void Application::evaluate(const std::string& script) {
-  if (view_ == nullptr) return;
-  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
 // ---- events ----
 
-std::uint64_t Application::listen_event(const std::string& event) {
-  const std::uint64_t id = next_listener_id_++;
-  listeners_[event].insert(id);
-  return id;
-}
+std::uint64_t Application::listen_event(const std::string& event) { return events_.listen(event); }
 
-void Application::unlisten_event(const std::string& event, std::uint64_t id) {
-  auto it = listeners_.find(event);
-  if (it == listeners_.end()) return;
-  it->second.erase(id);
-  if (it->second.empty()) listeners_.erase(it);
-}
+void Application::unlisten_event(const std::string& event, std::uint64_t id) { events_.unlisten(event, id); }
 
-bool Application::has_listener(const std::string& event) const { return listeners_.contains(event); }
-
-void Application::emit_event(const std::string& event, const nlohmann::json& payload) {
-  evaluate("window.__VORQ_INTERNALS__ && window.__VORQ_INTERNALS__.emit(" + js_literal(event) + ", " +
-           js_literal(payload) + ")");
-}
+void Application::emit_event(const std::string& event, const nlohmann::json& payload) { events_.emit(event, payload); }
 
 // ---- navigation ----
 
@@ -333,7 +304,7 @@ void Application::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointe
   // A new page starts with no listeners; the old page's are gone with it.
   if (event != WEBKIT_LOAD_STARTED) return;
   auto* self = static_cast<Application*>(data);
-  self->listeners_.clear();
+  self->events_.forget_listeners();
   self->intake_.forget_arguments();
   self->bulk_.forget();
 }
@@ -342,7 +313,7 @@ void Application::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointe
 
 gboolean Application::delete_event_cb(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<Application*>(data);
-  if (!self->has_listener(kCloseRequestedEvent)) return FALSE;
+  if (!self->events_.has_listener(kCloseRequestedEvent)) return FALSE;
   // The page decides: its close guard ends the process or keeps it.
   self->emit_event(kCloseRequestedEvent, nullptr);
   return TRUE;

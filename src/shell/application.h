@@ -19,6 +19,7 @@
 #include "util/task_pool.h"
 #include "shell/bridge_bulk.h"
 #include "shell/bridge_intake.h"
+#include "shell/page_events.h"
 #include "shell/reply_context.h"
 #include "shell/shell_host.h"
 
@@ -62,8 +63,6 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   void create_main_window();
   void install_page_scripts(WebKitUserContentManager* content);
   void request_exit(std::optional<int> code);
-  bool has_listener(const std::string& event) const;
-  void evaluate(const std::string& script);
   void trace_first_command();
   void dispatch_call(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply);
   lib::ChannelSender channel_sender(const nlohmann::json& value);
@@ -90,6 +89,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
 
   lib::AppConfig config_;
   LaunchOptions options_;
+  PageEvents events_{[this] { return view_; }};
   std::string bridge_token_;
   // Before the workers: answers they post find it until they have stopped.
   ReplyContext replies_;
@@ -102,8 +102,6 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   WebKitWebContext* context_ = nullptr;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  std::map<std::string, std::set<std::uint64_t>> listeners_;
-  std::uint64_t next_listener_id_ = 1;
   // File drags: WebKit fetches the dropped data itself, so the paths are
   // taken from whatever data arrives and sent once the drop happens.
   bool dragging_ = false;
