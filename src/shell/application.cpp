@@ -187,12 +187,7 @@ void Application::create_main_window() {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(decide_policy_cb), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(load_changed_cb), this);
   g_signal_connect(view_, "close", G_CALLBACK(view_close_cb), this);
-  if (main.drag_drop_enabled) {
-    g_signal_connect(view_, "drag-motion", G_CALLBACK(drag_motion_cb), this);
-    g_signal_connect(view_, "drag-leave", G_CALLBACK(drag_leave_cb), this);
-    g_signal_connect(view_, "drag-drop", G_CALLBACK(drag_drop_cb), this);
-    g_signal_connect(view_, "drag-data-received", G_CALLBACK(drag_data_received_cb), this);
-  }
+  if (main.drag_drop_enabled) drop_.attach(view_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(delete_event_cb), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(window_destroyed_cb), this);
 
@@ -375,69 +370,6 @@ WebKitWebView* Application::automation_create_view_cb(WebKitAutomationSession*, 
 void Application::view_close_cb(WebKitWebView*, gpointer data) {
   auto* self = static_cast<Application*>(data);
   if (self->window_ != nullptr) gtk_widget_destroy(self->window_);
-}
-
-// ---- file drag and drop ----
-
-gboolean Application::drag_motion_cb(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  self->drag_position_ = {{"x", x}, {"y", y}};
-  if (!self->dragging_) {
-    self->dragging_ = true;
-    self->drop_pending_ = false;
-    self->drag_paths_.clear();
-    self->emit_event("vorq://drag-enter", {{"paths", nlohmann::json::array()}, {"position", self->drag_position_}});
-  } else {
-    self->emit_event("vorq://drag-over", {{"position", self->drag_position_}});
-  }
-  return FALSE;  // WebKit still handles the drag for the page
-}
-
-void Application::drag_leave_cb(GtkWidget*, GdkDragContext*, guint, gpointer data) {
-  // GTK also sends a leave just before a drop: decide a moment later.
-  g_timeout_add(50, drag_leave_settled_cb, data);
-}
-
-gboolean Application::drag_leave_settled_cb(gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  if (self->dragging_ && !self->drop_pending_) {
-    self->dragging_ = false;
-    self->emit_event("vorq://drag-leave", nullptr);
-  }
-  return G_SOURCE_REMOVE;
-}
-
-gboolean Application::drag_drop_cb(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  self->drag_position_ = {{"x", x}, {"y", y}};
-  self->drop_pending_ = true;
-  if (!self->drag_paths_.empty()) self->emit_drop();
-  return FALSE;
-}
-
-void Application::drag_data_received_cb(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
-                                        gpointer user_data) {
-  auto* self = static_cast<Application*>(user_data);
-  gchar** uris = gtk_selection_data_get_uris(data);
-  if (uris == nullptr) return;
-  std::vector<std::string> paths;
-  for (gchar** uri = uris; *uri != nullptr; ++uri) {
-    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
-      paths.emplace_back(path);
-      g_free(path);
-    }
-  }
-  g_strfreev(uris);
-  if (paths.empty()) return;
-  self->drag_paths_ = std::move(paths);
-  if (self->drop_pending_) self->emit_drop();
-}
-
-void Application::emit_drop() {
-  emit_event("vorq://drag-drop", {{"paths", drag_paths_}, {"position", drag_position_}});
-  dragging_ = false;
-  drop_pending_ = false;
-  drag_paths_.clear();
 }
 
 }  // namespace vorq::shell

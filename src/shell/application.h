@@ -19,6 +19,7 @@
 #include "util/task_pool.h"
 #include "shell/bridge_bulk.h"
 #include "shell/bridge_intake.h"
+#include "shell/file_drop.h"
 #include "shell/page_events.h"
 #include "shell/reply_context.h"
 #include "shell/shell_host.h"
@@ -79,13 +80,6 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   static void automation_started_cb(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* automation_create_view_cb(WebKitAutomationSession*, gpointer self);
   static void view_close_cb(WebKitWebView*, gpointer self);
-  static gboolean drag_motion_cb(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer self);
-  static void drag_leave_cb(GtkWidget*, GdkDragContext*, guint, gpointer self);
-  static gboolean drag_drop_cb(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer self);
-  static gboolean drag_leave_settled_cb(gpointer self);
-  void emit_drop();
-  static void drag_data_received_cb(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint,
-                                    guint, gpointer self);
 
   lib::AppConfig config_;
   LaunchOptions options_;
@@ -102,12 +96,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   WebKitWebContext* context_ = nullptr;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  // File drags: WebKit fetches the dropped data itself, so the paths are
-  // taken from whatever data arrives and sent once the drop happens.
-  bool dragging_ = false;
-  bool drop_pending_ = false;
-  std::vector<std::string> drag_paths_;
-  nlohmann::json drag_position_;
+  FileDrop drop_{events_};
   int exit_code_ = 0;
   bool restart_requested_ = false;
 };
