@@ -184,8 +184,7 @@ void Application::create_main_window() {
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, build_settings::kTestBuild);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
 
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(decide_policy_cb), this);
-  g_signal_connect(view_, "load-changed", G_CALLBACK(load_changed_cb), this);
+  navigation_.attach(view_);
   g_signal_connect(view_, "close", G_CALLBACK(view_close_cb), this);
   if (main.drag_drop_enabled) drop_.attach(view_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(delete_event_cb), this);
@@ -274,35 +273,6 @@ std::uint64_t Application::listen_event(const std::string& event) { return event
 void Application::unlisten_event(const std::string& event, std::uint64_t id) { events_.unlisten(event, id); }
 
 void Application::emit_event(const std::string& event, const nlohmann::json& payload) { events_.emit(event, payload); }
-
-// ---- navigation ----
-
-gboolean Application::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                       gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    // Links to new windows are opened with the desktop's handler by the
-    // page scripts; the app never opens a second web view.
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
-  }
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  // Security: nothing may take the app's frame off its own scheme.
-  if (is_app_page(uri) || g_str_has_prefix(uri, "about:")) return FALSE;
-  webkit_policy_decision_ignore(decision);
-  return TRUE;
-}
-
-void Application::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  // A new page starts with no listeners; the old page's are gone with it.
-  if (event != WEBKIT_LOAD_STARTED) return;
-  auto* self = static_cast<Application*>(data);
-  self->events_.forget_listeners();
-  self->intake_.forget_arguments();
-  self->bulk_.forget();
-}
 
 // ---- window close and exit ----
 

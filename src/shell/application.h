@@ -20,6 +20,7 @@
 #include "shell/bridge_bulk.h"
 #include "shell/bridge_intake.h"
 #include "shell/file_drop.h"
+#include "shell/navigation.h"
 #include "shell/page_events.h"
 #include "shell/reply_context.h"
 #include "shell/shell_host.h"
@@ -72,9 +73,6 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   static void serve_scheme_cb(WebKitURISchemeRequest* request, gpointer self);
   static gboolean script_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);
-  static gboolean decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer self);
-  static void load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
   static void window_destroyed_cb(GtkWidget*, gpointer self);
   static void automation_started_cb(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
@@ -96,6 +94,12 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   WebKitWebContext* context_ = nullptr;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  Navigation navigation_{[this] {
+    // A new page starts with no listeners; the old page's are gone with it.
+    events_.forget_listeners();
+    intake_.forget_arguments();
+    bulk_.forget();
+  }};
   FileDrop drop_{events_};
   int exit_code_ = 0;
   bool restart_requested_ = false;
