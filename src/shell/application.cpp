@@ -1,7 +1,5 @@
 #include "shell/application.h"
 
-#include <glib-unix.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sodium.h>
@@ -113,14 +111,7 @@ Application::Application(lib::AppConfig config, LaunchOptions options)
   // up on this thread that could deadlock the two on GLib's type lock.
   follow_desktop_color_scheme();
   lib::app_setup(*this, config_.identifier);
-  // A termination request (the session ending) is an exit without a code:
-  // it goes through the page's close guard like the close button.
-  g_unix_signal_add(SIGTERM, termination_requested_cb, this);
-}
-
-gboolean Application::termination_requested_cb(gpointer data) {
-  static_cast<Application*>(data)->request_exit(std::nullopt);
-  return G_SOURCE_CONTINUE;
+  exit_.follow_termination_requests();
 }
 
 Application::~Application() {
@@ -200,7 +191,7 @@ void Application::create_main_window() {
 
 int Application::run() {
   gtk_main();
-  return exit_code_;
+  return exit_.code();
 }
 
 // ---- the app's scheme ----
@@ -289,7 +280,7 @@ void Application::window_destroyed_cb(GtkWidget*, gpointer data) {
   self->window_ = nullptr;
   self->view_ = nullptr;
   self->replies_.set_view(nullptr);
-  self->request_exit(std::nullopt);  // the last window has gone
+  self->exit_.request(std::nullopt);  // the last window has gone
 }
 
 bool Application::has_window(const std::string& label) const { return label == "main" && window_ != nullptr; }
@@ -309,18 +300,9 @@ bool Application::set_window_min_size(const std::string& label, double width, do
   return true;
 }
 
-void Application::request_exit(std::optional<int> code) {
-  if (lib::handle_run_event({code}, *this) == lib::ExitDecision::kPrevent) return;
-  exit_code_ = code.value_or(0);
-  if (gtk_main_level() > 0) gtk_main_quit();
-}
+void Application::exit_process(int code) { exit_.request(code); }
 
-void Application::exit_process(int code) { request_exit(code); }
-
-void Application::restart_process() {
-  restart_requested_ = true;
-  request_exit(0);
-}
+void Application::restart_process() { exit_.restart(); }
 
 // ---- automation (test builds only) ----
 

@@ -19,6 +19,7 @@
 #include "util/task_pool.h"
 #include "shell/bridge_bulk.h"
 #include "shell/bridge_intake.h"
+#include "shell/exit_control.h"
 #include "shell/file_drop.h"
 #include "shell/navigation.h"
 #include "shell/page_events.h"
@@ -58,18 +59,16 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   bool has_window(const std::string& label) const override;
   bool request_window_close(const std::string& label) override;
 
-  bool restart_requested() const { return restart_requested_; }
+  bool restart_requested() const { return exit_.restart_requested(); }
 
  private:
   void create_context();
   void create_main_window();
   void install_page_scripts(WebKitUserContentManager* content);
-  void request_exit(std::optional<int> code);
   void trace_first_command();
   void dispatch_call(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply);
   lib::ChannelSender channel_sender(const nlohmann::json& value);
 
-  static gboolean termination_requested_cb(gpointer self);
   static void serve_scheme_cb(WebKitURISchemeRequest* request, gpointer self);
   static gboolean script_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);
@@ -101,8 +100,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
     bulk_.forget();
   }};
   FileDrop drop_{events_};
-  int exit_code_ = 0;
-  bool restart_requested_ = false;
+  ExitControl exit_{*this};
 };
 
 }  // namespace vorq::shell
