@@ -1,7 +1,5 @@
 #include "shell/application.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <sodium.h>
 
 #include <cstdio>
@@ -14,11 +12,8 @@
 #include "shell/color_scheme.h"
 #include "shell/main_thread.h"
 #include "shell/page_scripts.h"
-#include "shell/scheme_reply.h"
 #include "shell/services/services.h"
 #include "shell/web_command_call.h"
-#include "util/private_file.h"
-#include "util/user_dirs.h"
 
 namespace vorq::shell {
 
@@ -67,29 +62,6 @@ void set_window_icon(GtkWindow* window) {
   g_object_unref(loader);
 }
 
-bool is_own_private_dir(const std::filesystem::path& dir) {
-  struct stat info {};
-  return ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-         (info.st_mode & 077) == 0;
-}
-
-// The web view keeps the page's local storage here, the member's session
-// token among it: the directory is the owner's alone. The temporary
-// fallback has a name others can guess, so a directory there that is not
-// ours is never used.
-std::filesystem::path web_data_dir(const lib::AppConfig& config) {
-  std::filesystem::path dir = util::temp_dir() / (config.identifier + "-webview");
-  if (auto data = util::app_data_dir(config.identifier)) dir = *data / "webview";
-  (void)util::create_private_directories(dir);
-  if (struct stat info {}; ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()) {
-    ::chmod(dir.c_str(), 0700);
-  }
-  if (is_own_private_dir(dir)) return dir;
-  std::string fresh = (util::temp_dir() / (config.identifier + "-webview-XXXXXX")).string();
-  if (::mkdtemp(fresh.data()) != nullptr) return fresh;
-  return dir;
-}
-
 }  // namespace
 
 Application::Application(lib::AppConfig config, LaunchOptions options)
@@ -104,7 +76,10 @@ Application::Application(lib::AppConfig config, LaunchOptions options)
       tasks_(kTaskThreads),
       runners_{[this](std::function<void()> task) { tasks_.post(std::move(task)); },
                [this](std::function<void()> task) { store_worker_.post(std::move(task)); }} {
-  create_context();
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+    g_signal_connect(context_.get(), "automation-started", G_CALLBACK(automation_started_cb), this);
+  }
   create_main_window();
   // Only now, with the web context and view built: the bus connection's
   // worker registers GIO types, and while WebKit's classes were being set
@@ -112,27 +87,6 @@ Application::Application(lib::AppConfig config, LaunchOptions options)
   follow_desktop_color_scheme();
   lib::app_setup(*this, config_.identifier);
   exit_.follow_termination_requests();
-}
-
-Application::~Application() {
-  if (context_ != nullptr) g_object_unref(context_);
-}
-
-void Application::create_context() {
-  const auto data_dir = web_data_dir(config_);
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", (data_dir / "data").c_str(), "base-cache-directory", (data_dir / "cache").c_str(),
-      nullptr);
-  context_ = webkit_web_context_new_with_website_data_manager(data);
-  g_object_unref(data);
-  webkit_web_context_register_uri_scheme(context_, kAppScheme, serve_scheme_cb, this, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
-  webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
-  if (options_.automation) {
-    webkit_web_context_set_automation_allowed(context_, TRUE);
-    g_signal_connect(context_, "automation-started", G_CALLBACK(automation_started_cb), this);
-  }
 }
 
 void Application::install_page_scripts(WebKitUserContentManager* content) {
@@ -163,7 +117,7 @@ void Application::create_main_window() {
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   install_page_scripts(content);
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content,
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager", content,
                                        "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr));
   g_object_unref(content);
   replies_.set_view(view_);
@@ -192,22 +146,6 @@ void Application::create_main_window() {
 int Application::run() {
   gtk_main();
   return exit_.code();
-}
-
-// ---- the app's scheme ----
-
-void Application::serve_scheme_cb(WebKitURISchemeRequest* request, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  const char* path = webkit_uri_scheme_request_get_path(request);
-  if (BridgeBulk::is_bridge_path(path)) {
-    // Security: only the app's own view, showing the app's page, reaches the bridge.
-    const bool from_app_page = self->view_ != nullptr && webkit_uri_scheme_request_get_web_view(request) == self->view_ &&
-                               is_app_page(webkit_web_view_get_uri(self->view_));
-    return self->bulk_.serve(request, from_app_page);
-  }
-  auto asset = serve_asset(path);
-  if (!asset) return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "no such asset");
-  finish_with_body(request, std::move(asset->body), asset->content_type.c_str());
 }
 
 // ---- the page bridge ----

@@ -17,6 +17,7 @@
 #include "lib/command_table.h"
 #include "lib/run_event.h"
 #include "util/task_pool.h"
+#include "shell/app_scheme.h"
 #include "shell/bridge_bulk.h"
 #include "shell/bridge_intake.h"
 #include "shell/exit_control.h"
@@ -25,6 +26,7 @@
 #include "shell/page_events.h"
 #include "shell/reply_context.h"
 #include "shell/shell_host.h"
+#include "shell/web_context.h"
 
 namespace vorq::shell {
 
@@ -37,7 +39,6 @@ struct LaunchOptions {
 class Application final : public ShellHost, public lib::SetupHost, public lib::ExitHost {
  public:
   Application(lib::AppConfig config, LaunchOptions options);
-  ~Application() override;
 
   // Runs the event loop; answers the exit status once an exit proceeds.
   [[nodiscard]] int run();
@@ -62,14 +63,12 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   bool restart_requested() const { return exit_.restart_requested(); }
 
  private:
-  void create_context();
   void create_main_window();
   void install_page_scripts(WebKitUserContentManager* content);
   void trace_first_command();
   void dispatch_call(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply);
   lib::ChannelSender channel_sender(const nlohmann::json& value);
 
-  static void serve_scheme_cb(WebKitURISchemeRequest* request, gpointer self);
   static gboolean script_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);
   static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
@@ -90,7 +89,8 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   // One thread: the store commands run in the order the page called them.
   util::TaskPool store_worker_{1};
   lib::CommandRunners runners_;
-  WebKitWebContext* context_ = nullptr;
+  WebContext context_{config_};
+  AppScheme scheme_{context_.get(), bulk_, [this] { return view_; }};
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   Navigation navigation_{[this] {
