@@ -76,10 +76,6 @@ Application::Application(lib::AppConfig config, LaunchOptions options)
       tasks_(kTaskThreads),
       runners_{[this](std::function<void()> task) { tasks_.post(std::move(task)); },
                [this](std::function<void()> task) { store_worker_.post(std::move(task)); }} {
-  if (options_.automation) {
-    webkit_web_context_set_automation_allowed(context_.get(), TRUE);
-    g_signal_connect(context_.get(), "automation-started", G_CALLBACK(automation_started_cb), this);
-  }
   create_main_window();
   // Only now, with the web context and view built: the bus connection's
   // worker registers GIO types, and while WebKit's classes were being set
@@ -242,20 +238,7 @@ void Application::exit_process(int code) { exit_.request(code); }
 
 void Application::restart_process() { exit_.restart(); }
 
-// ---- automation (test builds only) ----
-
-void Application::automation_started_cb(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, self->config_.product_name.c_str());
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(automation_create_view_cb), self);
-}
-
-WebKitWebView* Application::automation_create_view_cb(WebKitAutomationSession*, gpointer data) {
-  return static_cast<Application*>(data)->view_;
-}
+// ---- the view closed ----
 
 void Application::view_close_cb(WebKitWebView*, gpointer data) {
   auto* self = static_cast<Application*>(data);

@@ -18,6 +18,7 @@
 #include "lib/run_event.h"
 #include "util/task_pool.h"
 #include "shell/app_scheme.h"
+#include "shell/automation.h"
 #include "shell/bridge_bulk.h"
 #include "shell/bridge_intake.h"
 #include "shell/exit_control.h"
@@ -73,8 +74,6 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
                                     gpointer self);
   static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
   static void window_destroyed_cb(GtkWidget*, gpointer self);
-  static void automation_started_cb(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
-  static WebKitWebView* automation_create_view_cb(WebKitAutomationSession*, gpointer self);
   static void view_close_cb(WebKitWebView*, gpointer self);
 
   lib::AppConfig config_;
@@ -91,6 +90,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   lib::CommandRunners runners_;
   WebContext context_{config_};
   AppScheme scheme_{context_.get(), bulk_, [this] { return view_; }};
+  Automation automation_{context_.get(), options_.automation, config_.product_name, [this] { return view_; }};
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   Navigation navigation_{[this] {
