@@ -1,34 +1,15 @@
 #include "shell/application.h"
 
-#include <sodium.h>
-
-#include <cstdio>
-#include <cstdlib>
-
 #include "build_settings.h"
 
-#include "lib/command_table.h"
 #include "shell/assets.h"
 #include "shell/color_scheme.h"
-#include "shell/main_thread.h"
-#include "shell/page_scripts.h"
-#include "shell/services/services.h"
-#include "shell/web_command_call.h"
 
 namespace vorq::shell {
 
 namespace {
 
 constexpr const char* kCloseRequestedEvent = "vorq://close-requested";
-constexpr unsigned kTaskThreads = 4;
-
-std::string random_token() {
-  unsigned char bytes[24];
-  randombytes_buf(bytes, sizeof bytes);
-  char hex[sizeof bytes * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
-  return hex;
-}
 
 const lib::WindowConfig& main_window_config(const lib::AppConfig& config) {
   for (const auto& window : config.windows) {
@@ -66,16 +47,7 @@ void set_window_icon(GtkWindow* window) {
 
 Application::Application(lib::AppConfig config, LaunchOptions options)
     : config_(std::move(config)),
-      options_(options),
-      bridge_token_(random_token()),
-      intake_(bridge_token_, [this](std::string name, nlohmann::json args, WebKitScriptMessageReply* reply) {
-        dispatch_call(std::move(name), std::move(args), reply);
-      }),
-      bulk_(bridge_token_,
-            [this](std::uint64_t id, std::vector<std::string> pieces) { intake_.add_argument(id, std::move(pieces)); }),
-      tasks_(kTaskThreads),
-      runners_{[this](std::function<void()> task) { tasks_.post(std::move(task)); },
-               [this](std::function<void()> task) { store_worker_.post(std::move(task)); }} {
+      options_(options) {
   create_main_window();
   // Only now, with the web context and view built: the bus connection's
   // worker registers GIO types, and while WebKit's classes were being set
@@ -83,24 +55,6 @@ Application::Application(lib::AppConfig config, LaunchOptions options)
   follow_desktop_color_scheme();
   lib::app_setup(*this, config_.identifier);
   exit_.follow_termination_requests();
-}
-
-void Application::install_page_scripts(WebKitUserContentManager* content) {
-  auto add = [content](const std::string& source, WebKitUserContentInjectedFrames frames) {
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                                      nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-  };
-  // The bridge exists only in the top frame; the key blocker in every frame.
-  add(bridge_script(bridge_token_), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
-  add(key_blocker_script(kKeyBlockerMask), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
-  add(shell_link_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
-  add(opener_link_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
-  // Security: the handler is visible to every frame; script_message_cb
-  // refuses calls without the top frame's token or from another page.
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "vorq", nullptr);
-  g_signal_connect(content, "script-message-with-reply-received::vorq", G_CALLBACK(script_message_cb), this);
 }
 
 void Application::create_main_window() {
@@ -111,12 +65,11 @@ void Application::create_main_window() {
   apply_size_limits(GTK_WINDOW(window_), main.min_width, main.min_height, main.max_width, main.max_height);
   set_window_icon(GTK_WINDOW(window_));
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  install_page_scripts(content);
+  WebKitUserContentManager* content = bridge_.create_content_manager();
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager", content,
                                        "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr));
   g_object_unref(content);
-  replies_.set_view(view_);
+  bridge_.set_view(view_);
 
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   // Software rendering saves ~90 MiB in the web process with no visible change.
@@ -144,53 +97,6 @@ int Application::run() {
   return exit_.code();
 }
 
-// ---- the page bridge ----
-
-gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                                        gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  // The message was made in WebKit's current reply context.
-  self->replies_.saw(jsc_value_get_context(message));
-  if (!jsc_value_is_string(message) || self->view_ == nullptr || !is_app_page(webkit_web_view_get_uri(self->view_))) {
-    webkit_script_message_reply_return_error_message(reply, "Refused: not the application's page");
-    return TRUE;
-  }
-  char* text = jsc_value_to_string(message);
-  self->intake_.receive(text, reply);
-  g_free(text);
-  return TRUE;
-}
-
-void Application::dispatch_call(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply) {
-  if constexpr (build_settings::kTestBuild) trace_first_command();
-  auto call = std::make_shared<WebCommandCall>(std::move(name), std::move(args), reply, replies_, bulk_,
-                                               [this](const nlohmann::json& value) { return channel_sender(value); });
-  if (g_str_has_prefix(call->name().c_str(), "plugin:")) {
-    services::dispatch(call, *this);
-  } else if (!lib::dispatch_command(call, runners_)) {
-    call->reject("Command " + call->name() + " not found");
-  }
-}
-
-void Application::trace_first_command() {
-  // Test builds only: the start-up benchmark reads when the page first
-  // reached the back end.
-  static bool traced = false;
-  if (traced || std::getenv("VORQ_STARTUP_TRACE") == nullptr) return;
-  traced = true;
-  std::fprintf(stderr, "vorq-startup first-command %lld\n",
-               static_cast<long long>(g_get_real_time() / 1000));
-}
-
-lib::ChannelSender Application::channel_sender(const nlohmann::json& value) {
-  if (!value.is_object() || !value.contains("__channel") || !value["__channel"].is_number_unsigned()) return nullptr;
-  const auto id = value["__channel"].get<std::uint64_t>();
-  return [this, id](const nlohmann::ordered_json& message) {
-    post_to_main([this, script = PageEvents::delivery_script(id, message)] { events_.evaluate(script); });
-    return true;
-  };
-}
-
 // ---- events ----
 
 std::uint64_t Application::listen_event(const std::string& event) { return events_.listen(event); }
@@ -213,7 +119,7 @@ void Application::window_destroyed_cb(GtkWidget*, gpointer data) {
   auto* self = static_cast<Application*>(data);
   self->window_ = nullptr;
   self->view_ = nullptr;
-  self->replies_.set_view(nullptr);
+  self->bridge_.set_view(nullptr);
   self->exit_.request(std::nullopt);  // the last window has gone
 }
 

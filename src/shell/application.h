@@ -13,19 +13,14 @@
 
 #include "lib/app_config.h"
 #include "lib/app_setup.h"
-#include "lib/command_call.h"
-#include "lib/command_table.h"
 #include "lib/run_event.h"
-#include "util/task_pool.h"
 #include "shell/app_scheme.h"
 #include "shell/automation.h"
-#include "shell/bridge_bulk.h"
-#include "shell/bridge_intake.h"
 #include "shell/exit_control.h"
 #include "shell/file_drop.h"
 #include "shell/navigation.h"
+#include "shell/page_bridge.h"
 #include "shell/page_events.h"
-#include "shell/reply_context.h"
 #include "shell/shell_host.h"
 #include "shell/web_context.h"
 
@@ -65,13 +60,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
 
  private:
   void create_main_window();
-  void install_page_scripts(WebKitUserContentManager* content);
-  void trace_first_command();
-  void dispatch_call(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply);
-  lib::ChannelSender channel_sender(const nlohmann::json& value);
 
-  static gboolean script_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                                    gpointer self);
   static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
   static void window_destroyed_cb(GtkWidget*, gpointer self);
   static void view_close_cb(WebKitWebView*, gpointer self);
@@ -79,25 +68,16 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   lib::AppConfig config_;
   LaunchOptions options_;
   PageEvents events_{[this] { return view_; }};
-  std::string bridge_token_;
-  // Before the workers: answers they post find it until they have stopped.
-  ReplyContext replies_;
-  BridgeIntake intake_;
-  BridgeBulk bulk_;
-  util::TaskPool tasks_;
-  // One thread: the store commands run in the order the page called them.
-  util::TaskPool store_worker_{1};
-  lib::CommandRunners runners_;
+  PageBridge bridge_{*this, events_, [this] { return view_; }};
   WebContext context_{config_};
-  AppScheme scheme_{context_.get(), bulk_, [this] { return view_; }};
+  AppScheme scheme_{context_.get(), bridge_.bulk(), [this] { return view_; }};
   Automation automation_{context_.get(), options_.automation, config_.product_name, [this] { return view_; }};
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   Navigation navigation_{[this] {
     // A new page starts with no listeners; the old page's are gone with it.
     events_.forget_listeners();
-    intake_.forget_arguments();
-    bulk_.forget();
+    bridge_.forget_page();
   }};
   FileDrop drop_{events_};
   ExitControl exit_{*this};
