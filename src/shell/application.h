@@ -1,15 +1,7 @@
 #pragma once
 
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <optional>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "lib/app_config.h"
 #include "lib/app_setup.h"
@@ -18,6 +10,7 @@
 #include "shell/automation.h"
 #include "shell/exit_control.h"
 #include "shell/file_drop.h"
+#include "shell/main_window.h"
 #include "shell/navigation.h"
 #include "shell/page_bridge.h"
 #include "shell/page_events.h"
@@ -32,6 +25,8 @@ struct LaunchOptions {
 
 // The running desktop shell: the window `main`, its web view on the app's
 // own scheme, the page bridge and the event loop with its exit requests.
+// Each of those has a room of its own; this wires them together and
+// answers what the services and the app's hooks ask of the shell.
 class Application final : public ShellHost, public lib::SetupHost, public lib::ExitHost {
  public:
   Application(lib::AppConfig config, LaunchOptions options);
@@ -41,44 +36,39 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
 
   // ShellHost
   const lib::AppConfig& config() const override { return config_; }
-  GtkWindow* dialog_parent() const override { return GTK_WINDOW(window_); }
-  std::uint64_t listen_event(const std::string& event) override;
-  void unlisten_event(const std::string& event, std::uint64_t id) override;
-  void emit_event(const std::string& event, const nlohmann::json& payload) override;
-  bool request_main_close() override;
-  void exit_process(int code) override;
-  void restart_process() override;
+  GtkWindow* dialog_parent() const override { return window_.window(); }
+  std::uint64_t listen_event(const std::string& event) override { return events_.listen(event); }
+  void unlisten_event(const std::string& event, std::uint64_t id) override { events_.unlisten(event, id); }
+  void emit_event(const std::string& event, const nlohmann::json& payload) override { events_.emit(event, payload); }
+  bool request_main_close() override { return window_.request_close(MainWindow::kLabel); }
+  void exit_process(int code) override { exit_.request(code); }
+  void restart_process() override { exit_.restart(); }
 
   // lib::SetupHost
-  bool set_window_min_size(const std::string& label, double width, double height) override;
+  bool set_window_min_size(const std::string& label, double width, double height) override {
+    return window_.set_min_size(label, width, height);
+  }
 
   // lib::ExitHost
-  bool has_window(const std::string& label) const override;
-  bool request_window_close(const std::string& label) override;
+  bool has_window(const std::string& label) const override { return window_.has(label); }
+  bool request_window_close(const std::string& label) override { return window_.request_close(label); }
 
   bool restart_requested() const { return exit_.restart_requested(); }
 
  private:
-  void create_main_window();
-
-  static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
-  static void window_destroyed_cb(GtkWidget*, gpointer self);
-  static void view_close_cb(WebKitWebView*, gpointer self);
+  MainWindow::Hooks window_hooks();
+  ViewSource view_source() {
+    return [this] { return window_.view(); };
+  }
 
   lib::AppConfig config_;
-  LaunchOptions options_;
-  PageEvents events_{[this] { return view_; }};
-  PageBridge bridge_{*this, events_, [this] { return view_; }};
+  PageEvents events_{view_source()};
+  PageBridge bridge_{*this, events_, view_source()};
   WebContext context_{config_};
-  AppScheme scheme_{context_.get(), bridge_.bulk(), [this] { return view_; }};
-  Automation automation_{context_.get(), options_.automation, config_.product_name, [this] { return view_; }};
-  GtkWidget* window_ = nullptr;
-  WebKitWebView* view_ = nullptr;
-  Navigation navigation_{[this] {
-    // A new page starts with no listeners; the old page's are gone with it.
-    events_.forget_listeners();
-    bridge_.forget_page();
-  }};
+  AppScheme scheme_{context_.get(), bridge_.bulk(), view_source()};
+  Automation automation_;
+  MainWindow window_;
+  Navigation navigation_;
   FileDrop drop_{events_};
   ExitControl exit_{*this};
 };
