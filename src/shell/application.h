@@ -57,10 +57,14 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
 
  private:
   MainWindow::Hooks window_hooks();
+  // Asked only once the event loop runs, when the window has been made.
   ViewSource view_source() {
     return [this] { return window_.view(); };
   }
 
+  // Made in this order: the scheme and automation are set on the context
+  // before the window's view exists, and the view is loaded only once every
+  // room that follows its signals is attached.
   lib::AppConfig config_;
   PageEvents events_{view_source()};
   PageBridge bridge_{*this, events_, view_source()};
