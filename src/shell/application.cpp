@@ -1,472 +1,56 @@
 #include "shell/application.h"
 
-#include <glib-unix.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <sodium.h>
+#include <optional>
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "build_settings.h"
-
-#include "lib/command_table.h"
-#include "shell/assets.h"
 #include "shell/color_scheme.h"
-#include "shell/main_thread.h"
-#include "shell/page_scripts.h"
-#include "shell/scheme_reply.h"
-#include "shell/services/services.h"
-#include "shell/web_command_call.h"
-#include "util/private_file.h"
-#include "util/user_dirs.h"
 
 namespace vorq::shell {
 
 namespace {
 
-constexpr const char* kScheme = "vorq";
-constexpr const char* kOrigin = "vorq://localhost/";
 constexpr const char* kCloseRequestedEvent = "vorq://close-requested";
-constexpr unsigned kTaskThreads = 4;
-
-std::string random_token() {
-  unsigned char bytes[24];
-  randombytes_buf(bytes, sizeof bytes);
-  char hex[sizeof bytes * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
-  return hex;
-}
-
-bool is_app_page(const char* uri) { return uri != nullptr && g_str_has_prefix(uri, kOrigin); }
-
-std::string js_literal(const nlohmann::ordered_json& value) {
-  return value.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-const lib::WindowConfig& main_window_config(const lib::AppConfig& config) {
-  for (const auto& window : config.windows) {
-    if (window.label == "main") return window;
-  }
-  throw std::runtime_error("the configuration has no window `main`");
-}
-
-void apply_size_limits(GtkWindow* window, double min_width, double min_height, double max_width,
-                       double max_height) {
-  GdkGeometry hints{};
-  hints.min_width = static_cast<int>(min_width);
-  hints.min_height = static_cast<int>(min_height);
-  hints.max_width = static_cast<int>(max_width);
-  hints.max_height = static_cast<int>(max_height);
-  gtk_window_set_geometry_hints(window, nullptr, &hints,
-                                static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-}
-
-// The window's icon is the app's logo, taken from the embedded assets.
-void set_window_icon(GtkWindow* window) {
-  auto logo = serve_asset("/logo.png");
-  if (!logo || logo->key != "/logo.png") return;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(logo->body.data()), logo->body.size(), nullptr) &&
-      gdk_pixbuf_loader_close(loader, nullptr)) {
-    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, icon);
-  } else {
-    gdk_pixbuf_loader_close(loader, nullptr);
-  }
-  g_object_unref(loader);
-}
-
-bool is_own_private_dir(const std::filesystem::path& dir) {
-  struct stat info {};
-  return ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-         (info.st_mode & 077) == 0;
-}
-
-// The web view keeps the page's local storage here, the member's session
-// token among it: the directory is the owner's alone. The temporary
-// fallback has a name others can guess, so a directory there that is not
-// ours is never used.
-std::filesystem::path web_data_dir(const lib::AppConfig& config) {
-  std::filesystem::path dir = util::temp_dir() / (config.identifier + "-webview");
-  if (auto data = util::app_data_dir(config.identifier)) dir = *data / "webview";
-  (void)util::create_private_directories(dir);
-  if (struct stat info {}; ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()) {
-    ::chmod(dir.c_str(), 0700);
-  }
-  if (is_own_private_dir(dir)) return dir;
-  std::string fresh = (util::temp_dir() / (config.identifier + "-webview-XXXXXX")).string();
-  if (::mkdtemp(fresh.data()) != nullptr) return fresh;
-  return dir;
-}
 
 }  // namespace
 
 Application::Application(lib::AppConfig config, LaunchOptions options)
     : config_(std::move(config)),
-      options_(options),
-      bridge_token_(random_token()),
-      intake_(bridge_token_, [this](std::string name, nlohmann::json args, WebKitScriptMessageReply* reply) {
-        dispatch_call(std::move(name), std::move(args), reply);
-      }),
-      bulk_(bridge_token_,
-            [this](std::uint64_t id, std::vector<std::string> pieces) { intake_.add_argument(id, std::move(pieces)); }),
-      tasks_(kTaskThreads),
-      runners_{[this](std::function<void()> task) { tasks_.post(std::move(task)); },
-               [this](std::function<void()> task) { store_worker_.post(std::move(task)); }} {
-  create_context();
-  create_main_window();
+      automation_(context_.get(), options.automation, config_.product_name, view_source()),
+      window_(config_, context_.get(), bridge_.create_content_manager(), options.automation, window_hooks()),
+      navigation_([this] {
+        // A new page starts with no listeners; the old page's are gone with it.
+        events_.forget_listeners();
+        bridge_.forget_page();
+      }) {
+  bridge_.set_view(window_.view());
+  navigation_.attach(window_.view());
+  if (window_.config().drag_drop_enabled) drop_.attach(window_.view());
+  window_.open();
   // Only now, with the web context and view built: the bus connection's
   // worker registers GIO types, and while WebKit's classes were being set
   // up on this thread that could deadlock the two on GLib's type lock.
   follow_desktop_color_scheme();
   lib::app_setup(*this, config_.identifier);
-  // A termination request (the session ending) is an exit without a code:
-  // it goes through the page's close guard like the close button.
-  g_unix_signal_add(SIGTERM, termination_requested_cb, this);
+  exit_.follow_termination_requests();
 }
 
-gboolean Application::termination_requested_cb(gpointer data) {
-  static_cast<Application*>(data)->request_exit(std::nullopt);
-  return G_SOURCE_CONTINUE;
-}
-
-Application::~Application() {
-  if (context_ != nullptr) g_object_unref(context_);
-}
-
-void Application::create_context() {
-  const auto data_dir = web_data_dir(config_);
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", (data_dir / "data").c_str(), "base-cache-directory", (data_dir / "cache").c_str(),
-      nullptr);
-  context_ = webkit_web_context_new_with_website_data_manager(data);
-  g_object_unref(data);
-  webkit_web_context_register_uri_scheme(context_, kScheme, serve_scheme_cb, this, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
-  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
-  if (options_.automation) {
-    webkit_web_context_set_automation_allowed(context_, TRUE);
-    g_signal_connect(context_, "automation-started", G_CALLBACK(automation_started_cb), this);
-  }
-}
-
-void Application::install_page_scripts(WebKitUserContentManager* content) {
-  auto add = [content](const std::string& source, WebKitUserContentInjectedFrames frames) {
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                                      nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-  };
-  // The bridge exists only in the top frame; the key blocker in every frame.
-  add(bridge_script(bridge_token_), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
-  add(key_blocker_script(kKeyBlockerMask), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
-  add(shell_link_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
-  add(opener_link_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
-  // Security: the handler is visible to every frame; script_message_cb
-  // refuses calls without the top frame's token or from another page.
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "vorq", nullptr);
-  g_signal_connect(content, "script-message-with-reply-received::vorq", G_CALLBACK(script_message_cb), this);
-}
-
-void Application::create_main_window() {
-  const lib::WindowConfig& main = main_window_config(config_);
-  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window_), main.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window_), static_cast<int>(main.width), static_cast<int>(main.height));
-  apply_size_limits(GTK_WINDOW(window_), main.min_width, main.min_height, main.max_width, main.max_height);
-  set_window_icon(GTK_WINDOW(window_));
-
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  install_page_scripts(content);
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content,
-                                       "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr));
-  g_object_unref(content);
-  replies_.set_view(view_);
-
-  WebKitSettings* settings = webkit_web_view_get_settings(view_);
-  // Software rendering saves ~90 MiB in the web process with no visible change.
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings, build_settings::kTestBuild);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(decide_policy_cb), this);
-  g_signal_connect(view_, "load-changed", G_CALLBACK(load_changed_cb), this);
-  g_signal_connect(view_, "close", G_CALLBACK(view_close_cb), this);
-  if (main.drag_drop_enabled) {
-    g_signal_connect(view_, "drag-motion", G_CALLBACK(drag_motion_cb), this);
-    g_signal_connect(view_, "drag-leave", G_CALLBACK(drag_leave_cb), this);
-    g_signal_connect(view_, "drag-drop", G_CALLBACK(drag_drop_cb), this);
-    g_signal_connect(view_, "drag-data-received", G_CALLBACK(drag_data_received_cb), this);
-  }
-  g_signal_connect(window_, "delete-event", G_CALLBACK(delete_event_cb), this);
-  g_signal_connect(window_, "destroy", G_CALLBACK(window_destroyed_cb), this);
-
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-  // The start page is served at the app's root, which is the route "/" of
-  // the page's router.
-  const std::string start = main.url == "index.html" ? std::string(kOrigin) : kOrigin + main.url;
-  webkit_web_view_load_uri(view_, start.c_str());
-  gtk_widget_show_all(window_);
+MainWindow::Hooks Application::window_hooks() {
+  return {.page_decides_close =
+              [this] {
+                if (!events_.has_listener(kCloseRequestedEvent)) return false;
+                // The page decides: its close guard ends the process or keeps it.
+                events_.emit(kCloseRequestedEvent, nullptr);
+                return true;
+              },
+          .destroyed =
+              [this] {
+                bridge_.set_view(nullptr);
+                exit_.request(std::nullopt);  // the last window has gone
+              }};
 }
 
 int Application::run() {
   gtk_main();
-  return exit_code_;
-}
-
-// ---- the app's scheme ----
-
-void Application::serve_scheme_cb(WebKitURISchemeRequest* request, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  const char* path = webkit_uri_scheme_request_get_path(request);
-  if (BridgeBulk::is_bridge_path(path)) {
-    // Security: only the app's own view, showing the app's page, reaches the bridge.
-    const bool from_app_page = self->view_ != nullptr && webkit_uri_scheme_request_get_web_view(request) == self->view_ &&
-                               is_app_page(webkit_web_view_get_uri(self->view_));
-    return self->bulk_.serve(request, from_app_page);
-  }
-  auto asset = serve_asset(path);
-  if (!asset) return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "no such asset");
-  finish_with_body(request, std::move(asset->body), asset->content_type.c_str());
-}
-
-// ---- the page bridge ----
-
-gboolean Application::script_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                                        gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  // The message was made in WebKit's current reply context.
-  self->replies_.saw(jsc_value_get_context(message));
-  if (!jsc_value_is_string(message) || self->view_ == nullptr || !is_app_page(webkit_web_view_get_uri(self->view_))) {
-    webkit_script_message_reply_return_error_message(reply, "Refused: not the application's page");
-    return TRUE;
-  }
-  char* text = jsc_value_to_string(message);
-  self->intake_.receive(text, reply);
-  g_free(text);
-  return TRUE;
-}
-
-void Application::dispatch_call(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply) {
-  if constexpr (build_settings::kTestBuild) trace_first_command();
-  auto call = std::make_shared<WebCommandCall>(std::move(name), std::move(args), reply, replies_, bulk_,
-                                               [this](const nlohmann::json& value) { return channel_sender(value); });
-  if (g_str_has_prefix(call->name().c_str(), "plugin:")) {
-    services::dispatch(call, *this);
-  } else if (!lib::dispatch_command(call, runners_)) {
-    call->reject("Command " + call->name() + " not found");
-  }
-}
-
-void Application::trace_first_command() {
-  // Test builds only: the start-up benchmark reads when the page first
-  // reached the back end.
-  static bool traced = false;
-  if (traced || std::getenv("VORQ_STARTUP_TRACE") == nullptr) return;
-  traced = true;
-  std::fprintf(stderr, "vorq-startup first-command %lld\n",
-               static_cast<long long>(g_get_real_time() / 1000));
-}
-
-lib::ChannelSender Application::channel_sender(const nlohmann::json& value) {
-  if (!value.is_object() || !value.contains("__channel") || !value["__channel"].is_number_unsigned()) return nullptr;
-  const auto id = value["__channel"].get<std::uint64_t>();
-  return [this, id](const nlohmann::ordered_json& message) {
-    std::string script = "window.__VORQ_INTERNALS__ && window.__VORQ_INTERNALS__.deliver(" + std::to_string(id) +
-                         ", " + js_literal(message) + ")";
-    post_to_main([this, script = std::move(script)] { evaluate(script); });
-    return true;
-  };
-}
-
-void Application::evaluate(const std::string& script) {
-  if (view_ == nullptr) return;
-  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
-// ---- events ----
-
-std::uint64_t Application::listen_event(const std::string& event) {
-  const std::uint64_t id = next_listener_id_++;
-  listeners_[event].insert(id);
-  return id;
-}
-
-void Application::unlisten_event(const std::string& event, std::uint64_t id) {
-  auto it = listeners_.find(event);
-  if (it == listeners_.end()) return;
-  it->second.erase(id);
-  if (it->second.empty()) listeners_.erase(it);
-}
-
-bool Application::has_listener(const std::string& event) const { return listeners_.contains(event); }
-
-void Application::emit_event(const std::string& event, const nlohmann::json& payload) {
-  evaluate("window.__VORQ_INTERNALS__ && window.__VORQ_INTERNALS__.emit(" + js_literal(event) + ", " +
-           js_literal(payload) + ")");
-}
-
-// ---- navigation ----
-
-gboolean Application::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                       gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    // Links to new windows are opened with the desktop's handler by the
-    // page scripts; the app never opens a second web view.
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
-  }
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  // Security: nothing may take the app's frame off its own scheme.
-  if (is_app_page(uri) || g_str_has_prefix(uri, "about:")) return FALSE;
-  webkit_policy_decision_ignore(decision);
-  return TRUE;
-}
-
-void Application::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  // A new page starts with no listeners; the old page's are gone with it.
-  if (event != WEBKIT_LOAD_STARTED) return;
-  auto* self = static_cast<Application*>(data);
-  self->listeners_.clear();
-  self->intake_.forget_arguments();
-  self->bulk_.forget();
-}
-
-// ---- window close and exit ----
-
-gboolean Application::delete_event_cb(GtkWidget*, GdkEvent*, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  if (!self->has_listener(kCloseRequestedEvent)) return FALSE;
-  // The page decides: its close guard ends the process or keeps it.
-  self->emit_event(kCloseRequestedEvent, nullptr);
-  return TRUE;
-}
-
-void Application::window_destroyed_cb(GtkWidget*, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  self->window_ = nullptr;
-  self->view_ = nullptr;
-  self->replies_.set_view(nullptr);
-  self->request_exit(std::nullopt);  // the last window has gone
-}
-
-bool Application::has_window(const std::string& label) const { return label == "main" && window_ != nullptr; }
-
-bool Application::request_window_close(const std::string& label) {
-  if (!has_window(label)) return false;
-  gtk_window_close(GTK_WINDOW(window_));
-  return true;
-}
-
-bool Application::request_main_close() { return request_window_close("main"); }
-
-bool Application::set_window_min_size(const std::string& label, double width, double height) {
-  if (!has_window(label) || view_ == nullptr) return false;
-  const lib::WindowConfig& main = main_window_config(config_);
-  apply_size_limits(GTK_WINDOW(window_), width, height, main.max_width, main.max_height);
-  return true;
-}
-
-void Application::request_exit(std::optional<int> code) {
-  if (lib::handle_run_event({code}, *this) == lib::ExitDecision::kPrevent) return;
-  exit_code_ = code.value_or(0);
-  if (gtk_main_level() > 0) gtk_main_quit();
-}
-
-void Application::exit_process(int code) { request_exit(code); }
-
-void Application::restart_process() {
-  restart_requested_ = true;
-  request_exit(0);
-}
-
-// ---- automation (test builds only) ----
-
-void Application::automation_started_cb(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, self->config_.product_name.c_str());
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(automation_create_view_cb), self);
-}
-
-WebKitWebView* Application::automation_create_view_cb(WebKitAutomationSession*, gpointer data) {
-  return static_cast<Application*>(data)->view_;
-}
-
-void Application::view_close_cb(WebKitWebView*, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  if (self->window_ != nullptr) gtk_widget_destroy(self->window_);
-}
-
-// ---- file drag and drop ----
-
-gboolean Application::drag_motion_cb(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  self->drag_position_ = {{"x", x}, {"y", y}};
-  if (!self->dragging_) {
-    self->dragging_ = true;
-    self->drop_pending_ = false;
-    self->drag_paths_.clear();
-    self->emit_event("vorq://drag-enter", {{"paths", nlohmann::json::array()}, {"position", self->drag_position_}});
-  } else {
-    self->emit_event("vorq://drag-over", {{"position", self->drag_position_}});
-  }
-  return FALSE;  // WebKit still handles the drag for the page
-}
-
-void Application::drag_leave_cb(GtkWidget*, GdkDragContext*, guint, gpointer data) {
-  // GTK also sends a leave just before a drop: decide a moment later.
-  g_timeout_add(50, drag_leave_settled_cb, data);
-}
-
-gboolean Application::drag_leave_settled_cb(gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  if (self->dragging_ && !self->drop_pending_) {
-    self->dragging_ = false;
-    self->emit_event("vorq://drag-leave", nullptr);
-  }
-  return G_SOURCE_REMOVE;
-}
-
-gboolean Application::drag_drop_cb(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer data) {
-  auto* self = static_cast<Application*>(data);
-  self->drag_position_ = {{"x", x}, {"y", y}};
-  self->drop_pending_ = true;
-  if (!self->drag_paths_.empty()) self->emit_drop();
-  return FALSE;
-}
-
-void Application::drag_data_received_cb(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
-                                        gpointer user_data) {
-  auto* self = static_cast<Application*>(user_data);
-  gchar** uris = gtk_selection_data_get_uris(data);
-  if (uris == nullptr) return;
-  std::vector<std::string> paths;
-  for (gchar** uri = uris; *uri != nullptr; ++uri) {
-    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
-      paths.emplace_back(path);
-      g_free(path);
-    }
-  }
-  g_strfreev(uris);
-  if (paths.empty()) return;
-  self->drag_paths_ = std::move(paths);
-  if (self->drop_pending_) self->emit_drop();
-}
-
-void Application::emit_drop() {
-  emit_event("vorq://drag-drop", {{"paths", drag_paths_}, {"position", drag_position_}});
-  dragging_ = false;
-  drop_pending_ = false;
-  drag_paths_.clear();
+  return exit_.code();
 }
 
 }  // namespace vorq::shell

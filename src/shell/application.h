@@ -1,26 +1,21 @@
 #pragma once
 
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <optional>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "lib/app_config.h"
 #include "lib/app_setup.h"
-#include "lib/command_call.h"
-#include "lib/command_table.h"
 #include "lib/run_event.h"
-#include "util/task_pool.h"
-#include "shell/bridge_bulk.h"
-#include "shell/bridge_intake.h"
-#include "shell/reply_context.h"
+#include "shell/app_scheme.h"
+#include "shell/automation.h"
+#include "shell/exit_control.h"
+#include "shell/file_drop.h"
+#include "shell/main_window.h"
+#include "shell/navigation.h"
+#include "shell/page_bridge.h"
+#include "shell/page_events.h"
 #include "shell/shell_host.h"
+#include "shell/web_context.h"
 
 namespace vorq::shell {
 
@@ -30,88 +25,56 @@ struct LaunchOptions {
 
 // The running desktop shell: the window `main`, its web view on the app's
 // own scheme, the page bridge and the event loop with its exit requests.
+// Each of those has a room of its own; this wires them together and
+// answers what the services and the app's hooks ask of the shell.
 class Application final : public ShellHost, public lib::SetupHost, public lib::ExitHost {
  public:
   Application(lib::AppConfig config, LaunchOptions options);
-  ~Application() override;
 
   // Runs the event loop; answers the exit status once an exit proceeds.
   [[nodiscard]] int run();
 
   // ShellHost
   const lib::AppConfig& config() const override { return config_; }
-  GtkWindow* dialog_parent() const override { return GTK_WINDOW(window_); }
-  std::uint64_t listen_event(const std::string& event) override;
-  void unlisten_event(const std::string& event, std::uint64_t id) override;
-  void emit_event(const std::string& event, const nlohmann::json& payload) override;
-  bool request_main_close() override;
-  void exit_process(int code) override;
-  void restart_process() override;
+  GtkWindow* dialog_parent() const override { return window_.window(); }
+  std::uint64_t listen_event(const std::string& event) override { return events_.listen(event); }
+  void unlisten_event(const std::string& event, std::uint64_t id) override { events_.unlisten(event, id); }
+  void emit_event(const std::string& event, const nlohmann::json& payload) override { events_.emit(event, payload); }
+  bool request_main_close() override { return window_.request_close(MainWindow::kLabel); }
+  void exit_process(int code) override { exit_.request(code); }
+  void restart_process() override { exit_.restart(); }
 
   // lib::SetupHost
-  bool set_window_min_size(const std::string& label, double width, double height) override;
+  bool set_window_min_size(const std::string& label, double width, double height) override {
+    return window_.set_min_size(label, width, height);
+  }
 
   // lib::ExitHost
-  bool has_window(const std::string& label) const override;
-  bool request_window_close(const std::string& label) override;
+  bool has_window(const std::string& label) const override { return window_.has(label); }
+  bool request_window_close(const std::string& label) override { return window_.request_close(label); }
 
-  bool restart_requested() const { return restart_requested_; }
+  bool restart_requested() const { return exit_.restart_requested(); }
 
  private:
-  void create_context();
-  void create_main_window();
-  void install_page_scripts(WebKitUserContentManager* content);
-  void request_exit(std::optional<int> code);
-  bool has_listener(const std::string& event) const;
-  void evaluate(const std::string& script);
-  void trace_first_command();
-  void dispatch_call(std::string name, nlohmann::json args, WebKitScriptMessageReply* reply);
-  lib::ChannelSender channel_sender(const nlohmann::json& value);
+  MainWindow::Hooks window_hooks();
+  // Asked only once the event loop runs, when the window has been made.
+  ViewSource view_source() {
+    return [this] { return window_.view(); };
+  }
 
-  static gboolean termination_requested_cb(gpointer self);
-  static void serve_scheme_cb(WebKitURISchemeRequest* request, gpointer self);
-  static gboolean script_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                                    gpointer self);
-  static gboolean decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer self);
-  static void load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer self);
-  static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
-  static void window_destroyed_cb(GtkWidget*, gpointer self);
-  static void automation_started_cb(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
-  static WebKitWebView* automation_create_view_cb(WebKitAutomationSession*, gpointer self);
-  static void view_close_cb(WebKitWebView*, gpointer self);
-  static gboolean drag_motion_cb(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer self);
-  static void drag_leave_cb(GtkWidget*, GdkDragContext*, guint, gpointer self);
-  static gboolean drag_drop_cb(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer self);
-  static gboolean drag_leave_settled_cb(gpointer self);
-  void emit_drop();
-  static void drag_data_received_cb(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint,
-                                    guint, gpointer self);
-
+  // Made in this order: the scheme and automation are set on the context
+  // before the window's view exists, and the view is loaded only once every
+  // room that follows its signals is attached.
   lib::AppConfig config_;
-  LaunchOptions options_;
-  std::string bridge_token_;
-  // Before the workers: answers they post find it until they have stopped.
-  ReplyContext replies_;
-  BridgeIntake intake_;
-  BridgeBulk bulk_;
-  util::TaskPool tasks_;
-  // One thread: the store commands run in the order the page called them.
-  util::TaskPool store_worker_{1};
-  lib::CommandRunners runners_;
-  WebKitWebContext* context_ = nullptr;
-  GtkWidget* window_ = nullptr;
-  WebKitWebView* view_ = nullptr;
-  std::map<std::string, std::set<std::uint64_t>> listeners_;
-  std::uint64_t next_listener_id_ = 1;
-  // File drags: WebKit fetches the dropped data itself, so the paths are
-  // taken from whatever data arrives and sent once the drop happens.
-  bool dragging_ = false;
-  bool drop_pending_ = false;
-  std::vector<std::string> drag_paths_;
-  nlohmann::json drag_position_;
-  int exit_code_ = 0;
-  bool restart_requested_ = false;
+  PageEvents events_{view_source()};
+  PageBridge bridge_{*this, events_, view_source()};
+  WebContext context_{config_};
+  AppScheme scheme_{context_.get(), bridge_.bulk(), view_source()};
+  Automation automation_;
+  MainWindow window_;
+  Navigation navigation_;
+  FileDrop drop_{events_};
+  ExitControl exit_{*this};
 };
 
 }  // namespace vorq::shell
