@@ -83,9 +83,10 @@ export * from './tree/model/treePatchers';
 export { mergeExample, resolveActiveExample } from './tree/model/exampleMerge';
 export { readFolderEntries, applyFolderMove, type FolderEntry, type PayloadMeta } from './tree/model/folderMoves';
 
-// Active workspace and page data
+// Active workspace, the page's data and the realtime keeper mounted for the whole app
 export { useActiveWorkspace, type MergedWorkspace } from './page/useActiveWorkspace';
 export { useWorkspacePageData, type WorkspacePageData } from './page/useWorkspacePageData';
+export { RealtimeConnectionKeeper } from './page/RealtimeConnectionKeeper';
 
 // Tree: reorder controller and its registry, clipboard, search, colours
 export { registerReorderControl, cancelPendingReorder, isReorderPending, type ReorderControl } from './tree/reorderRegistry';

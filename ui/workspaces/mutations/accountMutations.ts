@@ -1,7 +1,7 @@
 /** Mutations of project variables, invitations and referrals. */
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import { invalidateTree, requireProject, requireWorkspace } from './mutationSupport';
-import { serviceQueries } from '../service/queries';
+import { requireProject, requireWorkspace } from './mutationSupport';
+import { serviceQueries, invalidateTree } from '../service/queries';
 import type { EntityId } from '../service/records';
 import * as api from '../service/workspaceApi';
 

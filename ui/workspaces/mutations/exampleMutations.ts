@@ -1,8 +1,8 @@
 /** Mutations of saved examples, bound to the active workspace's cached tree. */
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { extractEntityRecord } from '../service/entityRecords';
-import { invalidateTree, requireWorkspace } from './mutationSupport';
-import { serviceQueries } from '../service/queries';
+import { requireWorkspace } from './mutationSupport';
+import { serviceQueries, invalidateTree } from '../service/queries';
 import { normalizeExample, sameId, toNumber, type EntityId } from '../service/records';
 import { moveCachedExample, removeCachedExample, upsertCachedExample } from '../tree/model/treePatchers';
 import * as api from '../service/workspaceApi';

@@ -1,10 +1,11 @@
+import { invalidateTree } from '../service/queries';
 /**
  * Mutations of root folders (under a project) and child folders (under a
  * folder), bound to the active workspace's cached tree.
  */
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { extractEntityRecord } from '../service/entityRecords';
-import { invalidateTree, requireWorkspace } from './mutationSupport';
+import { requireWorkspace } from './mutationSupport';
 import type { EntityId } from '../service/records';
 import { removeCachedFolder, upsertChildFolder, upsertRootFolder } from '../tree/model/treePatchers';
 import * as api from '../service/workspaceApi';

@@ -1,7 +1,7 @@
 /** Mutations of workspaces and projects, including import and export. */
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import { invalidateTree, requireWorkspace } from './mutationSupport';
-import { serviceQueries } from '../service/queries';
+import { requireWorkspace } from './mutationSupport';
+import { serviceQueries, invalidateTree } from '../service/queries';
 import type { EntityId } from '../service/records';
 import * as api from '../service/workspaceApi';
 

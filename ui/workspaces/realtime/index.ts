@@ -19,7 +19,6 @@ export {
 export { currentConnection } from './currentClient';
 export { startWatchdog, stopWatchdog } from './watchdog';
 export { useRealtimeConnectionKeeper, reconnectDelay } from './useRealtimeConnectionKeeper';
-export { RealtimeConnectionKeeper } from './RealtimeConnectionKeeper';
 export { WorkspaceChannelSync, workspaceChannelName } from './WorkspaceChannelSync';
 export { useWorkspaceChannelSync } from './useWorkspaceChannelSync';
 export { dispatchRealtimeEvent, WORKSPACE_EVENTS } from './realtimeEventDispatcher';

@@ -3,7 +3,7 @@
  * holds (`queryOptions`), so cache reads and writes through `.queryKey` are
  * typed too. Every query runs only while the device holds a member session.
  */
-import { queryOptions, useQuery } from '@tanstack/react-query';
+import { queryOptions, useQuery, type QueryClient } from '@tanstack/react-query';
 import { fetchMemberProfile, type MemberProfile } from './memberProfile';
 import { hasMemberSession } from './memberSession';
 import { toNumber, type EntityId } from './records';
@@ -111,3 +111,13 @@ export const useAppVersions = () => useQuery(serviceQueries.appVersions());
 export const useExampleDetail = (requestId: OptionalId, exampleId: OptionalId, enabled = true) =>
   useQuery(serviceQueries.example(requestId, exampleId, enabled));
 export const useMemberInfo = (enabled = true) => useQuery(serviceQueries.memberInfo(enabled));
+
+/** Fetches the workspace's tree again; with `cancelRefetch` false a fetch already under way answers instead. */
+export function invalidateTree(
+  cache: QueryClient,
+  wsId: EntityId | null | undefined,
+  options?: { cancelRefetch?: boolean },
+): Promise<void> {
+  const filters = { queryKey: serviceQueries.workspace(wsId).queryKey, exact: true };
+  return options ? cache.invalidateQueries(filters, options) : cache.invalidateQueries(filters);
+}

@@ -9,8 +9,7 @@ import { showErrorToast, showSuccessToast, saveJsonFile } from '../../kit';
 import { fromServerRequest, newRequestTab, toExamplePayload, toServerRequest } from '../../requests';
 import { formatApiError } from '../service/apiEnvelope';
 import { extractRecordId } from '../service/entityRecords';
-import { invalidateTree } from '../mutations/mutationSupport';
-import { serviceQueries } from '../service/queries';
+import { serviceQueries, invalidateTree } from '../service/queries';
 import { nameText, sameId, toNumber, type EntityId, type Workspace } from '../service/records';
 import {
   collectFolderContents,

@@ -1,5 +1,5 @@
-import { useActiveWorkspace } from '../page/useActiveWorkspace';
-import { useRealtimeConnectionKeeper } from './useRealtimeConnectionKeeper';
+import { useActiveWorkspace } from './useActiveWorkspace';
+import { useRealtimeConnectionKeeper } from '../realtime/useRealtimeConnectionKeeper';
 
 /** Mounted once for the whole app; keeps the realtime connection and renders nothing. */
 export function RealtimeConnectionKeeper() {
