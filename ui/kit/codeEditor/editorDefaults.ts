@@ -13,19 +13,7 @@ export const defaultEditorOptions: editor.IStandaloneEditorConstructionOptions =
   copyWithSyntaxHighlighting: false,
   // Hovers and suggestions float above the surrounding panels instead of being clipped.
   fixedOverflowWidgets: true,
-  unicodeHighlight: { allowedLocales: unicodeAllowedLocales() },
 };
-
-/**
- * The editor's own default, characters common in the system's language and
- * in the editor's, named without asking `Intl.NumberFormat` for the system's
- * language: the editor does that while the first editor is being created,
- * and building the first number format costs the cold load 50–90 ms.
- */
-function unicodeAllowedLocales(): Record<string, true> {
-  const system = typeof navigator === 'undefined' ? '' : navigator.language;
-  return system ? { [system]: true, _vscode: true } : { _os: true, _vscode: true };
-}
 
 /** Lenient JSON checking: comments and trailing commas are fine, no schema is fetched. */
 export function configureJsonChecking(monaco: MonacoNamespace): void {
