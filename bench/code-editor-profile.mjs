@@ -63,9 +63,8 @@ const table = (title, totals, total) => {
   for (const [name, us] of [...totals].sort((a, b) => b[1] - a[1]).slice(0, top)) console.log(`${fmt(us)} ${((100 * us) / total).toFixed(1).padStart(5)} %  ${name}`);
 };
 
-// The CPU profile. Its timestamps use the same monotonic clock as the trace,
-// which differs from `performance.timeOrigin`; the trace below pins the two
-// together, so the profile is cut from its first sample in the loader on.
+// The CPU profile. Its clock is not the page's, so the span is taken from
+// its first sample in the editor's files on, for as long as the load took.
 {
   const { span, recorded: profile } = await coldLoad(async (cdp) => {
     await cdp.send('Profiler.enable');
@@ -103,7 +102,7 @@ const table = (title, totals, total) => {
     byFile.set(shortUrl(frame.url), (byFile.get(shortUrl(frame.url)) ?? 0) + us);
     total += us;
   }
-  console.log(`CPU profile: cold load ${span.ms.toFixed(0)} ms, ${fmt(total)} sampled from the first sample in the editor's files`);
+  console.log(`CPU profile: cold load ${span.ms.toFixed(0)} ms (goal ≤ 800 ms), ${fmt(total)} sampled from the first sample in the editor's files`);
   table('self time by function', byFunction, total);
   table('self time by file', byFile, total);
   table('inclusive time of named functions (names of four letters or more)', inclusive, total);
@@ -134,7 +133,7 @@ const table = (title, totals, total) => {
   const inSpan = renderer.filter((event) => event.ts >= from && event.ts <= until);
   const byName = new Map();
   for (const event of inSpan) byName.set(event.name, (byName.get(event.name) ?? 0) + (event.dur ?? 0));
-  console.log(`\ntrace: cold load ${span.ms.toFixed(0)} ms; from the first event naming the editor's files`);
+  console.log(`\ntrace: cold load ${span.ms.toFixed(0)} ms (goal ≤ 800 ms); from the first event naming the editor's files`);
   table('main-thread events by name (inclusive, nested events count in each)', byName, span.ms * 1000);
   // The main thread's tasks over 5 ms in turn: what the load waits on.
   console.log('\nmain-thread tasks over 5 ms, with what they ran');
