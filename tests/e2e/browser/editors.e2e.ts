@@ -312,6 +312,49 @@ describe('code editor', () => {
     expect(await body.locator('.find-widget.visible').count()).toBe(1);
   });
 
+  it('recolours every open editor when the theme changes, and back', async () => {
+    const page = fixture.session.page;
+    await page.emulateMedia({ colorScheme: 'light' });
+    try {
+      await openEditors();
+      const editors = [page.getByRole('region', { name: 'Body' }), page.getByTestId('code-editor-b')];
+      for (const editor of editors) await editor.locator('.monaco-editor .view-lines').waitFor();
+      const backgrounds = () => Promise.all(editors.map((editor) => editor.locator('.monaco-editor-background').evaluate((node) => getComputedStyle(node).backgroundColor)));
+      const tokenColour = () => page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--vq-code-bg').trim());
+      // The editor paints the design token's colour, as rgb().
+      const asRgb = (hex: string) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(', ')})`;
+
+      const light = asRgb(await tokenColour());
+      expect(await backgrounds()).toEqual([light, light]);
+      await page.emulateMedia({ colorScheme: 'dark' });
+      await expect.poll(() => page.evaluate(() => document.documentElement.classList.contains('dark'))).toBe(true);
+      const dark = asRgb(await tokenColour());
+      expect(dark).not.toBe(light);
+      await expect.poll(backgrounds).toEqual([dark, dark]);
+      await page.emulateMedia({ colorScheme: 'light' });
+      await expect.poll(backgrounds).toEqual([light, light]);
+    } finally {
+      await page.emulateMedia({ colorScheme: null });
+    }
+  });
+
+  it('marks a character that passes for another, and leaves the ones of the system language alone', async () => {
+    const page = fixture.session.page;
+    await openEditors();
+    const second = page.getByTestId('code-editor-b');
+    await second.locator('.view-lines').waitFor();
+    const show = (text: string) =>
+      page.evaluate((value) => {
+        const editors = (window as unknown as { monaco: { editor: { getEditors(): Array<{ getContainerDomNode(): HTMLElement; setValue(text: string): void }> } } }).monaco.editor.getEditors();
+        editors.find((editor) => editor.getContainerDomNode().closest('[data-testid="code-editor-b"]'))!.setValue(value);
+      }, text);
+    // A Cyrillic "а" inside a Latin word, as a spoofed key would have it.
+    await show('{"n\u0430me": "plain"}');
+    await second.locator('.unicode-highlight').first().waitFor({ timeout: 15_000 });
+    await show('{"name": "plain"}');
+    await expect.poll(() => second.locator('.unicode-highlight').count()).toBe(0);
+  });
+
   it('hands typing in the body over when it pauses, and at once before a shortcut or when the focus leaves', async () => {
     const page = fixture.session.page;
     await openEditors();

@@ -35,8 +35,17 @@ function monacoReadOnlyOption(monaco: MonacoNamespace | null) {
 // Long enough to span the gaps between keystrokes of steady typing.
 const TYPING_PAUSE_MS = 300;
 
+// What `vq-editor` was last defined with: defining the theme in use again
+// rebuilds the editor's whole stylesheet and restyles the page, which each
+// further editor would otherwise pay for the same colours.
+let definedTheme: { monaco: MonacoNamespace; data: string } | null = null;
+
 function defineTheme(monaco: MonacoNamespace): void {
-  monaco.editor.defineTheme(EDITOR_THEME, buildEditorTheme());
+  const theme = buildEditorTheme();
+  const data = JSON.stringify(theme);
+  if (definedTheme?.monaco === monaco && definedTheme.data === data) return;
+  monaco.editor.defineTheme(EDITOR_THEME, theme);
+  definedTheme = { monaco, data };
 }
 
 /**
