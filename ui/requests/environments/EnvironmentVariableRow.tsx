@@ -1,5 +1,5 @@
 import { Tooltip } from '@mantine/core';
-import { memo, useCallback, type KeyboardEvent } from 'react';
+import { memo, useCallback, useEffect, type KeyboardEvent } from 'react';
 import { BinIcon } from '../editors/tables/tableIcons';
 import type { DeferredEnvSave } from '../editors/variableInput/deferredEnvSave';
 import { VariableInput } from '../editors/variableInput/VariableInput';
@@ -16,6 +16,8 @@ export interface EnvironmentVariableRowProps {
   onDelete: (row: EnvironmentRow) => void;
   onDotEnter: (id: number, element: HTMLElement) => void;
   onDotLeave: (id: number) => void;
+  /** The row's dot leaves the page (scrolled out of the drawn rows, or deleted). */
+  onDotGone: (id: number) => void;
   onNameKeyDown: (id: number, event: KeyboardEvent<HTMLInputElement>) => void;
   registerNameInput: (id: number, element: HTMLInputElement | null) => void;
 }
@@ -43,10 +45,12 @@ export const EnvironmentVariableRow = memo(function EnvironmentVariableRow({
   onDelete,
   onDotEnter,
   onDotLeave,
+  onDotGone,
   onNameKeyDown,
   registerNameInput,
 }: EnvironmentVariableRowProps) {
   const { id } = row;
+  useEffect(() => () => onDotGone(id), [id, onDotGone]);
   const rowDirty = isDirtyRow(row);
   const nameRef = useCallback((element: HTMLInputElement | null) => registerNameInput(id, element), [id, registerNameInput]);
   const editValue = useCallback((value: string) => onEdit(id, { value }), [id, onEdit]);
