@@ -100,3 +100,4 @@ export type {
 
 export { VirtualList } from './virtualList/VirtualList';
 export type { VirtualListHandle, VirtualListProps } from './virtualList/VirtualList';
+export { RowForm } from './rowForm/RowForm';

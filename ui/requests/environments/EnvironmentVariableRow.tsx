@@ -4,6 +4,7 @@ import { BinIcon } from '../editors/tables/tableIcons';
 import type { DeferredEnvSave } from '../editors/variableInput/deferredEnvSave';
 import { VariableInput } from '../editors/variableInput/VariableInput';
 import type { VariableListStore } from '../editors/variableInput/variableListStore';
+import { RowForm } from '../../kit';
 import { isDirtyRow, type EnvironmentRow } from './environmentRows';
 
 export interface EnvironmentVariableRowProps {
@@ -55,7 +56,7 @@ export const EnvironmentVariableRow = memo(function EnvironmentVariableRow({
   const nameRef = useCallback((element: HTMLInputElement | null) => registerNameInput(id, element), [id, registerNameInput]);
   const editValue = useCallback((value: string) => onEdit(id, { value }), [id, onEdit]);
   return (
-    <div className="env-var-row" data-active={active} data-dirty={rowDirty}>
+    <RowForm className="env-var-row" data-active={active} data-dirty={rowDirty}>
       <button
         type="button"
         className="vq-envs__dot"
@@ -90,6 +91,6 @@ export const EnvironmentVariableRow = memo(function EnvironmentVariableRow({
           <BinIcon />
         </button>
       </div>
-    </div>
+    </RowForm>
   );
 });
