@@ -7,13 +7,103 @@
 // Runs the test-build editors page against the stand-in service; every line
 // prints the figure beside its goal.
 //
-// usage: node bench/editors.mjs
+// `desktop` measures the table's keystrokes in the real window instead (what
+// users run): build/test/vorq (or VORQ_TEST_BINARY), beside another executable
+// when one is given, under `xvfb-run`, with the stand-in service on port 8787.
+//
+// usage: node bench/editors.mjs [desktop [other executable]]
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { createServer } from 'vite';
 import { startVorqService } from '../tests/vorq-service/server.mjs';
 import { buildAndServePage } from './support/builtPage.mjs';
+
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? NaN;
+};
+const ms = (value) => `${value.toFixed(1)} ms`;
+const summary = (values) => `p50 ${ms(percentile(values, 50))}, p95 ${ms(percentile(values, 95))}, max ${ms(Math.max(...values))} (${values.length} keys)`;
+const tableKeys = 'abcdefghijklmnopqrstuvwxyz0123';
+
+if (process.argv[2] === 'desktop') {
+  const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false, ws: false }, appType: 'custom', logLevel: 'error' });
+  const { DesktopApp, APP_BINARY } = await vite.ssrLoadModule('/tests/e2e/desktop/harness.ts');
+  const binaries = [APP_BINARY, ...(process.argv[3] ? [resolve(process.argv[3])] : [])];
+  const service = await startVorqService({ port: 8787, log: () => {} });
+  const sleep = (wait) => new Promise((done) => setTimeout(done, wait));
+  let session = 0;
+  /** Keystrokes at the end of the value in row `row` of a table of `rows`, in a fresh window. */
+  const typeInWindowTable = async (binary, rows, row) => {
+    session += 1;
+    const { token, member } = service.createSession(`0912888${String(session).padStart(4, '0')}`);
+    const workspaceId = service.store.workspaceList(member.id).workspaces[0].id;
+    const app = await DesktopApp.launch({ binary });
+    try {
+      await app.setWindowRect(1440, 900);
+      await app.waitFor(() => document.readyState === 'complete');
+      const origin = await app.execute(() => location.origin);
+      await app.execute((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+      await app.navigate(`${origin}/test-editors?workspace=${workspaceId}&rows=${rows}`);
+      await app.waitFor(() => typeof window.editorReadyAt === 'number', 60_000);
+      await sleep(500);
+      // The same measure as in Chromium: the key's event time to the frame after the next paint.
+      await app.execute((index) => {
+        window.keyDelays = [];
+        window.addEventListener(
+          'keydown',
+          (event) => {
+            const start = event.timeStamp;
+            requestAnimationFrame(() => setTimeout(() => window.keyDelays.push(performance.now() - start), 0));
+          },
+          true,
+        );
+        const section = document.querySelector('[aria-label="Params"]');
+        section.parentElement.scrollTop += section.querySelector('.vq-kv-head').getBoundingClientRect().bottom + index * 34 - 400;
+      }, row);
+      // Long tables draw only the rows near the view: the row comes once the scroll has drawn it.
+      const focusValue = (index) =>
+        app.execute((at) => {
+          const key = document.querySelector(`[aria-label="Params"] input[aria-label="param"][value="key${at}"]`);
+          const value = key?.closest('.vq-kv-row').querySelector('input[aria-label="value"]');
+          value?.focus();
+          value?.setSelectionRange(value.value.length, value.value.length);
+          return value !== undefined && document.activeElement === value;
+        }, index);
+      for (let tries = 0; !(await focusValue(row)); tries++) {
+        if (tries > 100) throw new Error(`row ${row} never drawn`);
+        await sleep(100);
+      }
+      for (const key of tableKeys) {
+        await app.pressKeys(key);
+        await sleep(40);
+      }
+      await sleep(300);
+      return await app.execute(() => window.keyDelays);
+    } finally {
+      await app.quit();
+    }
+  };
+  // Given a second executable, the two take turns, so both see the same load.
+  const delays = binaries.map(() => ({ long: [], short: [] }));
+  try {
+    for (let round = 0; round < 2; round++) {
+      for (const [index, binary] of binaries.entries()) {
+        delays[index].long.push(...(await typeInWindowTable(binary, 300, 150)));
+        delays[index].short.push(...(await typeInWindowTable(binary, 20, 10)));
+      }
+    }
+  } finally {
+    await service.close();
+    await vite.close();
+  }
+  for (const [index, binary] of binaries.entries()) {
+    console.log(`300-row table in the real window (${binary}), keystroke to paint (goal p95 ≤ 16 ms): ${summary(delays[index].long)}; 20 rows: ${summary(delays[index].short)}`);
+  }
+  process.exit(0);
+}
 
 const service = await startVorqService({ port: 0, log: () => {} });
 let mobile = 0;
@@ -66,13 +156,6 @@ async function open(query, variableCount = 2) {
   return page;
 }
 
-const percentile = (values, p) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? NaN;
-};
-const ms = (value) => `${value.toFixed(1)} ms`;
-const summary = (values) => `p50 ${ms(percentile(values, 50))}, p95 ${ms(percentile(values, 95))}, max ${ms(Math.max(...values))} (${values.length} keys)`;
-
 /** Waits until the page has settled: the code editors load after the first screen and would share the keystrokes' frames. */
 async function settle(page) {
   await page.waitForFunction(() => typeof window.editorReadyAt === 'number', null, { timeout: 60_000 });
@@ -103,7 +186,7 @@ async function typeInTable(rows, row) {
   const field = params.locator('.vq-kv-row', { has: page.locator(`input[aria-label="param"][value="key${row}"]`) }).getByRole('textbox', { name: 'value' });
   await field.click();
   await page.keyboard.press('End');
-  const delays = await typeAndMeasure(page, 'abcdefghijklmnopqrstuvwxyz0123');
+  const delays = await typeAndMeasure(page, tableKeys);
   await page.close();
   return delays;
 }

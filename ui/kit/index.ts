@@ -99,4 +99,5 @@ export type {
 } from './codeEditor';
 
 export { VirtualList } from './virtualList/VirtualList';
-export type { VirtualListProps } from './virtualList/VirtualList';
+export type { VirtualListHandle, VirtualListProps } from './virtualList/VirtualList';
+export { RowForm } from './rowForm/RowForm';

@@ -425,6 +425,8 @@ describe('a long parameter table', () => {
     await scrollToRow(page, -150);
     await expect.poll(() => texts(page, 'param')).toContain('key5');
     await page.keyboard.type('cd');
+    // Each row is a form of its own: Enter submits nothing and the page stays.
+    await page.keyboard.press('Enter');
     expect(await focused(page)).toEqual({ label: 'value', value: '{{host}}/value/150abcd', rowKey: 'key150' });
     await scrollToRow(page, 150);
     await expect.poll(async () => (await texts(page, 'value')).filter((value) => value.startsWith('{{host}}/value/150'))).toEqual(['{{host}}/value/150abcd']);

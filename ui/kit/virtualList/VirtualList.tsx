@@ -1,5 +1,5 @@
 import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
-import { Fragment, useCallback, useLayoutEffect, useRef, useState, type FocusEvent, type Key, type ReactNode } from 'react';
+import { Fragment, useCallback, useImperativeHandle, useLayoutEffect, useRef, useState, type FocusEvent, type Key, type ReactNode, type Ref, type RefObject } from 'react';
 import { listTopIn, scrollContainerOf } from './scrollContainer';
 
 export interface VirtualListProps {
@@ -15,6 +15,12 @@ export interface VirtualListProps {
   className?: string;
   /** Shorter lists draw every item in the page's flow. */
   windowFrom?: number;
+  handle?: Ref<VirtualListHandle>;
+}
+
+export interface VirtualListHandle {
+  /** Brings the item into view, drawing it if the list windows (e.g. a keyboard move to an undrawn item). */
+  scrollToIndex(index: number): void;
 }
 
 /**
@@ -24,8 +30,19 @@ export interface VirtualListProps {
  * windows, the list carries `data-windowed`.
  */
 export function VirtualList(props: VirtualListProps) {
-  const { count, gap = 0, getItemKey, renderItem, className, windowFrom = 60 } = props;
+  const { count, gap = 0, getItemKey, renderItem, className, windowFrom = 60, handle } = props;
   const listRef = useRef<HTMLDivElement>(null);
+  const windowedScroll = useRef<((index: number) => void) | null>(null);
+  useImperativeHandle(
+    handle,
+    () => ({
+      scrollToIndex(index) {
+        if (windowedScroll.current) windowedScroll.current(index);
+        else listRef.current?.children[index]?.scrollIntoView({ block: 'nearest' });
+      },
+    }),
+    [],
+  );
   // Looked up in the first layout, before the first paint: until then a long
   // list holds its place empty; where only the page scrolls, every item is drawn.
   const [container, setContainer] = useState<HTMLElement | null | undefined>(undefined);
@@ -34,7 +51,7 @@ export function VirtualList(props: VirtualListProps) {
     if (long && container === undefined && listRef.current !== null) setContainer(scrollContainerOf(listRef.current));
   }, [long, container]);
 
-  if (long && container) return <WindowedItems {...props} container={container} />;
+  if (long && container) return <WindowedItems {...props} container={container} scrollTo={windowedScroll} />;
   if (long && container === undefined) return <div ref={listRef} className={className} style={{ height: count * (props.itemSize + gap) - gap }} />;
   return (
     <div ref={listRef} className={className} style={{ display: 'flex', flexDirection: 'column', gap }}>
@@ -45,7 +62,13 @@ export function VirtualList(props: VirtualListProps) {
   );
 }
 
-function WindowedItems({ count, itemSize, gap = 0, overscan = 3, getItemKey, renderItem, className, container }: VirtualListProps & { container: HTMLElement }) {
+interface WindowedItemsProps extends VirtualListProps {
+  container: HTMLElement;
+  /** Receives this list's scroll-to-item while it is mounted. */
+  scrollTo: RefObject<((index: number) => void) | null>;
+}
+
+function WindowedItems({ count, itemSize, gap = 0, overscan = 3, getItemKey, renderItem, className, container, scrollTo }: WindowedItemsProps) {
   const listRef = useRef<HTMLDivElement>(null);
   const [listTop, setListTop] = useState(0);
   // Content above the list moves it only when the container changes size.
@@ -85,6 +108,13 @@ function WindowedItems({ count, itemSize, gap = 0, overscan = 3, getItemKey, ren
     scrollMargin: listTop,
     rangeExtractor,
   });
+
+  useLayoutEffect(() => {
+    scrollTo.current = (index) => virtualizer.scrollToIndex(index, { align: 'auto' });
+    return () => {
+      scrollTo.current = null;
+    };
+  }, [scrollTo, virtualizer]);
 
   const onFocus = (event: FocusEvent) => {
     const item = (event.target as Element).closest('[data-index]');

@@ -1,6 +1,6 @@
 import { Loader, Tooltip } from '@mantine/core';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { ConfirmDialog, showErrorToast, showSuccessToast } from '../../kit';
+import { ConfirmDialog, showErrorToast, showSuccessToast, VirtualList, type VirtualListHandle } from '../../kit';
 import { PlusIcon } from '../editors/tables/tableIcons';
 import type { DeferredEnvSave } from '../editors/variableInput/deferredEnvSave';
 import { VariableInput } from '../editors/variableInput/VariableInput';
@@ -8,7 +8,6 @@ import { createVariableListStore, setVariableList } from '../editors/variableInp
 import { useEnvironmentVariableService } from './EnvironmentVariablesContext';
 import { applyDeferredChange, hasName, isDirtyRow, mergePayloadRows, rowsFromPayload, type EnvironmentRow } from './environmentRows';
 import { EnvironmentVariableRow } from './EnvironmentVariableRow';
-import { useRowWindow } from './useRowWindow';
 import './environmentManager.css';
 
 type Id = number | string;
@@ -30,6 +29,13 @@ export interface EnvironmentManagerPanelProps {
 }
 
 const emptyNewRow = { open: false, name: '', value: '' };
+/** Height of a variable row before it is measured, and the space between rows. */
+const ROW_ESTIMATE = 38;
+const ROW_GAP = 2;
+/** Rows drawn beyond each edge of the view, so a short scroll shows no blank. */
+const OVERSCAN = 5;
+/** Shorter lists draw every row. */
+const WINDOW_FROM = 60;
 
 /** The environments tab: the current project's variables, edited in place and saved in one batch. */
 export function EnvironmentManagerPanel({
@@ -59,10 +65,8 @@ export function EnvironmentManagerPanel({
   const nameInputs = useRef(new Map<number, HTMLInputElement>());
   /** A row that Arrow Up or Down moved to before it was drawn: its name input takes the focus once it is. */
   const pendingNameFocus = useRef<number | null>(null);
-  // The row holding the focus stays drawn when it scrolls out of view.
-  const [focusedRowId, setFocusedRowId] = useState<number | null>(null);
+  const list = useRef<VirtualListHandle>(null);
   const keyOf = useCallback((index: number) => rows[index]?.id ?? index, [rows]);
-  const { rowWindow, listRef } = useRowWindow(rows.length, keyOf, focusedRowId === null ? -1 : rows.findIndex((row) => row.id === focusedRowId));
   // One tooltip follows the hovered dot: a tooltip per row made a long list slow to draw.
   const [dotTip, setDotTip] = useState<{ id: number; element: HTMLElement; opened: boolean } | null>(null);
 
@@ -173,8 +177,8 @@ export function EnvironmentManagerPanel({
       return;
     }
     pendingNameFocus.current = target.id;
-    rowWindow.scrollToIndex(index);
-  }, [rowWindow]);
+    list.current?.scrollToIndex(index);
+  }, []);
   const registerNameInput = useCallback((id: number, element: HTMLInputElement | null) => {
     if (!element) {
       nameInputs.current.delete(id);
@@ -186,13 +190,29 @@ export function EnvironmentManagerPanel({
       element.focus();
     }
   }, []);
-  const trackFocusedRow = useCallback((target: EventTarget) => {
-    // Focus inside a value input's dropdown (drawn elsewhere in the page) keeps the row it belongs to.
-    const slot = target instanceof Element ? target.closest<HTMLElement>('[data-row-id]') : null;
-    if (slot) setFocusedRowId(Number(slot.dataset.rowId));
-  }, []);
   const showDotTip = useCallback((id: number, element: HTMLElement) => setDotTip({ id, element, opened: true }), []);
   const hideDotTip = useCallback((id: number) => setDotTip((tip) => (tip?.id === id ? { ...tip, opened: false } : tip)), []);
+  // A row scrolled out of the drawn window (or deleted) takes its dot away without a pointer leave: its tip goes too.
+  const dropDotTip = useCallback((id: number) => setDotTip((tip) => (tip?.id === id ? null : tip)), []);
+  const renderRow = (index: number) => {
+    const row = rows[index]!;
+    return (
+      <EnvironmentVariableRow
+        row={row}
+        active={row.id < 0 || isEnvironmentActive(row.id)}
+        variables={overrides}
+        onToggleActive={onToggleEnvironmentActive}
+        onEdit={editRow}
+        onDeferredSave={onDeferredSave}
+        onDelete={setPendingDelete}
+        onDotEnter={showDotTip}
+        onDotLeave={hideDotTip}
+        onDotGone={dropDotTip}
+        onNameKeyDown={moveFocus}
+        registerNameInput={registerNameInput}
+      />
+    );
+  };
 
   const confirmDelete = async () => {
     if (!pendingDelete || !service) return;
@@ -211,9 +231,7 @@ export function EnvironmentManagerPanel({
   };
 
   const count = rows.length;
-  const drawnItems = rowWindow.getVirtualItems();
-  // A row scrolled out of the drawn window takes its dot away without a pointer leave: its tip goes too.
-  const dotTipRow = dotTip ? drawnItems.map((item) => rows[item.index]!).find((row) => row.id === dotTip.id) : undefined;
+  const dotTipRow = dotTip ? rows.find((row) => row.id === dotTip.id) : undefined;
   const dotTipActive = dotTipRow !== undefined && (dotTipRow.id < 0 || isEnvironmentActive(dotTipRow.id));
   const hasProject = projectId !== null;
 
@@ -259,35 +277,17 @@ export function EnvironmentManagerPanel({
             </div>
           ) : (
             <div className="vq-envs__rows">
-              <div ref={listRef} className="vq-envs__list" style={{ height: rowWindow.getTotalSize() }} onFocus={(event) => trackFocusedRow(event.target)}>
-                {drawnItems.map((item) => {
-                  const row = rows[item.index]!;
-                  return (
-                    <div
-                      key={row.id}
-                      ref={rowWindow.measureElement}
-                      data-index={item.index}
-                      data-row-id={row.id}
-                      className="vq-envs__slot"
-                      style={{ transform: `translateY(${item.start - rowWindow.options.scrollMargin}px)` }}
-                    >
-                      <EnvironmentVariableRow
-                        row={row}
-                        active={row.id < 0 || isEnvironmentActive(row.id)}
-                        variables={overrides}
-                        onToggleActive={onToggleEnvironmentActive}
-                        onEdit={editRow}
-                        onDeferredSave={onDeferredSave}
-                        onDelete={setPendingDelete}
-                        onDotEnter={showDotTip}
-                        onDotLeave={hideDotTip}
-                        onNameKeyDown={moveFocus}
-                        registerNameInput={registerNameInput}
-                      />
-                    </div>
-                  );
-                })}
-              </div>
+              <VirtualList
+                handle={list}
+                className="vq-envs__list"
+                count={count}
+                itemSize={ROW_ESTIMATE}
+                gap={ROW_GAP}
+                overscan={OVERSCAN}
+                windowFrom={WINDOW_FROM}
+                getItemKey={keyOf}
+                renderItem={renderRow}
+              />
               {newRow.open ? (
                 <div className="env-var-row env-var-row--new">
                   <span />

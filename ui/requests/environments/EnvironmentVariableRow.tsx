@@ -1,9 +1,10 @@
 import { Tooltip } from '@mantine/core';
-import { memo, useCallback, type KeyboardEvent } from 'react';
+import { memo, useCallback, useEffect, type KeyboardEvent } from 'react';
 import { BinIcon } from '../editors/tables/tableIcons';
 import type { DeferredEnvSave } from '../editors/variableInput/deferredEnvSave';
 import { VariableInput } from '../editors/variableInput/VariableInput';
 import type { VariableListStore } from '../editors/variableInput/variableListStore';
+import { RowForm } from '../../kit';
 import { isDirtyRow, type EnvironmentRow } from './environmentRows';
 
 export interface EnvironmentVariableRowProps {
@@ -16,6 +17,8 @@ export interface EnvironmentVariableRowProps {
   onDelete: (row: EnvironmentRow) => void;
   onDotEnter: (id: number, element: HTMLElement) => void;
   onDotLeave: (id: number) => void;
+  /** The row's dot leaves the page (scrolled out of the drawn rows, or deleted). */
+  onDotGone: (id: number) => void;
   onNameKeyDown: (id: number, event: KeyboardEvent<HTMLInputElement>) => void;
   registerNameInput: (id: number, element: HTMLInputElement | null) => void;
 }
@@ -43,15 +46,17 @@ export const EnvironmentVariableRow = memo(function EnvironmentVariableRow({
   onDelete,
   onDotEnter,
   onDotLeave,
+  onDotGone,
   onNameKeyDown,
   registerNameInput,
 }: EnvironmentVariableRowProps) {
   const { id } = row;
+  useEffect(() => () => onDotGone(id), [id, onDotGone]);
   const rowDirty = isDirtyRow(row);
   const nameRef = useCallback((element: HTMLInputElement | null) => registerNameInput(id, element), [id, registerNameInput]);
   const editValue = useCallback((value: string) => onEdit(id, { value }), [id, onEdit]);
   return (
-    <div className="env-var-row" data-active={active} data-dirty={rowDirty}>
+    <RowForm className="env-var-row" data-active={active} data-dirty={rowDirty}>
       <button
         type="button"
         className="vq-envs__dot"
@@ -86,6 +91,6 @@ export const EnvironmentVariableRow = memo(function EnvironmentVariableRow({
           <BinIcon />
         </button>
       </div>
-    </div>
+    </RowForm>
   );
 });

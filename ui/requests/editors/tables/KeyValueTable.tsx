@@ -1,5 +1,5 @@
 import { memo, useCallback, useRef } from 'react';
-import { VirtualList } from '../../../kit';
+import { RowForm, VirtualList } from '../../../kit';
 import type { KeyValueRow } from '../../model/types';
 import { VariableInput } from '../variableInput/VariableInput';
 import { newKeyValueRow, patchRow, removeRow } from './rowEdits';
@@ -103,7 +103,7 @@ const KeyValueRowLine = memo(function KeyValueRowLine({
   const valueKey = historyKey('value');
   const descriptionKey = historyKey('description');
   return (
-    <div className="vq-kv-row" data-enabled={row.enabled}>
+    <RowForm className="vq-kv-row" data-enabled={row.enabled}>
       <input
         type="checkbox"
         className="vq-kv-toggle"
@@ -143,6 +143,6 @@ const KeyValueRowLine = memo(function KeyValueRowLine({
       <button type="button" className="vq-kv-delete" aria-label="Delete" onClick={() => onRemove(row.id)}>
         <BinIcon />
       </button>
-    </div>
+    </RowForm>
   );
 });
