@@ -96,7 +96,8 @@ class SendOperation : public std::enable_shared_from_this<SendOperation> {
       if (form && equals_ignoring_case(name, "content-type")) continue;
       request.headers.emplace_back(name, value);
     }
-    request.body = args_.body;
+    // A direct attempt is the last one: its body is needed no more.
+    request.body = via_proxy ? args_.body : std::move(args_.body);
     request.form = std::move(form);
     const Clock::time_point sent_at = Clock::now();
     client->start(std::move(request), flag_, [self = shared_from_this(), via_proxy, sent_at](ClientOutcome outcome) {

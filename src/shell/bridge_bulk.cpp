@@ -2,8 +2,11 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -19,13 +22,23 @@ constexpr const char* kRefused = "Refused: not the application's page";
 // the window's thread.
 constexpr gsize kReadBytes = 1024 * 1024;
 
-// The number at the end of `path` after `prefix`, or 0 (never used).
-std::uint64_t number_after(std::string_view path, std::string_view prefix) {
-  if (!path.starts_with(prefix)) return 0;
+// The N numbers, split by '/', that make up the rest of `path` after
+// `prefix`; nothing when it holds anything else.
+template <std::size_t N>
+std::optional<std::array<std::uint64_t, N>> numbers_after(std::string_view path, std::string_view prefix) {
+  if (!path.starts_with(prefix)) return std::nullopt;
   path.remove_prefix(prefix.size());
-  std::uint64_t number = 0;
-  const auto [end, error] = std::from_chars(path.data(), path.data() + path.size(), number);
-  return error == std::errc() && end == path.data() + path.size() ? number : 0;
+  std::array<std::uint64_t, N> numbers{};
+  const char* at = path.data();
+  const char* const end = path.data() + path.size();
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0 && (at == end || *at++ != '/')) return std::nullopt;
+    const auto [next, error] = std::from_chars(at, end, numbers[i]);
+    if (error != std::errc()) return std::nullopt;
+    at = next;
+  }
+  if (at != end) return std::nullopt;
+  return numbers;
 }
 
 }  // namespace
@@ -55,13 +68,14 @@ void BridgeBulk::serve(WebKitURISchemeRequest* request, bool from_app_page) {
   if (!from_app_page || !has_token(request)) return finish_with_error(request, G_IO_ERROR_PERMISSION_DENIED, kRefused);
   const std::string_view path = webkit_uri_scheme_request_get_path(request) + std::strlen(kPath);
   const char* method = webkit_uri_scheme_request_get_http_method(request);
-  if (const std::uint64_t number = number_after(path, "answer/"); number != 0 && g_strcmp0(method, "GET") == 0) {
-    return take_answer(request, number);
+  if (const auto answer = numbers_after<3>(path, "answer/"); answer && g_strcmp0(method, "GET") == 0) {
+    return take_answer(request, (*answer)[0], (*answer)[1], (*answer)[2]);
   }
-  const std::uint64_t id = number_after(path, "argument/");
-  if (id == 0 || g_strcmp0(method, "POST") != 0) {
+  const auto argument = numbers_after<1>(path, "argument/");
+  if (!argument || g_strcmp0(method, "POST") != 0) {
     return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "no such bridge request");
   }
+  const std::uint64_t id = (*argument)[0];
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
   if (body == nullptr) body = g_memory_input_stream_new();  // an empty argument
   read_next(new Reading{this, WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), body, id, page_, {}});
@@ -98,17 +112,34 @@ void BridgeBulk::read_cb(GObject* stream, GAsyncResult* result, gpointer data) {
   delete reading;
 }
 
-void BridgeBulk::take_answer(WebKitURISchemeRequest* request, std::uint64_t number) {
+void BridgeBulk::take_answer(WebKitURISchemeRequest* request, std::uint64_t number, std::uint64_t part,
+                             std::uint64_t parts) {
   auto kept = answers_.find(number);
-  if (kept == answers_.end()) return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "no such answer");
-  std::string text = std::move(kept->second);
-  answers_.erase(kept);
-  finish_with_body(request, std::move(text), "application/json; charset=utf-8");
+  if (kept == answers_.end() || part >= parts || parts > kMaxAnswerParts ||
+      (!kept->second.taken.empty() && (kept->second.taken.size() != parts || kept->second.taken[part]))) {
+    return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "no such answer");
+  }
+  KeptAnswer& answer = kept->second;
+  if (answer.taken.empty()) answer.taken.assign(parts, false);
+  answer.taken[part] = true;
+  gsize size = 0;
+  const auto* text = static_cast<const unsigned char*>(g_bytes_get_data(answer.bytes.get(), &size));
+  // A cut moves back to the start of the UTF-8 sequence it falls in.
+  const auto cut = [&](std::uint64_t at) {
+    gsize offset = static_cast<gsize>(size * at / parts);
+    while (offset > 0 && offset < size && (text[offset] & 0xC0) == 0x80) --offset;
+    return offset;
+  };
+  const gsize start = cut(part);
+  GBytes* slice = g_bytes_new_from_bytes(answer.bytes.get(), start, cut(part + 1) - start);
+  if (std::find(answer.taken.begin(), answer.taken.end(), false) == answer.taken.end()) answers_.erase(kept);
+  finish_with_bytes(request, slice, "application/json; charset=utf-8");
+  g_bytes_unref(slice);
 }
 
 std::uint64_t BridgeBulk::keep_answer(std::string json_text) {
   const std::uint64_t number = next_answer_++;
-  answers_.emplace(number, std::move(json_text));
+  answers_.emplace(number, KeptAnswer{{bytes_of(std::move(json_text)), g_bytes_unref}, {}});
   return number;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,13 @@ namespace vorq::shell {
 //
 // A long argument is the bodies of POSTs to argument/<id>, in order, of up
 // to a mebibyte each (a larger one would hold the window's thread while
-// WebKit takes it in); once they have been read, the page posts the call's
-// message naming that id, so calls still reach their commands in the page's
-// order. A long answer is kept under a number that the call's reply
-// carries; the page takes it once with a GET of answer/<number>.
+// WebKit takes it in; two at once did too); once they have been read, the
+// page posts the call's message naming that id, so calls still reach their
+// commands in the page's order. A long answer is kept under a number that the call's reply
+// carries; the page takes it once, in parts it fetches at once with GETs of
+// answer/<number>/<part>/<parts>: WebKit hands a scheme response to the
+// page in small reads, one turn of the window's loop each, and parts taken
+// at once share the turns. Parts are cut between UTF-8 sequences.
 //
 // Security: a request is served only when it comes from the app's own view
 // showing the app's page and carries the bridge's token, which only the top
@@ -33,6 +37,8 @@ class BridgeBulk {
   static constexpr const char* kPath = "/__bridge/";
   // Answers longer than this go as bytes.
   static constexpr std::size_t kLongAnswerBytes = 64 * 1024;
+  // The most parts the page may take one answer in.
+  static constexpr std::uint64_t kMaxAnswerParts = 64;
 
   // Receives the text of one POST of a long argument, in pieces, under the
   // page's id.
@@ -57,14 +63,18 @@ class BridgeBulk {
 
  private:
   struct Reading;
+  struct KeptAnswer {
+    std::unique_ptr<GBytes, void (*)(GBytes*)> bytes;
+    std::vector<bool> taken;  // by part, once the page has said how many
+  };
   static void read_cb(GObject* stream, GAsyncResult* result, gpointer reading);
   static void read_next(Reading* reading);
   bool has_token(WebKitURISchemeRequest* request) const;
-  void take_answer(WebKitURISchemeRequest* request, std::uint64_t number);
+  void take_answer(WebKitURISchemeRequest* request, std::uint64_t number, std::uint64_t part, std::uint64_t parts);
 
   std::string token_;
   ArgumentRead argument_read_;
-  std::map<std::uint64_t, std::string> answers_;
+  std::map<std::uint64_t, KeptAnswer> answers_;
   std::uint64_t next_answer_ = 1;
   std::uint64_t page_ = 0;  // counts page replacements
 };

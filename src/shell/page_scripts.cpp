@@ -57,11 +57,16 @@ std::string bridge_script(const std::string& token) {
   let queue = Promise.resolve();
   let posting = 0;
   const post = (cmd, payload) => handler.postMessage(JSON.stringify([token, cmd]) + '\n' + payload);
-  // A long answer comes as the number under which the back end keeps it.
+  // A long answer comes as the number under which the back end keeps it;
+  // it is taken in parts fetched at once, whose reads then overlap.
+  const ANSWER_PARTS = 8;
   const takeAnswer = async (number) => {
-    const response = await fetchBulk(BULK + 'answer/' + number, { headers: bulkHeaders, cache: 'no-store' }).catch(() => null);
-    if (!response || !response.ok) throw 'The answer could not be read from the back end';
-    return response.text();
+    const parts = await Promise.all(Array.from({ length: ANSWER_PARTS }, (_, part) => {
+      const url = BULK + 'answer/' + number + '/' + part + '/' + ANSWER_PARTS;
+      return fetchBulk(url, { headers: bulkHeaders, cache: 'no-store' }).then((response) => (response.ok ? response.text() : null), () => null);
+    }));
+    if (parts.includes(null)) throw 'The answer could not be read from the back end';
+    return parts.join('');
   };
   const answerOf = (sent) => sent.then((value) => (typeof value === 'number' ? takeAnswer(value) : value));
   // A long argument goes as the bodies of requests of up to a mebibyte

@@ -2,10 +2,19 @@
 
 namespace vorq::shell {
 
+GBytes* bytes_of(std::string text) {
+  auto* owned = new std::string(std::move(text));
+  return g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                    [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+}
+
 void finish_with_body(WebKitURISchemeRequest* request, std::string body, const char* content_type) {
-  auto* owned = new std::string(std::move(body));
-  GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                             [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+  GBytes* bytes = bytes_of(std::move(body));
+  finish_with_bytes(request, bytes, content_type);
+  g_bytes_unref(bytes);
+}
+
+void finish_with_bytes(WebKitURISchemeRequest* request, GBytes* bytes, const char* content_type) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_content_type(response, content_type);
@@ -15,7 +24,6 @@ void finish_with_body(WebKitURISchemeRequest* request, std::string body, const c
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
-  g_bytes_unref(bytes);
 }
 
 void finish_with_error(WebKitURISchemeRequest* request, GIOErrorEnum code, const char* message) {
