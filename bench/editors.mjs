@@ -256,12 +256,20 @@ async function typeInTable(rows, row) {
       if (/\b1000 variables\b/.test(document.querySelector('.vq-envs__sub')?.textContent ?? '')) window.rowsShownAt = performance.now();
     }).observe(document, { childList: true, subtree: true, characterData: true });
   }, JSON.stringify({ member_token: token }));
+  // The tree may be fetched by a worker, whose requests the page's own
+  // resource timing never lists: the browser's record of it is used instead.
+  const treeAnswers = [];
+  const onFinished = (request) => {
+    if (/\/workspaces\/\d+/.test(request.url())) treeAnswers.push(request.timing());
+  };
+  context.on('requestfinished', onFinished);
   await page.goto(`${origin}/test-editors?workspace=${workspaceId}`);
   await page.waitForFunction(() => typeof window.rowsShownAt === 'number', null, { timeout: 60_000 });
-  const drawn = await page.evaluate(() => {
-    const answer = performance.getEntriesByType('resource').filter((entry) => /\/workspaces\/\d+/.test(entry.name)).pop();
-    return window.rowsShownAt - (answer?.responseEnd ?? 0);
-  });
+  context.off('requestfinished', onFinished);
+  const shownAt = await page.evaluate(() => performance.timeOrigin + window.rowsShownAt);
+  const answer = treeAnswers.at(-1);
+  if (!answer) throw new Error('the workspace tree was never fetched');
+  const drawn = shownAt - (answer.startTime + answer.responseEnd);
   results.push(['1,000 variables, workspace answer to rows on screen (goal ≤ 300 ms)', ms(drawn)]);
   await page.close();
 }
