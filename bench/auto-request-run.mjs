@@ -4,12 +4,7 @@
 // Production build of the app's page.
 //
 // usage: node bench/auto-request-run.mjs [requests]
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { buildAndServePage } from './support/builtPage.mjs';
+import { openWorkspaceInChromium } from './support/workspaceInChromium.mjs';
 import { startEchoServer } from '../tests/e2e/fixtures/echoServer.mjs';
 import { startVorqService } from '../tests/vorq-service/server.mjs';
 
@@ -38,32 +33,7 @@ for (let f = 0; f < Math.ceil(count / 20); f += 1) {
   }
 }
 
-process.env.VITE_API_BASE_URL = service.apiBaseUrl;
-process.env.VITE_REALTIME_HOST = '127.0.0.1';
-process.env.VITE_REALTIME_PORT = String(service.port);
-process.env.VITE_REALTIME_USE_TLS = 'false';
-const pages = await buildAndServePage('vorq-bench-runner-');
-
-const deadPort = await new Promise((found) => {
-  const probe = createServer().listen(0, '127.0.0.1', () => {
-    const { port } = probe.address();
-    probe.close(() => found(port));
-  });
-});
-const profile = mkdtempSync(join(tmpdir(), 'vorq-bench-chromium-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  // Everything that is not loopback goes to a proxy port where nothing listens, so it fails
-  // inside the browser; a request route would carry every send of the run through this process.
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', `--proxy-server=http://127.0.0.1:${deadPort}`],
-  viewport: { width: 1280, height: 800 },
-});
-context.setDefaultTimeout(120_000);
-const page = context.pages()[0] ?? (await context.newPage());
-await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-await page.goto(`${pages.url}/?workspace=${workspaceId}`);
-await page.locator('.vq-workspace-toolbar').waitFor();
+const { page, close } = await openWorkspaceInChromium({ service, token, workspaceId, folderPrefix: 'vorq-bench-runner-', timeout: 120_000 });
 await page.getByRole('button', { name: 'Auto request all endpoints' }).click();
 await page.locator('.vq-run-row').nth(count - 1).waitFor({ state: 'attached' });
 
@@ -97,9 +67,7 @@ const frames = await page.evaluate(() => {
 const chips = await page.locator('.vq-run-chip').allTextContents();
 const saved = [...service.store.examples.values()].filter((example) => / — 200$/.test(example.name)).length;
 
-await context.close();
-rmSync(profile, { recursive: true, force: true });
-await pages.close();
+await close();
 await echo.close();
 await service.close();
 

@@ -9,11 +9,9 @@
 //
 // usage: [VORQ_TRACE_FILE=trace.json] node bench/import.mjs [requests] [body kilobytes]
 import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { buildAndServePage } from './support/builtPage.mjs';
+import { openWorkspaceInChromium } from './support/workspaceInChromium.mjs';
 import { describeLongTasks, pageTasks, startMainThreadTrace } from './support/mainThreadTrace.mjs';
 import { startVorqService } from '../tests/vorq-service/server.mjs';
 
@@ -48,30 +46,7 @@ const megabytes = statSync(file).size / 1048576;
 const service = await startVorqService({ port: 0, log: () => {} });
 const { token, member } = service.createSession('09120009998');
 const workspaceId = service.store.workspaceList(member.id).workspaces[0].id;
-process.env.VITE_API_BASE_URL = service.apiBaseUrl;
-process.env.VITE_REALTIME_HOST = '127.0.0.1';
-process.env.VITE_REALTIME_PORT = String(service.port);
-process.env.VITE_REALTIME_USE_TLS = 'false';
-const pages = await buildAndServePage('vorq-bench-import-');
-
-const deadPort = await new Promise((found) => {
-  const probe = createServer().listen(0, '127.0.0.1', () => {
-    const { port } = probe.address();
-    probe.close(() => found(port));
-  });
-});
-const profile = mkdtempSync(join(tmpdir(), 'vorq-bench-chromium-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', `--proxy-server=http://127.0.0.1:${deadPort}`],
-  viewport: { width: 1280, height: 800 },
-});
-context.setDefaultTimeout(300_000);
-const page = context.pages()[0] ?? (await context.newPage());
-await page.addInitScript((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-await page.goto(`${pages.url}/?workspace=${workspaceId}`);
-await page.locator('.vq-workspace-toolbar').waitFor();
+const { context, page, close } = await openWorkspaceInChromium({ service, token, workspaceId, folderPrefix: 'vorq-bench-import-', timeout: 300_000 });
 await page.locator('.vq-workspace-toolbar').getByRole('button', { name: 'Import', exact: true }).click();
 await page.getByTestId('import-file-input').waitFor({ state: 'attached' });
 
@@ -115,9 +90,7 @@ const watch = await page.evaluate(() => {
 const traced = pageTasks(await trace.stop());
 const imported = [...service.store.requests.values()].length;
 
-await context.close();
-rmSync(profile, { recursive: true, force: true });
-await pages.close();
+await close();
 await service.close();
 rmSync(dir, { recursive: true, force: true });
 
