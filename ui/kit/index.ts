@@ -79,7 +79,8 @@ export type { EditorResponseSplitProps } from './panes/EditorResponseSplit';
 export { SplitDivider } from './panes/SplitDivider';
 export type { SplitDividerProps } from './panes/SplitDivider';
 export type { SplitDirection } from './panes/useDividerDrag';
-export { prettyJsonStrict, isStrictJson } from './jsonc/prettyJsonStrict';
+export { prettyJsonStrict, prettyJsonStrictPieces, isStrictJson } from './jsonc/prettyJsonStrict';
+export { PiecedText, type EditorText } from './text/piecedText';
 
 export {
   CodeEditor,

@@ -1,5 +1,6 @@
 import Editor, { type EditorProps } from '@monaco-editor/react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
+import type { EditorText } from '../text/piecedText';
 import { useAppTheme } from '../theme/useAppTheme';
 import { requireCodeEditorLoader } from './codeEditorLoader';
 import { configureJsonChecking, defaultEditorOptions, keepScriptLanguagesColouringOnly } from './editorDefaults';
@@ -9,7 +10,8 @@ import type { MonacoNamespace, StandaloneEditor } from './monacoTypes';
 
 export interface CodeEditorProps
   extends Omit<EditorProps, 'value' | 'defaultValue' | 'onChange' | 'beforeMount' | 'onMount' | 'theme' | 'options'> {
-  value: string;
+  /** A long text may come in pieces: the model takes them as they are, never joined. */
+  value: EditorText;
   language: string;
   height?: EditorProps['height'];
   options?: EditorProps['options'];
@@ -30,6 +32,11 @@ export interface CodeEditorProps
 function monacoReadOnlyOption(monaco: MonacoNamespace | null) {
   // The option's id is an enum member of the loaded namespace.
   return monaco!.editor.EditorOption.readOnly;
+}
+
+/** The text as the model's `setValue` takes it: a string, or a reader of the pieces. */
+function modelSource(text: EditorText): string | { read(): string | null } {
+  return typeof text === 'string' ? text : text.reader();
 }
 
 // Long enough to span the gaps between keystrokes of steady typing.
@@ -83,17 +90,17 @@ export function CodeEditor({
   // Set while a new `value` is written into the editor, so it is not echoed back.
   const applyingRef = useRef(false);
 
-  const applyValue = useCallback((editor: StandaloneEditor, next: string) => {
+  const applyValue = useCallback((editor: StandaloneEditor, next: EditorText) => {
     lastValueRef.current = next;
     const model = editor.getModel();
     // The length first: reading a large model back is a full copy.
-    if (!model || (model.getValueLength() === next.length && model.getValue() === next)) return;
+    if (!model || (model.getValueLength() === next.length && model.getValue() === String(next))) return;
     applyingRef.current = true;
     try {
-      if (editor.getOption(monacoReadOnlyOption(monacoRef.current))) editor.setValue(next);
+      if (editor.getOption(monacoReadOnlyOption(monacoRef.current))) model.setValue(modelSource(next));
       else {
         editor.pushUndoStop();
-        editor.executeEdits('vq-value', [{ range: model.getFullModelRange(), text: next, forceMoveMarkers: true }]);
+        editor.executeEdits('vq-value', [{ range: model.getFullModelRange(), text: String(next), forceMoveMarkers: true }]);
         editor.pushUndoStop();
       }
     } finally {
@@ -188,6 +195,8 @@ export function CodeEditor({
       editorRef.current = editor;
       // The model was made from the first text handed in; reading a large
       // model back only to compare it with that same text costs seconds.
+      // (Had the model not taken a pieced text's reader, its length differs
+      // and the pieces are handed over here.)
       const unchanged = valueRef.current === lastValueRef.current && editor.getModel()?.getValueLength() === valueRef.current.length;
       if (!unchanged) applyValue(editor, valueRef.current);
       if (coalesceChangesRef.current) reportTypingInPauses(editor);
@@ -213,7 +222,10 @@ export function CodeEditor({
   return (
     <Editor
       {...rest}
-      defaultValue={value}
+      // Monaco makes its model from a reader of pieces as it does from a
+      // string (`createModel` passes the value on to the model, which reads
+      // either), which keeps its decisions for large texts made at creation.
+      defaultValue={modelSource(value) as string}
       language={language}
       height={height}
       theme={EDITOR_THEME}

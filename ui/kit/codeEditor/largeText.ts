@@ -25,6 +25,6 @@ export const largeTextOptions = {
 } as const satisfies editor.IEditorOptions;
 
 /** Whether a text is large enough for `largeTextOptions`. */
-export function isLargeText(text: string): boolean {
+export function isLargeText(text: { readonly length: number }): boolean {
   return text.length > LARGE_TEXT_CHARS;
 }

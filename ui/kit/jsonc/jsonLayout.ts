@@ -48,6 +48,11 @@ export interface PrettyLayoutOptions {
    * for callers that cut the text anyway.
    */
   stopAfter?: number;
+  /**
+   * Hand the layout out in pieces: a piece is cut off once it holds this many
+   * characters (a long string or number stays whole in its piece).
+   */
+  pieceChars?: number;
 }
 
 const SPACE = 0x20;
@@ -76,12 +81,32 @@ export const MAX_PRETTY_DEPTH = 1000;
  * function, which keeps the loop fast.
  */
 export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}): string | null {
+  const pieces = layoutJsonPrettyPieces(json, options);
+  if (pieces === null) return null;
+  return pieces.length === 1 ? pieces[0]! : pieces.join('');
+}
+
+/**
+ * `layoutJsonPretty` handed out in pieces (one piece without `pieceChars`),
+ * whose concatenation is the layout: a megabyte-sized layout then never needs
+ * a buffer or a string of its whole size. Pieces are cut between tokens, so
+ * none ends inside a surrogate pair.
+ */
+export function layoutJsonPrettyPieces(json: string, options: PrettyLayoutOptions = {}): string[] | null {
   const stopAfter = options.stopAfter ?? Infinity;
+  const pieceChars = options.pieceChars ?? Infinity;
   const end = json.length;
-  const out = new TextBuilder(Math.min(end * 2, stopAfter + 1024));
+  const out = new TextBuilder(Math.min(end * 2, stopAfter + 1024, pieceChars + 1024));
+  const pieces: string[] = [];
+  // Characters in the pieces already cut off.
+  let taken = 0;
   let depth = 0;
   let i = 0;
-  while (i < end && out.length <= stopAfter) {
+  while (i < end && taken + out.length <= stopAfter) {
+    if (out.length >= pieceChars) {
+      taken += out.length;
+      pieces.push(out.takePiece());
+    }
     // Enough for any punctuation with its line break and indent.
     out.reserve(4 + depth * 2);
     const code = json.charCodeAt(i);
@@ -124,7 +149,8 @@ export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}
       i = literalEnd;
     }
   }
-  return out.toString();
+  if (out.length > 0 || pieces.length === 0) pieces.push(out.takePiece());
+  return pieces;
 }
 
 const SLASH = 0x2f;

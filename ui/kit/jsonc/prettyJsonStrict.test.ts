@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { prettyJson } from './JsoncUtils';
-import { compactJsonc } from './jsonLayout';
-import { prettyJsonStrict } from './prettyJsonStrict';
+import { compactJsonc, layoutJsonPrettyPieces } from './jsonLayout';
+import { isStrictJson, prettyJsonStrict, prettyJsonStrictPieces } from './prettyJsonStrict';
 
 /** A deterministic pseudo-random JSON value: nesting, empty containers, awkward strings. */
 function randomValue(seed: number): unknown {
@@ -87,5 +87,31 @@ describe('prettyJsonStrict', () => {
     const cut = prettyJsonStrict(text, 1000)!;
     expect(cut).toBe(whole.slice(0, 1001));
     expect(prettyJsonStrict('[1]', 1000)).toBe('[\n  1\n]');
+  });
+
+  // Pieces are cut between tokens, and each piece starts its buffer afresh: after text beyond ASCII too.
+  it.each(Array.from({ length: 20 }, (_, seed) => [seed + 1]))('lays out random value %i in small pieces that join to the whole', (seed) => {
+    const text = JSON.stringify([randomValue(seed), '\ud800 é', randomValue(seed + 100)]);
+    const whole = prettyJsonStrict(text)!;
+    for (const pieceChars of [1, 7, 64]) {
+      const pieces = layoutJsonPrettyPieces(text, { pieceChars })!;
+      expect(pieces.join('')).toBe(whole);
+      expect(pieces.every((piece) => piece.length > 0)).toBe(true);
+    }
+    expect(prettyJsonStrictPieces(text)!.toString()).toBe(whole);
+  });
+
+  it('gives no pieces for text that strict JSON refuses', () => {
+    expect(prettyJsonStrictPieces('{"a":1,}')).toBeNull();
+  });
+});
+
+describe('isStrictJson', () => {
+  it('remembers the answer for the object holding the text, and checks a new text of that object again', () => {
+    const holder = { body: '{"a":1}' };
+    expect(isStrictJson(holder.body, holder)).toBe(true);
+    expect(isStrictJson('{"a":1,}', holder)).toBe(false);
+    expect(isStrictJson(holder.body, holder)).toBe(true);
+    expect(isStrictJson('[1', {})).toBe(false);
   });
 });

@@ -100,6 +100,20 @@ export class TextBuilder {
     this.size = size;
   }
 
+  /**
+   * The text written since the last piece, after which the builder starts
+   * afresh on its buffer: a long text taken in pieces never needs a buffer,
+   * or a string, the size of the whole.
+   */
+  takePiece(): string {
+    const piece = this.toString();
+    if (this.wide) this.units = new Uint8Array(this.units.length);
+    this.size = 0;
+    this.extraBytes = 0;
+    this.wide = false;
+    return piece;
+  }
+
   /** The text written. */
   toString(): string {
     if (!this.wide) return utf8.decode(this.units.subarray(0, this.size));

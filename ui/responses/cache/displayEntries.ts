@@ -47,9 +47,9 @@ export function cutBodyForStorage(body: string): string {
 }
 
 /** The body as stored: pretty when strict JSON accepts it (only as far as the cut), then cut. */
-function storedBody(body: string): string {
-  const pretty = prettyJsonStrict(body, STORED_BODY_LIMIT);
-  return cutBodyForStorage(pretty ?? body);
+function storedBody(response: StoredResponseInfo): string {
+  const pretty = prettyJsonStrict(response.body, STORED_BODY_LIMIT, response);
+  return cutBodyForStorage(pretty ?? response.body);
 }
 
 // Preparing a 10 MB body costs a full parse; a response object is prepared once.
@@ -60,7 +60,7 @@ function prepareResponse(response: StoredResponseInfo): StoredResponseInfo {
   if (known) return known;
   let prepared = response;
   if (typeof response.body === 'string' && response.body !== '') {
-    const body = storedBody(response.body);
+    const body = storedBody(response);
     if (body !== response.body) prepared = { ...response, body };
   }
   preparedResponses.set(response, prepared);

@@ -1,10 +1,10 @@
 import { useMemo } from 'react';
-import { CodeEditor, isLargeText, largeTextOptions } from '../../kit';
+import { CodeEditor, isLargeText, largeTextOptions, type EditorText } from '../../kit';
 
 export type ResponseCodeLanguage = 'json' | 'plaintext';
 
 export interface ResponseCodeViewProps {
-  text: string;
+  text: EditorText;
   language: ResponseCodeLanguage;
   /** Example editing: the text can be changed and each change is reported. */
   onEdit?(text: string): void;

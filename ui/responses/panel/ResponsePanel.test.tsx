@@ -1,6 +1,7 @@
 import { act, fireEvent, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { EditorText } from '../../kit';
 import { renderWithKit } from '../../kit/testing/renderWithKit';
 import type { ResponseDisplayEntry, StoredResponseInfo } from '../types';
 import { ResponsePanel, type ResponsePanelProps } from './ResponsePanel';
@@ -8,12 +9,12 @@ import { ResponsePanel, type ResponsePanelProps } from './ResponsePanel';
 // Monaco does not run under jsdom: a text area shows what the editor is given.
 vi.mock('../../kit', async (importOriginal) => ({
   ...(await importOriginal<typeof import('../../kit')>()),
-  CodeEditor: ({ value, language, options, onChange }: { value: string; language: string; options?: { readOnly?: boolean }; onChange?: (value: string) => void }) => (
+  CodeEditor: ({ value, language, options, onChange }: { value: EditorText; language: string; options?: { readOnly?: boolean }; onChange?: (value: string) => void }) => (
     <textarea
       aria-label="code editor"
       data-language={language}
       readOnly={options?.readOnly}
-      value={value}
+      value={String(value)}
       onChange={(event) => onChange?.(event.target.value)}
     />
   ),

@@ -100,7 +100,7 @@ export function ResponsePanel({
   const contentKey = exampleContentKey ?? DEFAULT_CONTENT_KEY;
   const bodyText = useMemo(() => {
     if (!response) return null;
-    return editing ? editableBodyText(response) : formattedBodyText(response.body);
+    return editing ? editableBodyText(response) : formattedBodyText(response);
   }, [response, editing]);
   const editBody = editing ? (body: string) => onExampleResponseChange({ body }) : undefined;
   const changeExampleStatus = (change: ExampleStatusChange) => onExampleResponseChange?.(change);

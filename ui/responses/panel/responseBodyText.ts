@@ -1,11 +1,12 @@
-import { prettyJsonStrict } from '../../kit';
+import { prettyJsonStrictPieces, type EditorText, type PiecedText } from '../../kit';
 import type { StoredResponseInfo } from '../types';
 import type { ResponseCodeLanguage } from './ResponseCodeView';
 
 export const EMPTY_BODY_TEXT = 'Empty response body.';
 
 export interface ResponseBodyText {
-  text: string;
+  /** A pretty answer stays in the pieces it was laid out in. */
+  text: EditorText;
   language: ResponseCodeLanguage;
 }
 
@@ -14,22 +15,25 @@ export interface ResponseBodyText {
 // only to check text that is known to parse: such text is shown as plain text.
 const EDITOR_TOKENIZED_LINES = 300_000;
 
-function hasMoreLinesThan(text: string, lines: number): boolean {
-  let from = 0;
-  for (let count = 0; count < lines; count += 1) {
-    const lineFeed = text.indexOf('\n', from);
-    if (lineFeed === -1) return false;
-    from = lineFeed + 1;
+function hasMoreLinesThan(text: PiecedText, lines: number): boolean {
+  let count = 0;
+  for (const piece of text.pieces) {
+    for (let lineFeed = piece.indexOf('\n'); lineFeed !== -1; lineFeed = piece.indexOf('\n', lineFeed + 1)) {
+      count += 1;
+      if (count >= lines) return true;
+    }
   }
-  return true;
+  return false;
 }
 
 /**
  * What the Response view shows: a body that strict JSON accepts,
  * pretty-printed, whatever its content type says; any other body as it came.
  */
-export function formattedBodyText(body: string): ResponseBodyText {
-  const pretty = body === '' ? null : prettyJsonStrict(body);
+export function formattedBodyText(response: Pick<StoredResponseInfo, 'body'>): ResponseBodyText {
+  const { body } = response;
+  // The answer holds the text: the response cache's check of it is then not repeated.
+  const pretty = body === '' ? null : prettyJsonStrictPieces(body, response);
   if (pretty !== null) return { text: pretty, language: hasMoreLinesThan(pretty, EDITOR_TOKENIZED_LINES) ? 'plaintext' : 'json' };
   return body === '' ? { text: EMPTY_BODY_TEXT, language: 'plaintext' } : { text: body, language: 'plaintext' };
 }
