@@ -108,6 +108,14 @@ describe('response panel', () => {
     await show(page, { entry: { response: response(body, { 'content-type': 'application/json' }), errorMessage: null, failedRequest: null, cancelled: false } });
     const shown = async () => (await page.locator('.vq-response-code .view-lines').innerText()).replace(/\u00a0/g, ' ');
     await expect.poll(shown).toContain('"id": "row-0",');
+    // The pretty text reaches the editor in pieces: its model holds all of it, in order.
+    const held = await page.evaluate(() => {
+      const model = (window as unknown as { monaco: typeof import('monaco-editor') }).monaco.editor.getModels().find((candidate) => candidate.getValueLength() > 1_000_000);
+      return model ? { length: model.getValueLength(), text: model.getValue() } : null;
+    });
+    const pretty = JSON.stringify(JSON.parse(body), null, 2);
+    expect(held?.length).toBe(pretty.length);
+    expect(held?.text === pretty).toBe(true);
     await page.locator('.vq-response-code .view-lines').click();
     await page.keyboard.press('Control+End');
     await expect.poll(shown).toContain('"name": "é 😀 23999",');
