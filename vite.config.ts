@@ -2,6 +2,7 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { basename } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { asciiScriptsPlugin } from './tools/asciiScript.mjs';
 import { firstScreenPlugin } from './tools/firstScreen.mjs';
 import { monacoAssetsPlugin } from './tools/monacoAssets.mjs';
 
@@ -28,8 +29,8 @@ export default defineConfig({
   root,
   base: './',
   envDir,
-  plugins: [react(), monacoAssetsPlugin(), firstScreenPlugin({ root, envDir, plugins: [react()] })],
-  worker: { format: 'iife' },
+  plugins: [react(), monacoAssetsPlugin(), firstScreenPlugin({ root, envDir, plugins: [react()] }), asciiScriptsPlugin()],
+  worker: { format: 'iife', plugins: () => [asciiScriptsPlugin()] },
   build: {
     outDir: fileURLToPath(new URL('./build/ui-dist', import.meta.url)),
     emptyOutDir: true,

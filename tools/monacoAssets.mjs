@@ -6,6 +6,7 @@
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, posix } from 'node:path';
+import { asciiOnlyScript } from './asciiScript.mjs';
 
 /** Editor languages the app shows (JSON body, snippets, models, responses). */
 export const codeEditorLanguages = [
@@ -134,7 +135,13 @@ export function monacoAssetsPlugin() {
     },
     generateBundle() {
       for (const file of files) {
-        this.emitFile({ type: 'asset', fileName: `${codeEditorAssetDir}/${file}`, source: readFileSync(join(vsDir, file)) });
+        let source = readFileSync(join(vsDir, file));
+        if (file.endsWith('.js')) {
+          const escaped = asciiOnlyScript(source.toString('utf8'));
+          if (escaped.kept) this.warn(`${file} keeps its characters beyond ASCII: ${escaped.kept}`);
+          source = escaped.code;
+        }
+        this.emitFile({ type: 'asset', fileName: `${codeEditorAssetDir}/${file}`, source });
       }
     },
     configureServer(server) {
