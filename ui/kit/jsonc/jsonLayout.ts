@@ -49,8 +49,9 @@ export interface PrettyLayoutOptions {
    */
   stopAfter?: number;
   /**
-   * Hand the layout out in pieces: a piece is cut off once it holds this many
-   * characters (a long string or number stays whole in its piece).
+   * Hand the layout out in pieces: a piece is cut off once the writing
+   * buffer is full and holds at least this many bytes (a long string or
+   * number may make one longer).
    */
   pieceChars?: number;
 }
@@ -81,32 +82,28 @@ export const MAX_PRETTY_DEPTH = 1000;
  * function, which keeps the loop fast.
  */
 export function layoutJsonPretty(json: string, options: PrettyLayoutOptions = {}): string | null {
-  const pieces = layoutJsonPrettyPieces(json, options);
-  if (pieces === null) return null;
-  return pieces.length === 1 ? pieces[0]! : pieces.join('');
+  const out = layoutPretty(json, options);
+  return out === null ? null : out.toString();
 }
 
 /**
  * `layoutJsonPretty` handed out in pieces (one piece without `pieceChars`),
  * whose concatenation is the layout: a megabyte-sized layout then never needs
- * a buffer or a string of its whole size. Pieces are cut between tokens, so
- * none ends inside a surrogate pair.
+ * a buffer or a string of its whole size.
  */
 export function layoutJsonPrettyPieces(json: string, options: PrettyLayoutOptions = {}): string[] | null {
+  const out = layoutPretty(json, options);
+  return out === null ? null : out.toPieces();
+}
+
+function layoutPretty(json: string, options: PrettyLayoutOptions): TextBuilder | null {
   const stopAfter = options.stopAfter ?? Infinity;
   const pieceChars = options.pieceChars ?? Infinity;
   const end = json.length;
-  const out = new TextBuilder(Math.min(end * 2, stopAfter + 1024, pieceChars + 1024));
-  const pieces: string[] = [];
-  // Characters in the pieces already cut off.
-  let taken = 0;
+  const out = new TextBuilder(Math.min(end * 2, stopAfter + 1024, pieceChars + 1024), pieceChars);
   let depth = 0;
   let i = 0;
-  while (i < end && taken + out.length <= stopAfter) {
-    if (out.length >= pieceChars) {
-      taken += out.length;
-      pieces.push(out.takePiece());
-    }
+  while (i < end && out.length <= stopAfter) {
     // Enough for any punctuation with its line break and indent.
     out.reserve(4 + depth * 2);
     const code = json.charCodeAt(i);
@@ -149,8 +146,7 @@ export function layoutJsonPrettyPieces(json: string, options: PrettyLayoutOption
       i = literalEnd;
     }
   }
-  if (out.length > 0 || pieces.length === 0) pieces.push(out.takePiece());
-  return pieces;
+  return out;
 }
 
 const SLASH = 0x2f;

@@ -89,13 +89,14 @@ describe('prettyJsonStrict', () => {
     expect(prettyJsonStrict('[1]', 1000)).toBe('[\n  1\n]');
   });
 
-  // Pieces are cut between tokens, and each piece starts its buffer afresh: after text beyond ASCII too.
+  // A piece is cut wherever the buffer fills, inside strings and after widening too, and starts afresh in UTF-8.
   it.each(Array.from({ length: 20 }, (_, seed) => [seed + 1]))('lays out random value %i in small pieces that join to the whole', (seed) => {
-    const text = JSON.stringify([randomValue(seed), '\ud800 é', randomValue(seed + 100)]);
+    const text = JSON.stringify(Array.from({ length: 200 }, (_, k) => [randomValue(seed + k), k % 50 === 0 ? '\ud800 é' : 'ü 😀']));
     const whole = prettyJsonStrict(text)!;
-    for (const pieceChars of [1, 7, 64]) {
+    for (const pieceChars of [1, 7, 2000]) {
       const pieces = layoutJsonPrettyPieces(text, { pieceChars })!;
       expect(pieces.join('')).toBe(whole);
+      expect(pieces.length).toBeGreaterThan(1);
       expect(pieces.every((piece) => piece.length > 0)).toBe(true);
     }
     expect(prettyJsonStrictPieces(text)!.toString()).toBe(whole);

@@ -9,6 +9,10 @@
  * engine makes every `String.fromCharCode` string two bytes a character).
  * UTF-8 cannot hold a lone surrogate, so the first one switches the buffer
  * to UTF-16 code units, which keep it as it is.
+ *
+ * Given a piece size, the builder cuts the text into pieces instead of
+ * growing its buffer beyond that: a long text is then never held as one
+ * buffer or one string of its whole size.
  */
 
 const utf8 = new TextDecoder();
@@ -25,18 +29,27 @@ export class TextBuilder {
   // Bytes beyond one per UTF-16 code unit, so that `length` counts characters as strings do.
   private extraBytes = 0;
   private wide = false;
+  private readonly pieces: string[] = [];
+  // Characters in `pieces`.
+  private taken = 0;
 
-  constructor(capacity: number) {
+  /** `pieceChars`: cut a piece off once the buffer is full and holds at least this many bytes. */
+  constructor(
+    capacity: number,
+    private readonly pieceChars = Number.POSITIVE_INFINITY,
+  ) {
     this.units = new Uint8Array(Math.max(1024, capacity));
   }
 
   /** Characters (UTF-16 code units) written so far. */
   get length(): number {
-    return this.size - this.extraBytes;
+    return this.taken + this.size - this.extraBytes;
   }
 
   /** Makes room for `more` ASCII characters, for `put` and `lineBreak`. */
   reserve(more: number): void {
+    if (this.size + more <= this.units.length) return;
+    if (this.size >= this.pieceChars) this.cutPiece();
     if (this.size + more <= this.units.length) return;
     const grown = this.wide ? new Uint16Array(Math.max(this.units.length * 2, this.size + more)) : new Uint8Array(Math.max(this.units.length * 2, this.size + more));
     grown.set(this.units.subarray(0, this.size));
@@ -50,8 +63,17 @@ export class TextBuilder {
 
   /** Writes a line feed and the indent of `depth` levels, two spaces each; `reserve` made room for them. */
   lineBreak(depth: number): void {
-    this.units[this.size++] = LINE_FEED;
-    this.units.fill(SPACE, this.size, (this.size += depth * 2));
+    const units = this.units;
+    let size = this.size;
+    units[size++] = LINE_FEED;
+    const end = size + depth * 2;
+    // A call to \`fill\` costs more than the few spaces of a usual indent.
+    if (depth > 16) {
+      units.fill(SPACE, size, end);
+      size = end;
+    }
+    while (size < end) units[size++] = SPACE;
+    this.size = size;
   }
 
   /** Appends `text` from `from` up to (not including) `to`. */
@@ -59,9 +81,10 @@ export class TextBuilder {
     this.reserve(to - from);
     let units = this.units;
     let size = this.size;
+    let wide = this.wide;
     for (let k = from; k < to; k += 1) {
       const unit = text.charCodeAt(k);
-      if (unit < 0x80 || this.wide) {
+      if (unit < 0x80 || wide) {
         units[size++] = unit;
         continue;
       }
@@ -70,6 +93,7 @@ export class TextBuilder {
         this.size = size;
         this.reserve(4 + to - k);
         units = this.units;
+        size = this.size;
       }
       const next = text.charCodeAt(k + 1);
       if (unit < 0x800) {
@@ -92,6 +116,7 @@ export class TextBuilder {
       } else {
         this.size = size;
         this.widen(to - k);
+        wide = true;
         units = this.units;
         size = this.size;
         units[size++] = unit;
@@ -100,22 +125,29 @@ export class TextBuilder {
     this.size = size;
   }
 
-  /**
-   * The text written since the last piece, after which the builder starts
-   * afresh on its buffer: a long text taken in pieces never needs a buffer,
-   * or a string, the size of the whole.
-   */
-  takePiece(): string {
-    const piece = this.toString();
+  /** The text written. */
+  toString(): string {
+    return this.pieces.length === 0 ? this.bufferText() : this.toPieces().join('');
+  }
+
+  /** The text written, as the pieces cut off and the rest. */
+  toPieces(): string[] {
+    return this.size === 0 && this.pieces.length > 0 ? [...this.pieces] : [...this.pieces, this.bufferText()];
+  }
+
+  // The buffer becomes a piece; the builder starts afresh in UTF-8.
+  private cutPiece(): void {
+    const piece = this.bufferText();
+    this.pieces.push(piece);
+    this.taken += piece.length;
     if (this.wide) this.units = new Uint8Array(this.units.length);
     this.size = 0;
     this.extraBytes = 0;
     this.wide = false;
-    return piece;
   }
 
-  /** The text written. */
-  toString(): string {
+  // The text in the buffer, since the last piece.
+  private bufferText(): string {
     if (!this.wide) return utf8.decode(this.units.subarray(0, this.size));
     const chunks: string[] = [];
     for (let from = 0; from < this.size; from += TEXT_CHUNK) {
@@ -127,7 +159,7 @@ export class TextBuilder {
 
   // From here on the buffer holds UTF-16 code units, the text so far included.
   private widen(more: number): void {
-    const written = this.toString();
+    const written = this.bufferText();
     const units = new Uint16Array(Math.max(this.units.length, written.length + more));
     for (let k = 0; k < written.length; k += 1) units[k] = written.charCodeAt(k);
     this.units = units;
