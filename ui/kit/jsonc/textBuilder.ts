@@ -50,8 +50,17 @@ export class TextBuilder {
 
   /** Writes a line feed and the indent of `depth` levels, two spaces each; `reserve` made room for them. */
   lineBreak(depth: number): void {
-    this.units[this.size++] = LINE_FEED;
-    this.units.fill(SPACE, this.size, (this.size += depth * 2));
+    const units = this.units;
+    let size = this.size;
+    units[size++] = LINE_FEED;
+    const end = size + depth * 2;
+    // A call to \`fill\` costs more than the few spaces of a usual indent.
+    if (depth > 16) {
+      units.fill(SPACE, size, end);
+      size = end;
+    }
+    while (size < end) units[size++] = SPACE;
+    this.size = size;
   }
 
   /** Appends `text` from `from` up to (not including) `to`. */
@@ -59,9 +68,10 @@ export class TextBuilder {
     this.reserve(to - from);
     let units = this.units;
     let size = this.size;
+    let wide = this.wide;
     for (let k = from; k < to; k += 1) {
       const unit = text.charCodeAt(k);
-      if (unit < 0x80 || this.wide) {
+      if (unit < 0x80 || wide) {
         units[size++] = unit;
         continue;
       }
@@ -92,6 +102,7 @@ export class TextBuilder {
       } else {
         this.size = size;
         this.widen(to - k);
+        wide = true;
         units = this.units;
         size = this.size;
         units[size++] = unit;
