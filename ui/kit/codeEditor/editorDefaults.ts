@@ -27,29 +27,3 @@ export function configureJsonChecking(monaco: MonacoNamespace): void {
     schemas: [],
   });
 }
-
-const colouringOnly = {
-  completionItems: false,
-  hovers: false,
-  documentSymbols: false,
-  definitions: false,
-  references: false,
-  documentHighlights: false,
-  rename: false,
-  diagnostics: false,
-  documentRangeFormattingEdits: false,
-  signatureHelp: false,
-  onTypeFormattingEdits: false,
-  codeActions: false,
-  inlayHints: false,
-};
-
-/**
- * TypeScript and JavaScript are only shown (snippets, generated models), so
- * their language service stays off and its large worker is never loaded; the
- * app's copy of the editor does not carry it.
- */
-export function keepScriptLanguagesColouringOnly(monaco: MonacoNamespace): void {
-  monaco.typescript.typescriptDefaults.setModeConfiguration(colouringOnly);
-  monaco.typescript.javascriptDefaults.setModeConfiguration(colouringOnly);
-}
