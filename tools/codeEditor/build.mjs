@@ -19,17 +19,18 @@ export function monacoEsmDir() {
 const sideEffectImport = /^import '(\.{1,2}\/[^']+)';\n/gm;
 
 /**
- * The editor's contributions: what its `editor.all` module imports for their
- * side effects (registering commands, widgets and styles), apart from the
- * set-up of the API itself.
+ * The editor's contributions: what its `editor.all` and `editor.main` modules
+ * import for their side effects (registering commands, widgets, styles and
+ * languages), apart from the set-up of the API itself.
  */
 function editorContributions(esmDir) {
-  const all = join(esmDir, 'vs/editor/editor.all.js');
-  return new Set(
-    [...readFileSync(all, 'utf8').matchAll(sideEffectImport)]
-      .map((match) => resolve(dirname(all), match[1]))
-      .filter((file) => !file.endsWith('/internal/initialize.js')),
-  );
+  const contributions = new Set();
+  for (const module of ['vs/editor/editor.all.js', 'vs/editor/editor.main.js']) {
+    const file = join(esmDir, module);
+    for (const match of readFileSync(file, 'utf8').matchAll(sideEffectImport)) contributions.add(resolve(dirname(file), match[1]));
+  }
+  contributions.delete(join(esmDir, 'vs/editor/internal/initialize.js'));
+  return contributions;
 }
 
 /**
@@ -50,6 +51,26 @@ function onlyListedContributions(esmDir) {
         .replace(sideEffectImport, (line, specifier) => (contributions.has(resolve(dirname(id), specifier)) ? '' : line))
         .replace(ownWorkerFactory, '');
       return kept === code ? null : { code: kept, map: null };
+    },
+  };
+}
+
+/**
+ * The API's diff editors are never made by the app; their widgets (with the
+ * diff computation, the accessible diff viewer and the multi-file view) are
+ * replaced by classes that say so if one ever is.
+ */
+function withoutDiffEditors(esmDir) {
+  const stubs = new Map([
+    [join(esmDir, 'vs/editor/browser/widget/diffEditor/diffEditorWidget.js'), 'DiffEditorWidget'],
+    [join(esmDir, 'vs/editor/browser/widget/multiDiffEditor/multiDiffEditorWidget.js'), 'MultiDiffEditorWidget'],
+  ]);
+  return {
+    name: 'vorq-code-editor-without-diff-editors',
+    load(id) {
+      const name = stubs.get(id);
+      if (!name) return null;
+      return `export class ${name} { constructor() { throw new Error('the app\\'s code editor has no diff editor'); } }`;
     },
   };
 }
@@ -85,7 +106,7 @@ export async function buildCodeEditorModule(workers, languages) {
     logLevel: 'warn',
     root: dirname(entry),
     define: { __CODE_EDITOR_WORKERS__: JSON.stringify(workers), 'process.env.NODE_ENV': '"production"' },
-    plugins: [onlyListedContributions(esmDir), languageRegistrations(esmDir, languages)],
+    plugins: [onlyListedContributions(esmDir), withoutDiffEditors(esmDir), languageRegistrations(esmDir, languages)],
     build: {
       write: false,
       minify: true,
