@@ -15,15 +15,24 @@ export const defaultEditorOptions: editor.IStandaloneEditorConstructionOptions =
   fixedOverflowWidgets: true,
 };
 
-/** Lenient JSON checking: comments and trailing commas are fine, no schema is fetched. */
+const lenientJsonChecking = {
+  validate: true,
+  allowComments: true,
+  comments: 'ignore',
+  trailingCommas: 'ignore',
+  enableSchemaRequest: false,
+  schemaRequest: 'ignore',
+  schemas: [],
+} as const;
+
+/**
+ * Lenient JSON checking: comments and trailing commas are fine, no schema is
+ * fetched. Setting the options restarts the JSON worker and checks every
+ * open JSON text again, so options that already hold these values are left
+ * as they are.
+ */
 export function configureJsonChecking(monaco: MonacoNamespace): void {
-  monaco.json.jsonDefaults.setDiagnosticsOptions({
-    validate: true,
-    allowComments: true,
-    comments: 'ignore',
-    trailingCommas: 'ignore',
-    enableSchemaRequest: false,
-    schemaRequest: 'ignore',
-    schemas: [],
-  });
+  const defaults = monaco.json.jsonDefaults;
+  if (JSON.stringify(defaults.diagnosticsOptions) === JSON.stringify(lenientJsonChecking)) return;
+  defaults.setDiagnosticsOptions({ ...lenientJsonChecking, schemas: [] });
 }
