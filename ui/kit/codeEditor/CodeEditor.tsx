@@ -2,7 +2,7 @@ import Editor, { type EditorProps } from '@monaco-editor/react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import { useAppTheme } from '../theme/useAppTheme';
 import { requireCodeEditorLoader } from './codeEditorLoader';
-import { configureJsonChecking, defaultEditorOptions, keepScriptLanguagesColouringOnly } from './editorDefaults';
+import { configureJsonChecking, defaultEditorOptions } from './editorDefaults';
 import { installEditorKeyLayer, type EditorShortcutHandlers } from './editorKeyLayer';
 import { buildEditorTheme, EDITOR_THEME } from './editorTheme';
 import type { MonacoNamespace, StandaloneEditor } from './monacoTypes';
@@ -157,7 +157,6 @@ export function CodeEditor({
       const namespace = monaco as MonacoNamespace;
       monacoRef.current = namespace;
       configureJsonChecking(namespace);
-      keepScriptLanguagesColouringOnly(namespace);
       defineTheme(namespace);
       beforeMount?.(namespace);
     },
