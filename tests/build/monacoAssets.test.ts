@@ -1,41 +1,39 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { firstEditorFiles, monacoAssetFiles } from '../../tools/monacoAssets.mjs';
+import { buildCodeEditorModule } from '../../tools/codeEditor/build.mjs';
+import { codeEditorLanguages, codeEditorWorkers, firstEditorFiles, monacoAssetFiles } from '../../tools/monacoAssets.mjs';
 
-describe('the code editor copy in the app assets', () => {
-  const files = monacoAssetFiles();
-
-  it('holds the loader, the editor core, its stylesheet and the editor and JSON workers', () => {
-    expect(files).toEqual(expect.arrayContaining(['loader.js', 'editor/editor.main.js', 'editor/editor.main.css', 'nls.messages-loader.js']));
-    expect(files.some((file) => /^assets\/editor\.worker-/.test(file))).toBe(true);
-    expect(files.some((file) => /^assets\/json\.worker-/.test(file))).toBe(true);
-    expect(files.some((file) => /^jsonMode-/.test(file))).toBe(true);
+describe('the code editor in the app assets', () => {
+  it('holds the loader, the app-built editor module with its stylesheet and the editor and JSON workers, nothing else', () => {
+    const files = monacoAssetFiles();
+    expect(files).toEqual(
+      ['loader.js', 'editor/editor.main.js', 'editor/editor.main.css', expect.stringMatching(/^assets\/editor\.worker-.*\.js$/), expect.stringMatching(/^assets\/json\.worker-.*\.js$/)].sort(),
+    );
   });
 
-  it('leaves out language packs, other language services and unused tokenisers', () => {
-    for (const excluded of [/^nls\.messages\.[a-z-]+\.js\.js$/, /^assets\/(ts|css|html)\.worker-/, /^(cssMode|htmlMode)-/, /^(abap|sql|yaml|cpp)-/]) {
-      expect(files.filter((file) => excluded.test(file))).toEqual([]);
-    }
-  });
-
-  it('holds the tokenisers of the shown languages with what they load', () => {
-    for (const language of ['shell', 'python', 'java', 'csharp', 'go', 'php', 'ruby', 'swift', 'kotlin', 'dart', 'rust', 'typescript', 'javascript']) {
-      expect(files.some((file) => file.startsWith(`${language}-`))).toBe(true);
-    }
+  it('asks for the loader first, then the module and its stylesheet', () => {
+    expect(firstEditorFiles()).toEqual(['loader.js', 'editor/editor.main.js', 'editor/editor.main.css']);
   });
 });
 
-describe('the files the first editor waits for', () => {
-  const files = firstEditorFiles();
+describe('the app-built editor module', async () => {
+  const { script, stylesheet } = await buildCodeEditorModule(codeEditorWorkers(), codeEditorLanguages);
 
-  it('starts with the loader and the core entry, then the rest of what the JSON body needs', () => {
-    expect(files.slice(0, 3)).toEqual(['loader.js', 'editor/editor.main.js', expect.stringMatching(/^editor\.api-.*\.js$/)]);
-    expect(files).toEqual(expect.arrayContaining(['editor/editor.main.css', 'nls.messages-loader.js']));
-    expect(files.some((file) => /^jsonMode-/.test(file))).toBe(true);
+  it('defines vs/editor/editor.main and starts the copied workers', () => {
+    expect(script).toMatch(/define\(["`]vs\/editor\/editor\.main["`]/);
+    for (const worker of Object.values(codeEditorWorkers())) expect(script).toContain(worker);
+    expect(stylesheet).toContain('.monaco-editor');
+    expect(stylesheet).toContain('.find-widget');
   });
 
-  it('names only copied files, once each, without workers or other languages', () => {
-    expect(new Set(files).size).toBe(files.length);
-    expect(files.filter((file) => !monacoAssetFiles().includes(file))).toEqual([]);
-    expect(files.filter((file) => /\.worker-|tsMode|^basic-languages\/(?!monaco\.contribution)/.test(file))).toEqual([]);
+  it('carries the used contributions and languages, not the others nor any other worker', () => {
+    // Command ids and language ids survive minifying.
+    for (const kept of ['actions.find', 'editor.action.addSelectionToNextFindMatch', 'editor.action.commentLine', 'editor.action.formatDocument', 'editor.action.triggerSuggest', 'editor.action.gotoLine', 'editor.action.quickCommand', 'editor.fold']) {
+      expect(script).toContain(kept);
+    }
+    for (const language of codeEditorLanguages) expect(script).toContain(`id:\`${language}\``);
+    for (const left of ['editor.action.rename', 'editor.action.inlineSuggest.trigger', 'editor.action.showAccessibilityHelp', 'id:`yaml`', 'id:`sql`', 'json.worker.js', 'ts.worker', 'typescriptServices']) {
+      expect(script).not.toContain(left);
+    }
   });
 });

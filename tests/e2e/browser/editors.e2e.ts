@@ -279,7 +279,6 @@ describe('code editor', () => {
     // The files asked for ahead of the loader are the ones it then uses: none is fetched twice.
     const editorFiles = requested.filter((url) => url.includes('/monaco/vs/'));
     expect(editorFiles.filter((url, index) => editorFiles.indexOf(url) !== index)).toEqual([]);
-    expect(editorFiles.some((url) => /\/monaco\/vs\/jsonMode-/.test(url))).toBe(true);
 
     // Comments and trailing commas are fine; a real syntax error gets a marker.
     await page.evaluate(() => {

@@ -3,7 +3,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react'
 import type { EditorText } from '../text/piecedText';
 import { useAppTheme } from '../theme/useAppTheme';
 import { requireCodeEditorLoader } from './codeEditorLoader';
-import { configureJsonChecking, defaultEditorOptions, keepScriptLanguagesColouringOnly } from './editorDefaults';
+import { configureJsonChecking, defaultEditorOptions } from './editorDefaults';
 import { installEditorKeyLayer, type EditorShortcutHandlers } from './editorKeyLayer';
 import { buildEditorTheme, EDITOR_THEME } from './editorTheme';
 import type { MonacoNamespace, StandaloneEditor } from './monacoTypes';
@@ -164,7 +164,6 @@ export function CodeEditor({
       const namespace = monaco as MonacoNamespace;
       monacoRef.current = namespace;
       configureJsonChecking(namespace);
-      keepScriptLanguagesColouringOnly(namespace);
       defineTheme(namespace);
       beforeMount?.(namespace);
     },

@@ -15,41 +15,24 @@ export const defaultEditorOptions: editor.IStandaloneEditorConstructionOptions =
   fixedOverflowWidgets: true,
 };
 
-/** Lenient JSON checking: comments and trailing commas are fine, no schema is fetched. */
-export function configureJsonChecking(monaco: MonacoNamespace): void {
-  monaco.json.jsonDefaults.setDiagnosticsOptions({
-    validate: true,
-    allowComments: true,
-    comments: 'ignore',
-    trailingCommas: 'ignore',
-    enableSchemaRequest: false,
-    schemaRequest: 'ignore',
-    schemas: [],
-  });
-}
-
-const colouringOnly = {
-  completionItems: false,
-  hovers: false,
-  documentSymbols: false,
-  definitions: false,
-  references: false,
-  documentHighlights: false,
-  rename: false,
-  diagnostics: false,
-  documentRangeFormattingEdits: false,
-  signatureHelp: false,
-  onTypeFormattingEdits: false,
-  codeActions: false,
-  inlayHints: false,
-};
+const lenientJsonChecking = {
+  validate: true,
+  allowComments: true,
+  comments: 'ignore',
+  trailingCommas: 'ignore',
+  enableSchemaRequest: false,
+  schemaRequest: 'ignore',
+  schemas: [],
+} as const;
 
 /**
- * TypeScript and JavaScript are only shown (snippets, generated models), so
- * their language service stays off and its large worker is never loaded; the
- * app's copy of the editor does not carry it.
+ * Lenient JSON checking: comments and trailing commas are fine, no schema is
+ * fetched. Setting the options restarts the JSON worker and checks every
+ * open JSON text again, so options that already hold these values are left
+ * as they are.
  */
-export function keepScriptLanguagesColouringOnly(monaco: MonacoNamespace): void {
-  monaco.typescript.typescriptDefaults.setModeConfiguration(colouringOnly);
-  monaco.typescript.javascriptDefaults.setModeConfiguration(colouringOnly);
+export function configureJsonChecking(monaco: MonacoNamespace): void {
+  const defaults = monaco.json.jsonDefaults;
+  if (JSON.stringify(defaults.diagnosticsOptions) === JSON.stringify(lenientJsonChecking)) return;
+  defaults.setDiagnosticsOptions({ ...lenientJsonChecking, schemas: [] });
 }

@@ -1,5 +1,9 @@
 import type * as monacoEditor from 'monaco-editor';
 
-/** The editor namespace the loader hands over (the AMD build's global `monaco`). */
-export type MonacoNamespace = typeof monacoEditor;
+/**
+ * The editor namespace the loader hands over (the app's editor module, also
+ * the global `monaco`): the editor API and the JSON language service. The
+ * module carries no TypeScript, CSS or HTML language service.
+ */
+export type MonacoNamespace = Omit<typeof monacoEditor, 'typescript' | 'css' | 'html'>;
 export type StandaloneEditor = monacoEditor.editor.IStandaloneCodeEditor;

@@ -38,6 +38,7 @@ export function KeyValueTable({
     latest.current.onChange(patchRow(latest.current.rows, id, change));
   }, []);
   const remove = useCallback((id: string) => latest.current.onChange(removeRow(latest.current.rows, id)), []);
+  const itemKey = useRowKeys(rows);
 
   return (
     <div className={`vq-kv-table${showDescription ? ' vq-kv-table--described' : ''}`}>
@@ -54,7 +55,7 @@ export function KeyValueTable({
           count={rows.length}
           itemSize={ROW_HEIGHT}
           gap={ROW_GAP}
-          getItemKey={(index) => rows[index]?.id ?? index}
+          getItemKey={itemKey}
           renderItem={(index) => {
             const row = rows[index];
             return row === undefined ? null : (
@@ -77,6 +78,21 @@ export function KeyValueTable({
       </button>
     </div>
   );
+}
+
+/**
+ * The list's item key by index, the same function for as long as the rows
+ * keep their ids in order: a long list otherwise re-measures every item
+ * each time a keystroke hands it a new row list.
+ */
+function useRowKeys(rows: readonly KeyValueRow[]): (index: number) => string | number {
+  const keys = useRef<{ ids: string[]; get: (index: number) => string | number } | null>(null);
+  const current = keys.current;
+  if (current === null || current.ids.length !== rows.length || rows.some((row, index) => row.id !== current.ids[index])) {
+    const ids = rows.map((row) => row.id);
+    keys.current = { ids, get: (index) => ids[index] ?? index };
+  }
+  return keys.current!.get;
 }
 
 interface RowLineProps {
@@ -102,6 +118,11 @@ const KeyValueRowLine = memo(function KeyValueRowLine({
   const keyKey = historyKey('key');
   const valueKey = historyKey('value');
   const descriptionKey = historyKey('description');
+  // Stable per row, so a keystroke renders only the field it changed.
+  const { id } = row;
+  const setKey = useCallback((key: string) => onEdit(id, { key }), [onEdit, id]);
+  const setValue = useCallback((value: string) => onEdit(id, { value }), [onEdit, id]);
+  const setComment = useCallback((comment: string) => onEdit(id, { comment }), [onEdit, id]);
   return (
     <RowForm className="vq-kv-row" data-enabled={row.enabled}>
       <input
@@ -118,7 +139,7 @@ const KeyValueRowLine = memo(function KeyValueRowLine({
         aria-label={keyPlaceholder}
         inputClassName="vq-kv-input"
         historyKey={keyKey}
-        onChange={(key) => onEdit(row.id, { key })}
+        onChange={setKey}
       />
       <VariableInput
         key={`v${valueKey}`}
@@ -127,7 +148,7 @@ const KeyValueRowLine = memo(function KeyValueRowLine({
         aria-label={valuePlaceholder}
         inputClassName="vq-kv-input"
         historyKey={valueKey}
-        onChange={(value) => onEdit(row.id, { value })}
+        onChange={setValue}
       />
       {descriptionPlaceholder !== null && (
         <VariableInput
@@ -137,7 +158,7 @@ const KeyValueRowLine = memo(function KeyValueRowLine({
           aria-label={descriptionPlaceholder}
           inputClassName="vq-kv-input"
           historyKey={descriptionKey}
-          onChange={(comment) => onEdit(row.id, { comment })}
+          onChange={setComment}
         />
       )}
       <button type="button" className="vq-kv-delete" aria-label="Delete" onClick={() => onRemove(row.id)}>

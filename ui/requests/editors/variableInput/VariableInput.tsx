@@ -85,7 +85,15 @@ export const VariableInput = memo(function VariableInput({
   const dropdownRef = useRef<HTMLDivElement>(null);
   const history = useInputUndoHistory(historyKey, value);
 
-  const [caret, setCaret] = useState(value.length);
+  const [caret, setCaretState] = useState(value.length);
+  // The select event repeats the caret each keystroke has just set; a state
+  // set to its own value still costs a render pass and an empty commit.
+  const caretRef = useRef(caret);
+  const setCaret = useCallback((at: number) => {
+    if (caretRef.current === at) return;
+    caretRef.current = at;
+    setCaretState(at);
+  }, []);
   const [open, setOpen] = useState(false);
   const [highlight, setHighlight] = useState(0);
   const [hovered, setHovered] = useState<HoveredReference | null>(null);
@@ -187,7 +195,7 @@ export const VariableInput = memo(function VariableInput({
         suppressed.current = false;
       }, 0);
     });
-  }, []);
+  }, [setCaret]);
 
   const insert = useCallback(
     (name: string) => {
