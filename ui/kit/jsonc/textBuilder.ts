@@ -67,7 +67,7 @@ export class TextBuilder {
     let size = this.size;
     units[size++] = LINE_FEED;
     const end = size + depth * 2;
-    // A call to \`fill\` costs more than the few spaces of a usual indent.
+    // A call to `fill` costs more than the few spaces of a usual indent.
     if (depth > 16) {
       units.fill(SPACE, size, end);
       size = end;
