@@ -36,6 +36,8 @@ export default defineConfig({
     emptyOutDir: true,
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
-    rolldownOptions: { output: { assetFileNames: assetFileName } },
+    // The build's own steps (the code editor's module, the first screen) take
+    // seconds by design; the bundler's warning about slow plugins is noise.
+    rolldownOptions: { output: { assetFileNames: assetFileName }, checks: { bundlerTimings: false } },
   },
 });
