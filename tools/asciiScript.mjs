@@ -52,10 +52,14 @@ export function asciiOnlyScript(code) {
     hazard = 'it could not be parsed';
   }
   if (hazard !== null) return { code, kept: hazard };
-  return { code: code.replace(/[^\x00-\x7f]/g, (unit) => `\\u${unit.charCodeAt(0).toString(16).padStart(4, '0')}`) };
+  return { code: code.replace(new RegExp(BEYOND_ASCII, 'g'), (unit) => `\\u${unit.charCodeAt(0).toString(16).padStart(4, '0')}`) };
 }
 
-/** Vite plugin: the app's own chunks served as ASCII-only scripts, once the minifier has written them. */
+/**
+ * Vite plugin: every script of the build served as ASCII, once the minifier
+ * has written the chunks and the other plugins have emitted their scripts
+ * (the code editor's files among them).
+ */
 export function asciiScriptsPlugin() {
   return {
     name: 'vorq-ascii-scripts',
@@ -63,11 +67,13 @@ export function asciiScriptsPlugin() {
     generateBundle: {
       order: 'post',
       handler(_options, bundle) {
-        for (const chunk of Object.values(bundle)) {
-          if (chunk.type !== 'chunk') continue;
-          const escaped = asciiOnlyScript(chunk.code);
-          if (escaped.kept) this.warn(`${chunk.fileName} keeps its characters beyond ASCII: ${escaped.kept}`);
-          chunk.code = escaped.code;
+        for (const file of Object.values(bundle)) {
+          if (file.type !== 'chunk' && !file.fileName.endsWith('.js')) continue;
+          const script = file.type === 'chunk' ? file.code : Buffer.from(file.source).toString('utf8');
+          const escaped = asciiOnlyScript(script);
+          if (escaped.kept) this.warn(`${file.fileName} keeps its characters beyond ASCII: ${escaped.kept}`);
+          if (file.type === 'chunk') file.code = escaped.code;
+          else file.source = escaped.code;
         }
       },
     },

@@ -7,7 +7,6 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, posix } from 'node:path';
-import { asciiOnlyScript } from './asciiScript.mjs';
 import { buildCodeEditorModule } from './codeEditor/build.mjs';
 
 /** Editor languages the app shows (JSON body, snippets, models, responses). */
@@ -88,13 +87,7 @@ export function monacoAssetsPlugin() {
     },
     async generateBundle() {
       for (const [file, source] of await assetFiles()) {
-        let text = source();
-        if (file.endsWith('.js')) {
-          const escaped = asciiOnlyScript(text.toString());
-          if (escaped.kept) this.warn(`${file} keeps its characters beyond ASCII: ${escaped.kept}`);
-          text = escaped.code;
-        }
-        this.emitFile({ type: 'asset', fileName: `${codeEditorAssetDir}/${file}`, source: text });
+        this.emitFile({ type: 'asset', fileName: `${codeEditorAssetDir}/${file}`, source: source() });
       }
     },
     configureServer(server) {
