@@ -6,7 +6,7 @@
 import { isPlainObject } from '../service/apiEnvelope';
 import { unwrapPayload } from '../service/entityRecords';
 import type { PayloadMeta } from '../tree/model/folderMoves';
-import { toNumber } from '../service/records';
+import { firstIdIn } from '../service/records';
 
 type RawRecord = Record<string, unknown>;
 
@@ -116,15 +116,5 @@ export function idFromRecordOrMeta(
   meta: PayloadMeta,
   ...keys: readonly string[]
 ): number | null | undefined {
-  for (const source of [record, meta as RawRecord]) {
-    if (!source) continue;
-    for (const key of keys) {
-      if (!(key in source)) continue;
-      const value = source[key];
-      if (value === null || value === 'null') return null;
-      const number = toNumber(value);
-      if (number !== undefined) return number;
-    }
-  }
-  return undefined;
+  return firstIdIn([record, meta as RawRecord], keys);
 }

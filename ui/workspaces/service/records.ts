@@ -115,6 +115,24 @@ export function toNumber(value: unknown): number | undefined {
   return undefined;
 }
 
+/**
+ * The first of `keys` found in the first of `sources` that has one: null (or
+ * the text "null") gives null, a numeric value its number; others are passed over.
+ */
+export function firstIdIn(sources: readonly (Record<string, unknown> | null)[], keys: readonly string[]): number | null | undefined {
+  for (const source of sources) {
+    if (!source) continue;
+    for (const key of keys) {
+      if (!(key in source)) continue;
+      const value = source[key];
+      if (value === null || value === 'null') return null;
+      const number = toNumber(value);
+      if (number !== undefined) return number;
+    }
+  }
+  return undefined;
+}
+
 /** Ids compare as numbers: a digit text matches the same number. */
 export function sameId(a: unknown, b: unknown): boolean {
   const left = toNumber(a);

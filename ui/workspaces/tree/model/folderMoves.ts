@@ -5,7 +5,7 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { isPlainObject } from '../../service/apiEnvelope';
 import { serviceQueries } from '../../service/queries';
-import { sameId, toNumber, type EntityId } from '../../service/records';
+import { firstIdIn, sameId, toNumber, type EntityId } from '../../service/records';
 import { findFolderParent, findProjectIdOfFolder, type FolderParent } from './treeLookups';
 import { moveCachedFolder, renameCachedFolder } from './treePatchers';
 
@@ -24,20 +24,6 @@ export interface FolderEntry {
 
 const NESTED_KEYS = ['children', 'subfolders', 'sub_folders'] as const;
 
-/** A null (or "null") key gives null, a numeric one its number; others are skipped. */
-function lookupId(sources: readonly Record<string, unknown>[], keys: readonly string[]): number | null | undefined {
-  for (const source of sources) {
-    for (const key of keys) {
-      if (!(key in source)) continue;
-      const value = source[key];
-      if (value === null || value === 'null') return null;
-      const number = toNumber(value);
-      if (number !== undefined) return number;
-    }
-  }
-  return undefined;
-}
-
 export function readFolderEntries(record: unknown, meta: PayloadMeta = {}): FolderEntry[] {
   const entries: FolderEntry[] = [];
   const visit = (raw: unknown, fallbacks: Record<string, unknown>[], enclosing?: FolderEntry) => {
@@ -46,8 +32,8 @@ export function readFolderEntries(record: unknown, meta: PayloadMeta = {}): Fold
     if (folderId === undefined) return;
     const entry: FolderEntry = { folderId };
     // A null found in the payload means "project root": only an absent id falls back.
-    const ownParent = lookupId([raw, ...fallbacks], ['parent_id', 'parentId']);
-    const ownProject = lookupId([raw, ...fallbacks], ['project_id', 'projectId']);
+    const ownParent = firstIdIn([raw, ...fallbacks], ['parent_id', 'parentId']);
+    const ownProject = firstIdIn([raw, ...fallbacks], ['project_id', 'projectId']);
     const parentId = ownParent !== undefined ? ownParent : enclosing?.folderId;
     const projectId = ownProject !== undefined ? ownProject : enclosing?.projectId;
     if (parentId !== undefined) entry.parentId = parentId;
