@@ -28,6 +28,22 @@ const ms = (value) => `${value.toFixed(1)} ms`;
 const summary = (values) => `p50 ${ms(percentile(values, 50))}, p95 ${ms(percentile(values, 95))}, max ${ms(Math.max(...values))} (${values.length} keys)`;
 const tableKeys = 'abcdefghijklmnopqrstuvwxyz0123';
 
+/**
+ * Keystroke to paint, in the page: from the key's event time to the frame
+ * after the next paint, the same measure in Chromium and in the real window.
+ */
+function recordKeyDelays() {
+  window.keyDelays = [];
+  window.addEventListener(
+    'keydown',
+    (event) => {
+      const start = event.timeStamp;
+      requestAnimationFrame(() => setTimeout(() => window.keyDelays.push(performance.now() - start), 0));
+    },
+    true,
+  );
+}
+
 if (process.argv[2] === 'desktop') {
   const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false, ws: false }, appType: 'custom', logLevel: 'error' });
   const { DesktopApp, APP_BINARY } = await vite.ssrLoadModule('/tests/e2e/desktop/harness.ts');
@@ -49,17 +65,8 @@ if (process.argv[2] === 'desktop') {
       await app.navigate(`${origin}/test-editors?workspace=${workspaceId}&rows=${rows}`);
       await app.waitFor(() => typeof window.editorReadyAt === 'number', 60_000);
       await sleep(500);
-      // The same measure as in Chromium: the key's event time to the frame after the next paint.
+      await app.execute(recordKeyDelays);
       await app.execute((index) => {
-        window.keyDelays = [];
-        window.addEventListener(
-          'keydown',
-          (event) => {
-            const start = event.timeStamp;
-            requestAnimationFrame(() => setTimeout(() => window.keyDelays.push(performance.now() - start), 0));
-          },
-          true,
-        );
         const section = document.querySelector('[aria-label="Params"]');
         section.parentElement.scrollTop += section.querySelector('.vq-kv-head').getBoundingClientRect().bottom + index * 34 - 400;
       }, row);
@@ -138,19 +145,8 @@ await context.route('**/*', (route) => (new URL(route.request().url()).hostname 
 async function open(query, variableCount = 2) {
   const { token, workspaceId } = seed(variableCount);
   const page = await context.newPage();
-  await page.addInitScript((session) => {
-    localStorage.setItem('memberSession', session);
-    // Keystroke to paint: from the key's event time to the frame after the next paint.
-    window.keyDelays = [];
-    window.addEventListener(
-      'keydown',
-      (event) => {
-        const start = event.timeStamp;
-        requestAnimationFrame(() => setTimeout(() => window.keyDelays.push(performance.now() - start), 0));
-      },
-      true,
-    );
-  }, JSON.stringify({ member_token: token }));
+  await page.addInitScript((session) => localStorage.setItem('memberSession', session), JSON.stringify({ member_token: token }));
+  await page.addInitScript(recordKeyDelays);
   await page.goto(`${origin}/test-editors?workspace=${workspaceId}${query}`);
   await page.getByRole('textbox', { name: 'Value of host' }).waitFor({ timeout: 60_000 });
   return page;
