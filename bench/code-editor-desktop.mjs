@@ -2,13 +2,15 @@
 // build opens the editors page, and the time runs from the first request for
 // the editor's files (on the app's own scheme) to the first editor ready.
 // Given a second executable, the two are launched in turn, so both see the
-// same load on the machine.
+// same load on the machine. Each round also opens the editor alone in a bare
+// WebKitGTK window, with none of the app: the platform's floor for this load.
 //
 // usage: xvfb-run -a node bench/code-editor-desktop.mjs [runs] [other executable]
 //   uses build/test/vorq, or VORQ_TEST_BINARY; needs port 8787 free
 import { resolve } from 'node:path';
 import { createServer } from 'vite';
 import { startVorqService } from '../tests/vorq-service/server.mjs';
+import { runBarePage } from './support/barePage.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false, ws: false }, appType: 'custom', logLevel: 'error' });
@@ -37,9 +39,12 @@ async function coldLoad(binary) {
 }
 
 const samples = binaries.map(() => []);
+const bare = { moduleReady: [], created: [], painted: [] };
 try {
   for (let run = 0; run < runs; run += 1) {
     for (const [index, binary] of binaries.entries()) samples[index].push(await coldLoad(binary));
+    const floor = await runBarePage('code-editor.html');
+    for (const step of Object.keys(bare)) bare[step].push(floor[step]);
   }
 } finally {
   await service.close();
@@ -51,3 +56,6 @@ const line = (values) => `median ${median(values).toFixed(0)} ms (${values.map((
 for (const [index, binary] of binaries.entries()) {
   console.log(`code editor cold load in the real window, ${binary}: first request for its files to editor ready (goal ≤ 800 ms): ${line(samples[index])}`);
 }
+console.log(
+  `the editor alone in a bare WebKitGTK window (the floor), from its first request: module ready ${line(bare.moduleReady)}; editor created ${line(bare.created)}; first frame ${line(bare.painted)}`,
+);

@@ -3,7 +3,8 @@
 // pointer move over a 4,000-character URL, the code editor's cold load from
 // the app's assets, a project of 1,000 variables drawn in the environment
 // manager, and ten keystrokes in one of its values beside the same in a
-// project of two.
+// project of two. Beside the table, the same keystrokes in static inputs with
+// no script at all: the browser's own floor for that measure.
 // Runs the test-build editors page against the stand-in service; every line
 // prints the figure beside its goal.
 //
@@ -192,6 +193,27 @@ async function typeInTable(rows, row) {
   const long = await typeInTable(300, 150);
   const short = await typeInTable(20, 10);
   results.push(['300-row table, keystroke to paint (goal p95 ≤ 16 ms)', `${summary(long)}; 20 rows: ${summary(short)}`]);
+}
+
+{
+  // The browser's own floor for this measure, with no script on the page:
+  // one input alone, and the table's 30 drawn rows as static inputs.
+  const staticRows = (count) =>
+    Array.from({ length: count }, (_, index) => `<div class="row"><input type="checkbox" checked><input value="key${index}"><input value="{{host}}/value/${index}"><input><button>x</button></div>`).join('');
+  const typeInStatic = async (count) => {
+    const page = await context.newPage();
+    await page.setContent(`<style>.row { display: flex; gap: 6px; height: 34px; } input { font: 13px sans-serif; }</style>${staticRows(count)}`);
+    await page.evaluate(recordKeyDelays);
+    await page.locator(`input[value="{{host}}/value/${Math.floor(count / 2)}"]`).click();
+    await page.keyboard.press('End');
+    const delays = [];
+    for (let round = 0; round < 3; round++) delays.push(...(await typeAndMeasure(page, tableKeys)));
+    await page.close();
+    return delays;
+  };
+  const one = await typeInStatic(1);
+  const thirty = await typeInStatic(30);
+  results.push(['the floor, static inputs without script, the same measure', `1 row: ${summary(one)}; 30 rows: ${summary(thirty)}`]);
 }
 
 {

@@ -4,6 +4,9 @@
 // exchange. Runs alternate between the three; medians are printed with the
 // ratio to curl (goal ≤ 1.5 ×). Given an earlier build as well, its window
 // takes its turn in the same rounds, so a change is seen against the same load.
+// Last, a bare WebKitGTK window moves 5 MB into its process and 5 MB back by
+// each way the platform offers: the floor that any bridge pays on top of the
+// exchange itself.
 //
 // usage: xvfb-run -a node bench/send-5mb.mjs [runs=9] [path/to/vorq] [path/to/earlier/vorq]
 import { spawn } from 'node:child_process';
@@ -11,6 +14,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { runBarePage } from './support/barePage.mjs';
 import { launchWindow } from './support/desktopWindow.mjs';
 
 const runs = Number(process.argv[2] ?? 9);
@@ -94,4 +98,12 @@ if (earlier) {
 }
 console.log(`curl command                          ${c.toFixed(0)} ms`);
 console.log(`Python requests (start-up taken off)  ${p.toFixed(0)} ms  (app ${(a / p).toFixed(2)} ×)`);
+
+const carriers = await runBarePage('carriers.html');
+const ways = (moves) => Object.entries(moves).map(([way, time]) => `${way} ${time.toFixed(0)} ms`).join(', ');
+const fastest = Math.min(...Object.values(carriers.in)) + Math.min(...Object.values(carriers.out));
+console.log(`the platform alone, 5 MB between a bare WebKitGTK page and its process (medians of 3):`);
+console.log(`  in:  ${ways(carriers.in)}`);
+console.log(`  out: ${ways(carriers.out)}`);
+console.log(`  fastest in + fastest out ${fastest.toFixed(0)} ms, beside the goal's whole budget of ${(1.5 * c).toFixed(0)} ms (1.5 × curl)`);
 process.exit(0);
