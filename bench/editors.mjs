@@ -27,6 +27,8 @@ const percentile = (values, p) => {
 };
 const ms = (value) => `${value.toFixed(1)} ms`;
 const summary = (values) => `p50 ${ms(percentile(values, 50))}, p95 ${ms(percentile(values, 95))}, max ${ms(Math.max(...values))} (${values.length} keys)`;
+// Typed three times over where a figure is a p95: over 30 keys alone, that
+// is the second-slowest key.
 const tableKeys = 'abcdefghijklmnopqrstuvwxyz0123';
 
 /**
@@ -183,7 +185,8 @@ async function typeInTable(rows, row) {
   const field = params.locator('.vq-kv-row', { has: page.locator(`input[aria-label="param"][value="key${row}"]`) }).getByRole('textbox', { name: 'value' });
   await field.click();
   await page.keyboard.press('End');
-  const delays = await typeAndMeasure(page, tableKeys);
+  const delays = [];
+  for (let round = 0; round < 3; round++) delays.push(...(await typeAndMeasure(page, tableKeys)));
   await page.close();
   return delays;
 }
@@ -221,7 +224,9 @@ async function typeInTable(rows, row) {
   const body = page.getByRole('region', { name: 'Body' });
   await body.locator('.monaco-editor .view-lines').waitFor({ timeout: 60_000 });
   await body.locator('.view-lines').click();
-  results.push(['5 MB JSON body, keystroke to paint (goal p95 ≤ 50 ms)', summary(await typeAndMeasure(page, 'abcdefghijklmnopqrstuvwxyz0123'))]);
+  const delays = [];
+  for (let round = 0; round < 3; round++) delays.push(...(await typeAndMeasure(page, tableKeys)));
+  results.push(['5 MB JSON body, keystroke to paint (goal p95 ≤ 50 ms)', summary(delays)]);
   await page.close();
 }
 
