@@ -53,6 +53,8 @@ const python = () =>
   timed('python3', ['-c', `import requests\nbody=open(${JSON.stringify(bodyFile)},'rb').read()\nr=requests.post(${JSON.stringify(url)},data=body,headers={'Content-Type':'application/json'})\nr.json()`]);
 // Interpreter start-up is not the exchange: measured alone and taken off.
 const pythonStart = () => timed('python3', ['-c', 'import requests']);
+// Nor is curl's own start-up, for the floor's sum below.
+const curlStart = () => timed('curl', ['--version']);
 
 const window = await launchWindow(binary);
 const earlier = earlierBinary ? await launchWindow(earlierBinary) : null;
@@ -76,11 +78,12 @@ const app = (shown = window) =>
 await app();
 if (earlier) await app(earlier);
 await curl();
-const times = { app: [], earlier: [], curl: [], python: [] };
+const times = { app: [], earlier: [], curl: [], curlStart: [], python: [] };
 for (let i = 0; i < runs; i++) {
   times.app.push(await app());
   if (earlier) times.earlier.push(await app(earlier));
   times.curl.push(await curl());
+  times.curlStart.push(await curlStart());
   times.python.push((await python()) - (await pythonStart()));
 }
 await window.quit();
@@ -105,5 +108,6 @@ const fastest = Math.min(...Object.values(carriers.in)) + Math.min(...Object.val
 console.log(`the platform alone, 5 MB between a bare WebKitGTK page and its process (medians of 3):`);
 console.log(`  in:  ${ways(carriers.in)}`);
 console.log(`  out: ${ways(carriers.out)}`);
-console.log(`  fastest in + fastest out ${fastest.toFixed(0)} ms, beside the goal's whole budget of ${(1.5 * c).toFixed(0)} ms (1.5 × curl)`);
+const exchange = c - median(times.curlStart);
+console.log(`  fastest in + fastest out ${fastest.toFixed(0)} ms; with curl's exchange itself (its start-up taken off, ${exchange.toFixed(0)} ms) ${(fastest + exchange).toFixed(0)} ms, beside the goal's whole budget of ${(1.5 * c).toFixed(0)} ms (1.5 × curl)`);
 process.exit(0);
