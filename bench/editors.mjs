@@ -27,9 +27,7 @@ const percentile = (values, p) => {
 };
 const ms = (value) => `${value.toFixed(1)} ms`;
 const summary = (values) => `p50 ${ms(percentile(values, 50))}, p95 ${ms(percentile(values, 95))}, max ${ms(Math.max(...values))} (${values.length} keys)`;
-// Typed three times over where a figure is a p95: over 30 keys alone, that
-// is the second-slowest key.
-const tableKeys = 'abcdefghijklmnopqrstuvwxyz0123';
+const typedKeys = 'abcdefghijklmnopqrstuvwxyz0123';
 
 /**
  * Keystroke to paint, in the page: from the key's event time to the frame
@@ -86,7 +84,7 @@ if (process.argv[2] === 'desktop') {
         if (tries > 100) throw new Error(`row ${row} never drawn`);
         await sleep(100);
       }
-      for (const key of tableKeys) {
+      for (const key of typedKeys) {
         await app.pressKeys(key);
         await sleep(40);
       }
@@ -171,6 +169,13 @@ async function typeAndMeasure(page, text) {
   return page.evaluate(() => window.keyDelays);
 }
 
+/** The keys typed three times over: over 30 keys alone, a p95 is the second-slowest key. */
+async function typeRounds(page) {
+  const delays = [];
+  for (let round = 0; round < 3; round++) delays.push(...(await typeAndMeasure(page, typedKeys)));
+  return delays;
+}
+
 const results = [];
 
 /** Keystrokes at the end of the value in row `row` of a table of `rows`. */
@@ -185,8 +190,7 @@ async function typeInTable(rows, row) {
   const field = params.locator('.vq-kv-row', { has: page.locator(`input[aria-label="param"][value="key${row}"]`) }).getByRole('textbox', { name: 'value' });
   await field.click();
   await page.keyboard.press('End');
-  const delays = [];
-  for (let round = 0; round < 3; round++) delays.push(...(await typeAndMeasure(page, tableKeys)));
+  const delays = await typeRounds(page);
   await page.close();
   return delays;
 }
@@ -209,8 +213,7 @@ async function typeInTable(rows, row) {
     await page.evaluate(recordKeyDelays);
     await page.locator(`input[value="{{host}}/value/${Math.floor(count / 2)}"]`).click();
     await page.keyboard.press('End');
-    const delays = [];
-    for (let round = 0; round < 3; round++) delays.push(...(await typeAndMeasure(page, tableKeys)));
+    const delays = await typeRounds(page);
     await page.close();
     return delays;
   };
@@ -224,8 +227,7 @@ async function typeInTable(rows, row) {
   const body = page.getByRole('region', { name: 'Body' });
   await body.locator('.monaco-editor .view-lines').waitFor({ timeout: 60_000 });
   await body.locator('.view-lines').click();
-  const delays = [];
-  for (let round = 0; round < 3; round++) delays.push(...(await typeAndMeasure(page, tableKeys)));
+  const delays = await typeRounds(page);
   results.push(['5 MB JSON body, keystroke to paint (goal p95 ≤ 50 ms)', summary(delays)]);
   await page.close();
 }

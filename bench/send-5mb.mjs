@@ -5,8 +5,8 @@
 // ratio to curl (goal ≤ 1.5 ×). Given an earlier build as well, its window
 // takes its turn in the same rounds, so a change is seen against the same load.
 // Last, a bare WebKitGTK window moves 5 MB into its process and 5 MB back by
-// each way the platform offers: the floor that any bridge pays on top of the
-// exchange itself.
+// each way the platform offers: what any bridge pays on top of the exchange
+// itself, which curl's time less its start-up stands for.
 //
 // usage: xvfb-run -a node bench/send-5mb.mjs [runs=9] [path/to/vorq] [path/to/earlier/vorq]
 import { spawn } from 'node:child_process';
