@@ -18,7 +18,12 @@
 #include <string>
 #include <string_view>
 
+#include "shell/scheme_reply.h"
+
 namespace {
+
+using vorq::shell::finish_with_body;
+using vorq::shell::finish_with_error;
 
 constexpr const char* kScheme = "bare";
 constexpr const char* kDonePrefix = "done ";
@@ -29,21 +34,6 @@ WebKitWebView* view = nullptr;
 
 std::size_t size_after(std::string_view text, std::string_view prefix) {
   return static_cast<std::size_t>(std::strtoull(std::string(text.substr(prefix.size())).c_str(), nullptr, 10));
-}
-
-void finish_with(WebKitURISchemeRequest* request, std::string body, const char* type) {
-  auto* kept = new std::string(std::move(body));
-  GBytes* bytes = g_bytes_new_with_free_func(kept->data(), kept->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, kept);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(g_bytes_get_size(bytes)), type);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
-}
-
-void finish_not_found(WebKitURISchemeRequest* request) {
-  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
 }
 
 struct Sink {
@@ -62,11 +52,12 @@ void sink_read_cb(GObject* stream, GAsyncResult* result, gpointer data) {
     g_input_stream_read_bytes_async(sink->body, 1 << 20, G_PRIORITY_DEFAULT, nullptr, sink_read_cb, sink);
     return;
   }
-  finish_with(sink->request, std::to_string(sink->received), "text/plain");
+  finish_with_body(sink->request, std::to_string(sink->received), "text/plain");
   g_object_unref(sink->request);
   delete sink;
 }
 
+// The page's own types only: the app's table of types sits with its embedded assets.
 const char* content_type(std::string_view path) {
   if (path.ends_with(".html")) return "text/html";
   if (path.ends_with(".css")) return "text/css";
@@ -78,19 +69,21 @@ void serve_cb(WebKitURISchemeRequest* request, gpointer) {
   const std::string_view path = webkit_uri_scheme_request_get_path(request);
   if (path == "/sink") {
     GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
-    if (body == nullptr) return finish_with(request, "0", "text/plain");
+    if (body == nullptr) return finish_with_body(request, "0", "text/plain");
     auto* sink = new Sink{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), body};
     g_input_stream_read_bytes_async(body, 1 << 20, G_PRIORITY_DEFAULT, nullptr, sink_read_cb, sink);
     return;
   }
-  if (path.starts_with("/bytes/")) return finish_with(request, std::string(size_after(path, "/bytes/"), 'y'), "text/plain");
+  if (path.starts_with("/bytes/")) return finish_with_body(request, std::string(size_after(path, "/bytes/"), 'y'), "text/plain");
   // Only plain paths inside the folder; the page itself under "/".
-  if (path.find("..") != std::string_view::npos) return finish_not_found(request);
+  if (path.find("..") != std::string_view::npos) return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "not found");
   const std::string file = path == "/" ? page_file : folder + std::string(path);
   gchar* contents = nullptr;
   gsize size = 0;
-  if (!g_file_get_contents(file.c_str(), &contents, &size, nullptr)) return finish_not_found(request);
-  finish_with(request, std::string(contents, size), content_type(file));
+  if (!g_file_get_contents(file.c_str(), &contents, &size, nullptr)) {
+    return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "not found");
+  }
+  finish_with_body(request, std::string(contents, size), content_type(file));
   g_free(contents);
 }
 
