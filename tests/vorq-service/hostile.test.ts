@@ -249,7 +249,7 @@ describe('folder trees', () => {
     return { token: member.token, ownerOfA: ownerOfA.token, a: await setUp(a), b: await setUp(b) };
   }
 
-  it('moves a folder between projects of one workspace only, by project as by parent', async () => {
+  it('moves a folder between projects of one workspace only, by project as by parent, and requests and examples likewise', async () => {
     const { token, ownerOfA, a, b } = await twoWorkspaces();
     const before = [await tree(ownerOfA, a.workspaceId), await tree(token, b.workspaceId)];
     for (const [from, to] of [[a, b], [b, a]] as const) {
@@ -259,6 +259,19 @@ describe('folder trees', () => {
       expect(byParent.status).toBe(422);
     }
     expect([await tree(ownerOfA, a.workspaceId), await tree(token, b.workspaceId)]).toEqual(before);
+
+    // Requests and examples keep to their workspace the same way.
+    const requestOf = async (folderId: number) => (await call('POST', `/folder/${folderId}/requests`, token, { name: 'R' })).body.data;
+    const [inA, inB] = [await requestOf(a.folder.id), await requestOf(b.folder.id)];
+    const example = (await call('POST', `/request/${inA.id}/examples`, token, { name: 'E' })).body.data;
+    const strayMoves: Array<[string, string, unknown]> = [
+      ['PATCH', `/folder/${a.folder.id}/requests/${inA.id}`, { folder_id: b.folder.id }],
+      ['POST', `/folder/${a.folder.id}/requests/${inA.id}/duplicate`, { folder_id: b.folder.id }],
+      ['PATCH', `/request/${inA.id}/examples/${example.id}`, { request_id: inB.id }],
+      ['POST', `/request/${inA.id}/examples/${example.id}/duplicate`, { request_id: inB.id }],
+      ['POST', `/project/${a.project.id}/folders/${a.folder.id}/duplicate`, { parent_id: b.folder.id }],
+    ];
+    for (const [method, path, body] of strayMoves) expect((await call(method, path, token, body)).status, path).toBe(422);
 
     const second = (await call('POST', `/workspace/${a.workspaceId}/projects`, token, { name: 'Second' })).body.data;
     const moved = await call('PATCH', `/project/${a.project.id}/folders/${a.folder.id}`, token, { parent_id: null, project_id: second.id });
