@@ -4,8 +4,14 @@
  * an import becomes one project, an export writes a project back out.
  */
 
+import { MAX_BODY_DEPTH, nestedDeeperThan } from './shapes.mjs';
+import { MAX_FOLDER_DEPTH } from './store.mjs';
+
 /** @typedef {Record<string, any>} Rec */
 /** @typedef {import('./store.mjs').StandInStore} StandInStore */
+
+/** How many folders and requests one import may hold: the records are searched by scanning, so far more would stall every call. */
+export const MAX_IMPORT_ITEMS = 10_000;
 
 const AUTH_TYPES = /** @type {Record<string, string>} */ ({ bearer: 'bearer_token', basic: 'basic_auth', apikey: 'api_key' });
 
@@ -110,16 +116,49 @@ export function collectionProblem(doc) {
   const v1 = /\/v1(\.\d+)*\//.test(schema) || (!isObject(rec.info) && ['requests', 'folders', 'order'].some((key) => Array.isArray(rec[key])));
   if (v1) return 'This collection uses the v1 format: export it again as Zadarev v2.1.';
   if (!isObject(rec.info) || !Array.isArray(rec.item)) return 'This is not a Zadarev v2.1 collection: it needs "info" and an "item" list.';
-  return null;
+  return sizeProblem(rec);
 }
 
 /**
- * Creates a project from a collection document; items outside any folder
- * land in a root folder "Requests", the collection's enabled variables
- * become the project's variables.
+ * Why a collection is too deep or too large to keep, or null. Walks
+ * without recursion: a document may nest folders without end.
+ * @param {Rec} doc
+ */
+function sizeProblem(doc) {
+  const { item: items, ...details } = doc;
+  /** @type {Array<[unknown, number]>} */
+  const pending = /** @type {unknown[]} */ (items).map((entry) => [entry, 1]);
+  let count = 0;
+  let tooDeep = nestedDeeperThan(details, MAX_BODY_DEPTH);
+  while (pending.length > 0 && !tooDeep) {
+    const [entry, depth] = /** @type {[unknown, number]} */ (pending.pop());
+    if (!isObject(entry)) continue;
+    if (++count > MAX_IMPORT_ITEMS) return `The collection holds more than ${MAX_IMPORT_ITEMS.toLocaleString('en')} folders and requests; split it and import the parts.`;
+    const { item: children, ...fields } = /** @type {Rec} */ (entry);
+    tooDeep = nestedDeeperThan(fields, MAX_BODY_DEPTH);
+    if (!Array.isArray(children)) continue;
+    if (depth > MAX_FOLDER_DEPTH) return `The collection nests folders more than ${MAX_FOLDER_DEPTH} levels deep; move the deepest ones up and import it again.`;
+    for (const child of children) pending.push([child, depth + 1]);
+  }
+  return tooDeep ? `A request or setting in the collection nests values more than ${MAX_BODY_DEPTH} levels deep.` : null;
+}
+
+/**
+ * Creates a project from a collection document that `collectionProblem`
+ * accepted; items outside any folder land in a root folder "Requests", the
+ * collection's enabled variables become the project's variables. The
+ * records are built apart and kept only once all of them are made.
  * @param {StandInStore} store @param {number} workspaceId @param {Rec} doc
  */
 export function importCollection(store, workspaceId, doc) {
+  const staging = store.stagingArea();
+  const project = buildProject(staging, workspaceId, doc);
+  store.commit(staging);
+  return project;
+}
+
+/** @param {StandInStore} store @param {number} workspaceId @param {Rec} doc */
+function buildProject(store, workspaceId, doc) {
   const project = store.createProject(workspaceId, { name: String(doc.info?.name ?? 'Imported collection') });
   for (const variable of Array.isArray(doc.variable) ? doc.variable : []) {
     if (!isObject(variable) || variable.disabled === true) continue;

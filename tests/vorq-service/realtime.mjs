@@ -46,6 +46,9 @@ const CLOSE_RETRY = 4200;
 /** Socket ids are "digits.digits", as the protocol's clients expect. */
 export const SOCKET_ID_PATTERN = /^\d+\.\d+$/;
 
+/** Protocol frames are a few hundred bytes; a larger frame closes its socket instead of being held. */
+const MAX_FRAME_BYTES = 64 * 1024;
+
 /**
  * The signature a private channel subscription must carry:
  * "<key>:" + hex HMAC-SHA256 of "<socket_id>:<channel>" under the secret.
@@ -70,7 +73,7 @@ function sameSecretText(a, b) {
  * @param {import('node:events').EventEmitter} options.events emits "broadcast" {channel, event, data}
  */
 export function attachRealtime({ server, appKey, appSecret, events }) {
-  const wss = new WebSocketServer({ noServer: true });
+  const wss = new WebSocketServer({ noServer: true, maxPayload: MAX_FRAME_BYTES });
   /** @type {Set<Client>} */
   const clients = new Set();
   const switches = {
@@ -139,7 +142,8 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
       return;
     }
     const event = typeof message?.event === 'string' ? message.event : '';
-    const data = typeof message.data === 'string' ? safeParse(message.data) : message.data ?? {};
+    // Any JSON arrives here, null and bare values included.
+    const data = typeof message?.data === 'string' ? safeParse(message.data) : message?.data ?? {};
     if (event === 'pusher:ping') {
       if (!switches.ignorePings) send(client.socket, { event: 'pusher:pong', data: {} });
     } else if (event === 'pusher:pong') {

@@ -117,6 +117,20 @@ describe('connection', () => {
     client.send('pusher:ping', {});
     await client.next((frame) => frame.event === 'pusher:pong');
   });
+
+  it('answers on after frames that are JSON but no message, and closes a socket that sends an oversized frame', async () => {
+    const client = open();
+    await client.socketId();
+    for (const text of ['null', '7', '"text"', '[]']) client.socket.send(text);
+    client.send('pusher:ping', {});
+    await client.next((frame) => frame.event === 'pusher:pong');
+
+    const flooding = open();
+    await flooding.socketId();
+    flooding.send('pusher:ping', 'x'.repeat(1024 * 1024));
+    expect(await flooding.closed).toEqual({ code: 1009 });
+    expect((await call('GET', '/userInfo', owner.token)).status).toBe(200);
+  });
 });
 
 describe('private channels', () => {

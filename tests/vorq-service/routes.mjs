@@ -5,6 +5,8 @@
  * body, and answers an envelope {status, message, data}.
  */
 import { collectionProblem, exportProject, importCollection } from './collection.mjs';
+import { storedFields } from './shapes.mjs';
+import { MAX_FOLDER_DEPTH } from './store.mjs';
 
 /** @typedef {Record<string, any>} Rec */
 /** @typedef {import('./store.mjs').StandInStore} StandInStore */
@@ -73,16 +75,21 @@ function reachWorkspace(ctx, workspaceId, options = {}) {
   return workspace;
 }
 
-/** @param {Rec} body @param {readonly string[]} keys */
-function pick(body, keys) {
-  /** @type {Rec} */
-  const fields = {};
-  for (const key of keys) if (key in body) fields[key] = body[key];
+/**
+ * The fields a record of this kind keeps from the body; a field of the
+ * wrong shape refuses the whole call, so nothing of it is kept.
+ * @param {Rec} body @param {Parameters<typeof storedFields>[1]} kind
+ */
+function checkedFields(body, kind) {
+  const { fields, errors } = storedFields(body, kind);
+  if (errors) stop(fail(422, /** @type {string} */ (Object.values(errors)[0]?.[0]), errors));
   return fields;
 }
 
-const REQUEST_FIELDS = ['name', 'method', 'url', 'params', 'body_type', 'body', 'headers', 'auth_type', 'auth', 'auth_send'];
-const EXAMPLE_FIELDS = ['name', 'method', 'url', 'params', 'body_type', 'body', 'headers', 'response', 'response_info', 'status'];
+/** Refuses a folder tree that would nest deeper than the app can show and the service can write. @param {number} depth */
+function withinFolderDepth(depth) {
+  if (depth > MAX_FOLDER_DEPTH) stop(fail(422, `Folders nest at most ${MAX_FOLDER_DEPTH} levels deep.`));
+}
 
 /** @param {Rec} invitation @param {StandInStore} store */
 function sentInvitation(invitation, store) {
@@ -98,14 +105,18 @@ function sentInvitation(invitation, store) {
 /** Moves a folder under another folder or to a project's root. @param {Context} ctx @param {Rec} folder */
 function moveFolder(ctx, folder) {
   const parentId = ctx.body.parent_id === null || ctx.body.parent_id === undefined ? null : Number(ctx.body.parent_id);
+  const ownWorkspace = ctx.store.workspaceOf('folder', folder.id);
   let projectId = folder.project_id;
   if (parentId !== null) {
     const { record: parent, workspaceId } = reach(ctx, 'folder', parentId);
     if (ctx.store.isWithin(folder.id, parentId)) stop(fail(422, 'A folder cannot move into itself.'));
-    if (workspaceId !== ctx.store.workspaceOf('folder', folder.id)) stop(fail(422, 'Folders move within one workspace.'));
+    if (workspaceId !== ownWorkspace) stop(fail(422, 'Folders move within one workspace.'));
+    withinFolderDepth(ctx.store.folderDepth(parentId) + ctx.store.folderHeight(folder.id));
     projectId = parent.project_id;
   } else if (ctx.body.project_id !== undefined && ctx.body.project_id !== null) {
-    projectId = reach(ctx, 'project', Number(ctx.body.project_id)).record.id;
+    const { record: project, workspaceId } = reach(ctx, 'project', Number(ctx.body.project_id));
+    if (workspaceId !== ownWorkspace) stop(fail(422, 'Folders move within one workspace.'));
+    projectId = project.id;
   }
   folder.parent_id = parentId;
   if (projectId !== folder.project_id) ctx.store.setProjectDeep(folder.id, projectId);
@@ -128,6 +139,7 @@ function duplicateFolder(ctx, folder) {
   const parentId = !('parent_id' in ctx.body) ? folder.parent_id ?? null : ctx.body.parent_id === null ? null : Number(ctx.body.parent_id);
   const projectId = parentId === null ? folder.project_id : reach(ctx, 'folder', parentId).record.project_id;
   if (parentId !== null && ctx.store.workspaceOf('folder', parentId) !== workspaceId) stop(fail(422, 'Folders copy within one workspace.'));
+  if (parentId !== null) withinFolderDepth(ctx.store.folderDepth(parentId) + ctx.store.folderHeight(folder.id));
   const copy = ctx.store.copyFolder(folder.id, projectId, parentId, `${folder.name} Copy`);
   const tree = ctx.store.folderTree(copy);
   ctx.broadcast(workspaceId, 'folder.created', { folder: tree });
@@ -145,6 +157,7 @@ function deleteFolder(ctx, folder) {
 /** @param {Context} ctx @param {number} projectId @param {number | null} parentId */
 function createFolder(ctx, projectId, parentId) {
   const { workspaceId } = reach(ctx, 'project', projectId);
+  if (parentId !== null) withinFolderDepth(ctx.store.folderDepth(parentId) + 1);
   const folder = ctx.store.createFolder(projectId, parentId, requireName(ctx.body));
   const tree = ctx.store.folderTree(folder);
   ctx.broadcast(workspaceId, 'folder.created', { folder: tree });
@@ -210,7 +223,7 @@ export const routes = [
   // Projects
   ['POST', '/workspace/:workspaceId/projects', (ctx) => {
     reachWorkspace(ctx, ctx.params.workspaceId);
-    const project = ctx.store.createProject(ctx.params.workspaceId, { name: requireName(ctx.body), color: ctx.body.color });
+    const project = ctx.store.createProject(ctx.params.workspaceId, { ...checkedFields(ctx.body, 'project'), name: requireName(ctx.body) });
     const tree = ctx.store.projectTree(project);
     ctx.broadcast(project.workspace_id, 'project.created', { project: tree });
     return ok(tree, 'Project created.');
@@ -218,7 +231,7 @@ export const routes = [
   ['PATCH', '/workspace/:workspaceId/projects/:projectId', (ctx) => {
     const { record: project, workspaceId } = reach(ctx, 'project', ctx.params.projectId);
     if (workspaceId !== ctx.params.workspaceId) stop(fail(404, 'No such project.'));
-    Object.assign(project, pick(ctx.body, ['name', 'color']));
+    Object.assign(project, checkedFields(ctx.body, 'project'));
     ctx.broadcast(workspaceId, 'project.updated', { project: { ...project } });
     return ok({ ...project }, 'Project updated.');
   }],
@@ -261,7 +274,7 @@ export const routes = [
   // Requests
   ['POST', '/folder/:folderId/requests', (ctx) => {
     const { workspaceId } = reach(ctx, 'folder', ctx.params.folderId);
-    const request = ctx.store.createRequest(ctx.params.folderId, { ...pick(ctx.body, REQUEST_FIELDS), name: requireName(ctx.body) });
+    const request = ctx.store.createRequest(ctx.params.folderId, { ...checkedFields(ctx.body, 'request'), name: requireName(ctx.body) });
     const tree = ctx.store.requestTree(request);
     ctx.broadcast(workspaceId, 'request.created', { request: tree });
     return ok(tree, 'Request created.');
@@ -281,6 +294,7 @@ export const routes = [
   }],
   ['PATCH', '/folder/:folderId/requests/:requestId', (ctx) => {
     const { request, workspaceId } = requestIn(ctx, ctx.params.folderId, ctx.params.requestId);
+    const fields = checkedFields(ctx.body, 'request');
     if ('folder_id' in ctx.body) {
       const { record: destination, workspaceId: destinationWorkspace } = reach(ctx, 'folder', Number(ctx.body.folder_id));
       if (destinationWorkspace !== workspaceId) stop(fail(422, 'Requests move within one workspace.'));
@@ -289,7 +303,7 @@ export const routes = [
         request.order = ctx.store.nextOrder(destination.id);
       }
     }
-    Object.assign(request, pick(ctx.body, REQUEST_FIELDS), { updated_at: ctx.store.now() });
+    Object.assign(request, fields, { updated_at: ctx.store.now() });
     const tree = ctx.store.requestTree(request);
     ctx.broadcast(workspaceId, 'request.updated', { request: tree });
     return ok(tree, 'Request updated.');
@@ -314,18 +328,19 @@ export const routes = [
   ['GET', '/request/:requestId/examples/:exampleId', (ctx) => ok({ ...exampleOf(ctx, ctx.params.requestId, ctx.params.exampleId).example })],
   ['POST', '/request/:requestId/examples', (ctx) => {
     const { workspaceId } = reach(ctx, 'request', ctx.params.requestId);
-    const example = ctx.store.createExample(ctx.params.requestId, { ...pick(ctx.body, EXAMPLE_FIELDS), name: requireName(ctx.body) });
+    const example = ctx.store.createExample(ctx.params.requestId, { ...checkedFields(ctx.body, 'example'), name: requireName(ctx.body) });
     ctx.broadcast(workspaceId, 'example.created', { example: { ...example } });
     return ok({ ...example }, 'Example created.');
   }],
   ['PATCH', '/request/:requestId/examples/:exampleId', (ctx) => {
     const { example, workspaceId } = exampleOf(ctx, ctx.params.requestId, ctx.params.exampleId);
+    const fields = checkedFields(ctx.body, 'example');
     if ('request_id' in ctx.body) {
       const destination = reach(ctx, 'request', Number(ctx.body.request_id));
       if (destination.workspaceId !== workspaceId) stop(fail(422, 'Examples move within one workspace.'));
       example.request_id = destination.record.id;
     }
-    Object.assign(example, pick(ctx.body, EXAMPLE_FIELDS));
+    Object.assign(example, fields);
     ctx.broadcast(workspaceId, 'example.updated', { example: { ...example } });
     return ok({ ...example }, 'Example updated.');
   }],
@@ -348,6 +363,7 @@ export const routes = [
   // Environment variables
   ['POST', '/project/:projectId/environments', (ctx) => {
     const { workspaceId } = reach(ctx, 'project', ctx.params.projectId);
+    checkedFields(ctx.body, 'environment');
     const variable = ctx.store.createEnvironment(ctx.params.projectId, { name: requireName(ctx.body), value: String(ctx.body.value ?? '') });
     ctx.broadcast(workspaceId, 'environment.created', { environment: { ...variable } });
     return ok({ ...variable }, 'Variable created.');
@@ -355,6 +371,7 @@ export const routes = [
   ['PATCH', '/project/:projectId/environments/:envId', (ctx) => {
     const { record: variable, workspaceId } = reach(ctx, 'environment', ctx.params.envId);
     if (variable.project_id !== ctx.params.projectId) stop(fail(404, 'No such variable.'));
+    checkedFields(ctx.body, 'environment');
     if ('name' in ctx.body) variable.name = requireName(ctx.body);
     if ('value' in ctx.body) variable.value = String(ctx.body.value ?? '');
     ctx.broadcast(workspaceId, 'environment.updated', { environment: { ...variable } });
@@ -419,6 +436,7 @@ export const routes = [
   }],
 
   ['POST', '/referrals', (ctx) => {
+    checkedFields(ctx.body, 'referral');
     const submission = { mobile: requireName(ctx.body, 'mobile'), referral_code: String(ctx.body.referral_code ?? '') };
     ctx.store.referrals.push({ ...submission, member_id: ctx.member.id });
     return ok(submission, 'Thanks for telling us.');

@@ -44,6 +44,8 @@ export interface StandInStore {
   createProject(workspaceId: number, fields: Rec): Rec;
   createFolder(projectId: number, parentId: number | null, name: string): Rec;
   createRequest(folderId: number, fields: Rec): Rec;
+  /** An empty store whose ids continue this one's, for an import built apart. */
+  stagingArea(): StandInStore;
   createExample(requestId: number, fields: Rec): Rec;
   createEnvironment(projectId: number, fields: Rec): Rec;
   workspaceTree(workspaceId: number): Rec;
@@ -91,6 +93,11 @@ export interface VorqService {
   close(): Promise<void>;
 }
 
+/** The largest body a call takes; an import takes up to `MAX_IMPORT_BODY_BYTES`. Larger bodies answer 413. */
+export const MAX_BODY_BYTES: number;
+export const MAX_IMPORT_BODY_BYTES: number;
+/** How deep folders may nest. */
+export const MAX_FOLDER_DEPTH: number;
 export const API_BASE_PATH: string;
 /** The signed updater's feed manifest: the installed version only. */
 export const RELEASE_MANIFEST_PATH: string;

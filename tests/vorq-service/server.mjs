@@ -20,7 +20,9 @@ import { EventEmitter } from 'node:events';
 import { createServer } from 'node:http';
 import { readDataFile, writeDataFile } from './dataFile.mjs';
 import { attachRealtime, channelSignature, SOCKET_ID_PATTERN } from './realtime.mjs';
+import { closeAfterAnswer, MAX_BODY_BYTES, MAX_IMPORT_BODY_BYTES, mayExceed, readBodyWithin, sizeText } from './requestBody.mjs';
 import { failureReply, fail, ok, routes } from './routes.mjs';
+import { MAX_BODY_DEPTH, nestedDeeperThan } from './shapes.mjs';
 import { StandInStore } from './store.mjs';
 
 /** @typedef {Record<string, any>} Rec */
@@ -38,8 +40,14 @@ import { StandInStore } from './store.mjs';
  * @property {number} [times] how many calls it applies to; unlimited when absent
  */
 
+// The limits a caller meets, for the tests that probe them.
+export { MAX_BODY_BYTES, MAX_IMPORT_BODY_BYTES } from './requestBody.mjs';
+export { MAX_FOLDER_DEPTH } from './store.mjs';
+
 export const API_BASE_PATH = '/api/users';
 const CONTROL_PATH = '/__control';
+const IMPORT_PATH = /^\/workspace\/[^/]+\/import$/;
+const KEEP_ALIVE_MS = 30_000;
 
 /**
  * @typedef {object} ServiceOptions
@@ -96,6 +104,8 @@ export async function startVorqService(options = {}) {
 
   /** @param {Rule} rule */
   function addRule(rule) {
+    // A rule's pattern is tried on every later call: a broken one is refused here.
+    if (rule.path !== undefined) new RegExp(rule.path);
     const id = nextRuleId++;
     rules.push({ ...rule, id });
     return id;
@@ -178,8 +188,7 @@ export async function startVorqService(options = {}) {
 
   /** @param {string} method @param {string} path @param {Rec | null} member @param {Rec} body @returns {Reply} */
   function route(method, path, member, body) {
-    if (method === 'POST' && path === '/login') return signIn(body);
-    if (!member) return fail(401, 'Unauthenticated.');
+    if (!member) return signIn(body);
     if (method === 'POST' && path === '/broadcasting/auth') return authorizeChannel(member, body);
     for (const [routeMethod, pattern, handler] of routes) {
       if (routeMethod !== method) continue;
@@ -202,7 +211,13 @@ export async function startVorqService(options = {}) {
 
   /** @param {string} method @param {string} path @param {Rec} body @returns {Reply} */
   function control(method, path, body) {
-    if (method === 'POST' && path === '/rules') return { status: 200, body: { id: addRule(/** @type {Rule} */ (body)) } };
+    if (method === 'POST' && path === '/rules') {
+      try {
+        return { status: 200, body: { id: addRule(/** @type {Rule} */ (body)) } };
+      } catch (error) {
+        return { status: 400, body: { message: `The rule's path is not a regular expression: ${/** @type {Error} */ (error).message}` } };
+      }
+    }
     if (method === 'DELETE' && path === '/rules') {
       rules = [];
       return { status: 200, body: {} };
@@ -231,7 +246,44 @@ export async function startVorqService(options = {}) {
     return { status: 404, body: { message: 'Unknown control.' } };
   }
 
-  const server = createServer(async (req, res) => {
+  /**
+   * The body of a call as JSON, or null when it was refused (too large,
+   * not JSON, nested too deep) and the refusal already answered.
+   * @param {import('node:http').IncomingMessage} req @param {import('node:http').ServerResponse} res
+   * @param {{ limit: number, maxDepth: number | null }} bounds
+   * @returns {Promise<{ text: string, body: Rec } | null>}
+   */
+  async function readJsonBody(req, res, { limit, maxDepth }) {
+    const text = await readBodyWithin(req, limit);
+    if (text === null) {
+      // The rest of the body stays unread: the connection ends with the answer.
+      closeAfterAnswer(req, res);
+      writeReply(res, fail(413, `The body is larger than the ${sizeText(limit)} this call takes.`));
+      return null;
+    }
+    if (!text.trim()) return { text, body: {} };
+    /** @type {unknown} */
+    let body;
+    try {
+      body = JSON.parse(text);
+    } catch {
+      writeReply(res, fail(400, 'The body is not valid JSON.'));
+      return null;
+    }
+    // Handlers read fields of the body: null or a bare value has none.
+    if (body === null || typeof body !== 'object') {
+      writeReply(res, fail(400, 'The body must be a JSON object or list.'));
+      return null;
+    }
+    if (maxDepth !== null && nestedDeeperThan(body, maxDepth)) {
+      writeReply(res, fail(422, `The body nests values more than ${maxDepth} levels deep.`));
+      return null;
+    }
+    return { text, body: /** @type {Rec} */ (body) };
+  }
+
+  /** @param {import('node:http').IncomingMessage} req @param {import('node:http').ServerResponse} res */
+  async function handle(req, res) {
     const url = new URL(req.url ?? '/', 'http://127.0.0.1');
     const method = (req.method ?? 'GET').toUpperCase();
     // Pages on other loopback ports call in; let any origin through.
@@ -239,30 +291,14 @@ export async function startVorqService(options = {}) {
     res.setHeader('Vary', 'Origin');
     res.setHeader('Access-Control-Allow-Methods', 'GET, POST, PATCH, PUT, DELETE, OPTIONS');
     res.setHeader('Access-Control-Allow-Headers', req.headers['access-control-request-headers'] ?? 'Authorization, Content-Type, Accept');
+    /** Answers without reading the body; one that may be large is cut off with the connection. @param {Reply} reply */
+    const answerUnread = (reply) => {
+      if (mayExceed(req, MAX_BODY_BYTES)) closeAfterAnswer(req, res);
+      writeReply(res, reply);
+    };
     if (method === 'OPTIONS') {
       res.writeHead(204).end();
       return;
-    }
-    const send = (/** @type {Reply} */ reply) => {
-      res.writeHead(reply.status, { 'Content-Type': 'application/json; charset=utf-8' });
-      res.end(JSON.stringify(reply.body));
-    };
-
-    const text = await readBody(req);
-    /** @type {Rec} */
-    let body = {};
-    if (text.trim()) {
-      try {
-        body = JSON.parse(text);
-      } catch {
-        send(fail(400, 'The body is not valid JSON.'));
-        return;
-      }
-      // Handlers read fields of the body: null or a bare value has none.
-      if (body === null || typeof body !== 'object') {
-        send(fail(400, 'The body must be a JSON object or list.'));
-        return;
-      }
     }
 
     if (method === 'GET' && url.pathname.startsWith(INSTALLER_PATH) && url.pathname.length > INSTALLER_PATH.length) {
@@ -272,19 +308,19 @@ export async function startVorqService(options = {}) {
       return;
     }
     if (method === 'GET' && url.pathname === RELEASE_MANIFEST_PATH) {
-      send({ status: 200, body: releaseManifest(origin) });
+      answerUnread({ status: 200, body: releaseManifest(origin) });
       return;
     }
     if (url.pathname.startsWith(`${CONTROL_PATH}/`)) {
-      send(control(method, url.pathname.slice(CONTROL_PATH.length), body));
+      const read = await readJsonBody(req, res, { limit: MAX_BODY_BYTES, maxDepth: MAX_BODY_DEPTH });
+      if (read) writeReply(res, control(method, url.pathname.slice(CONTROL_PATH.length), read.body));
       return;
     }
     if (!url.pathname.startsWith(`${API_BASE_PATH}/`)) {
-      send(fail(404, 'Not found.'));
+      answerUnread(fail(404, 'Not found.'));
       return;
     }
     const path = url.pathname.slice(API_BASE_PATH.length);
-    if (method === 'POST' && /^\/workspace\/[^/]+\/import$/.test(path)) lastImportText = text;
     // Tests see which client sent each call (the desktop marks its own).
     events.emit('request', { method, path, headers: req.headers });
     const rule = takeRule(method, path);
@@ -294,14 +330,27 @@ export async function startVorqService(options = {}) {
       return;
     }
     if (rule?.status) {
-      send({ status: rule.status, body: rule.body ?? { status: false, message: rule.status === 401 ? 'Unauthenticated.' : 'Simulated failure.' } });
+      answerUnread({ status: rule.status, body: rule.body ?? { status: false, message: rule.status === 401 ? 'Unauthenticated.' : 'Simulated failure.' } });
       return;
     }
     const token = /^Bearer\s+(.+)$/i.exec(req.headers.authorization ?? '')?.[1]?.trim() ?? '';
+    const member = store.memberForToken(token) ?? null;
+    // Only the sign-in is open to callers without a token; the others are refused before their body is read.
+    const signingIn = method === 'POST' && path === '/login';
+    if (!member && !signingIn) {
+      answerUnread(fail(401, 'Unauthenticated.'));
+      return;
+    }
+    const importing = method === 'POST' && IMPORT_PATH.test(path);
+    // A collection's depth is judged by the import itself, with a message about its folders.
+    const bounds = importing ? { limit: MAX_IMPORT_BODY_BYTES, maxDepth: null } : { limit: MAX_BODY_BYTES, maxDepth: MAX_BODY_DEPTH };
+    const read = await readJsonBody(req, res, bounds);
+    if (!read) return;
+    if (importing) lastImportText = read.text;
     /** @type {Reply} */
     let reply;
     try {
-      reply = route(method, path, store.memberForToken(token) ?? null, body);
+      reply = route(method, path, signingIn ? null : member, read.body);
     } catch (error) {
       // A fault in one call answers that call; the service stays up for the rest.
       console.error(`${method} ${path} failed: ${/** @type {Error} */ (error)?.stack ?? error}`);
@@ -309,8 +358,25 @@ export async function startVorqService(options = {}) {
     }
     // Saved before the answer, so an answered change is never lost.
     if (method !== 'GET') keepRecords();
-    send(reply);
+    writeReply(res, reply);
+  }
+
+  const server = createServer((req, res) => {
+    handle(req, res).catch((error) => {
+      // Nothing a caller sends may stop the service: a failure ends this call only.
+      console.error(`${req.method} ${req.url} failed: ${/** @type {Error} */ (error)?.stack ?? error}`);
+      if (res.headersSent || req.destroyed) {
+        res.destroy();
+        return;
+      }
+      if (!req.complete) closeAfterAnswer(req, res);
+      writeReply(res, fail(500, 'The service could not handle this call.'));
+    });
   });
+
+  // Node's 5 s lets an idle kept-alive connection close just as a busy
+  // caller sends its next call on it, which then fails with a reset.
+  server.keepAliveTimeout = KEEP_ALIVE_MS;
 
   const realtime = attachRealtime({ server, appKey, appSecret, events });
 
@@ -380,13 +446,21 @@ function matchPath(pattern, path) {
   return params;
 }
 
-/** @param {import('node:http').IncomingMessage} req @returns {Promise<string>} */
-function readBody(req) {
-  return new Promise((resolve, reject) => {
-    /** @type {Buffer[]} */
-    const chunks = [];
-    req.on('data', (chunk) => chunks.push(chunk));
-    req.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));
-    req.on('error', reject);
-  });
+/**
+ * Writes a reply. It is written as JSON here, inside the call's own
+ * failure handling: a reply that cannot be written answers 500 instead.
+ * @param {import('node:http').ServerResponse} res @param {Reply} reply
+ */
+function writeReply(res, reply) {
+  let status = reply.status;
+  let text;
+  try {
+    text = JSON.stringify(reply.body);
+  } catch (error) {
+    console.error(`A reply could not be written: ${/** @type {Error} */ (error).message}`);
+    status = 500;
+    text = JSON.stringify(fail(500, 'The service could not write this reply.').body);
+  }
+  res.writeHead(status, { 'Content-Type': 'application/json; charset=utf-8' });
+  res.end(text);
 }

@@ -7,6 +7,9 @@
 
 /** @typedef {Record<string, any>} Rec */
 
+/** How deep folders nest: deeper trees are refused, by an import as by a move. */
+export const MAX_FOLDER_DEPTH = 64;
+
 /** The maps of records keyed by their id. */
 const RECORD_MAPS = /** @type {const} */ ([
   'members',
@@ -45,6 +48,22 @@ export class StandInStore {
       referrals: this.referrals,
       ...Object.fromEntries(RECORD_MAPS.map((name) => [name, [...this[name].values()]])),
     };
+  }
+
+  /**
+   * An empty store whose ids continue this one's: records built in it are
+   * taken over by `commit` only once all of them could be made.
+   */
+  stagingArea() {
+    const staging = new StandInStore();
+    staging.counters = new Map(this.counters);
+    return staging;
+  }
+
+  /** Takes over the records and the id counters of a staging area. @param {StandInStore} staging */
+  commit(staging) {
+    for (const name of RECORD_MAPS) for (const [id, record] of staging[name]) this[name].set(id, record);
+    this.counters = new Map(staging.counters);
   }
 
   /** Takes over the records of a snapshot. @param {Rec} snapshot */
@@ -274,6 +293,25 @@ export class StandInStore {
       current = this.folders.get(current)?.parent_id ?? null;
     }
     return false;
+  }
+
+  /** How many folders deep a folder sits: 1 at a project's root. @param {number} folderId */
+  folderDepth(folderId) {
+    let depth = 0;
+    for (let current = this.folders.get(folderId); current; current = this.folders.get(current.parent_id)) depth += 1;
+    return depth;
+  }
+
+  /** How many folder levels a folder holds, itself included. @param {number} folderId */
+  folderHeight(folderId) {
+    let height = 0;
+    let level = [folderId];
+    while (level.length > 0) {
+      height += 1;
+      const parents = new Set(level);
+      level = [...this.folders.values()].filter((folder) => parents.has(folder.parent_id)).map((folder) => folder.id);
+    }
+    return height;
   }
 
   /** Moves a folder with everything inside it to another project. @param {number} folderId @param {number} projectId */

@@ -207,6 +207,15 @@ function php({ method, url, headers, body }: SnippetRequest): string[] {
   return lines;
 }
 
+/** The methods net/http has a request class for (Net::HTTP::Get, …), as it sends them. */
+const rubyMethodClasses = new Set(['GET', 'HEAD', 'POST', 'PUT', 'PATCH', 'DELETE', 'OPTIONS', 'TRACE', 'COPY', 'LOCK', 'MKCOL', 'MOVE', 'PROPFIND', 'PROPPATCH', 'UNLOCK']);
+
+/** The request object: its own class for the methods net/http knows, the generic request for any other. */
+function rubyRequest(method: string, hasBody: boolean): string {
+  if (rubyMethodClasses.has(method)) return `req = Net::HTTP::${methodCapitalised(method)}.new(uri)`;
+  return `req = Net::HTTPGenericRequest.new(${rubyLiteral(method)}, ${hasBody}, true, uri)`;
+}
+
 function ruby({ method, url, headers, body }: SnippetRequest): string[] {
   const J = rubyLiteral;
   const lines = [
@@ -218,7 +227,7 @@ function ruby({ method, url, headers, body }: SnippetRequest): string[] {
     'http = Net::HTTP.new(uri.hostname, uri.port)',
     'http.use_ssl = (uri.scheme == "https")',
     '',
-    `req = Net::HTTP::${methodCapitalised(method)}.new(uri)`,
+    rubyRequest(method, body !== null),
     'req.initialize_http_header({',
   ];
   if (headers.length === 0) lines.push('  # no headers');

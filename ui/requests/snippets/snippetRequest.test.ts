@@ -90,4 +90,12 @@ describe('generateSnippet', () => {
     expect(generateSnippet('kotlin', { ...bare, method: 'POST' })).toContain('.method("POST", "".toRequestBody())');
     expect(generateSnippet('kotlin', bare)).toContain('.method("GET", null)');
   });
+
+  it('gives Ruby its own request class for the methods net/http knows and the generic request for any other', () => {
+    expect(generateSnippet('ruby', { ...bare, method: 'PATCH' })).toContain('req = Net::HTTP::Patch.new(uri)');
+    expect(generateSnippet('ruby', { ...bare, method: 'PURGE' })).toContain('req = Net::HTTPGenericRequest.new("PURGE", false, true, uri)');
+    // Case is kept as typed, and the method is a literal: nothing in it interpolates.
+    expect(generateSnippet('ruby', { ...bare, method: 'get' })).toContain('Net::HTTPGenericRequest.new("get", false, true, uri)');
+    expect(generateSnippet('ruby', { ...bare, method: 'X#{1}"', body: 'b' })).toContain('Net::HTTPGenericRequest.new("X\\#{1}\\"", true, true, uri)');
+  });
 });

@@ -144,6 +144,12 @@ const cases: RunCase[] = [
     expectHeaders: { 'x-utf8': Buffer.from(utf8Value).toString('latin1') },
     asciiOnly: { 'x-utf8': undefined },
   },
+  {
+    name: 'a method without a class of its own in some libraries',
+    request: ({ ipv4 }) => ({ method: 'PURGE', url: `${ipv4}/c9`, headers: [['X-Kept', 'kept']], body: null }),
+    expectBody: '',
+    expectHeaders: { 'x-kept': 'kept' },
+  },
 ];
 
 const servers: Server[] = [];
