@@ -84,7 +84,8 @@ CheckedUrl check_url(const std::string& text) {
   if (auto fault = control_character_fault("URL", text)) return {std::nullopt, builder_error(*fault)};
   UrlHandle handle;
   if (handle.url == nullptr) return {std::nullopt, client_error_message(ClientErrorKind::kBuilder)};
-  const CURLUcode parsed = curl_url_set(handle.url, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
+  const CURLUcode parsed =
+      curl_url_set(handle.url, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
   if (parsed != CURLUE_OK) return {std::nullopt, builder_error(parse_fault(parsed))};
   const std::optional<std::string> normalised = handle.part(CURLUPART_URL);
   if (!normalised) return {std::nullopt, client_error_message(ClientErrorKind::kBuilder)};

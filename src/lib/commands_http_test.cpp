@@ -69,7 +69,8 @@ TEST(HttpCommands, ACancelServedBeforeTheSendsTaskStartsStillStopsIt) {
   args["method"] = "POST";
   auto send = std::make_shared<testing::FakeCall>("send_http_request", args);
   ASSERT_TRUE(dispatch_command(send, deferred));
-  auto cancel = std::make_shared<testing::FakeCall>("cancel_http_request", nlohmann::json{{"requestId", "cancelled-early"}});
+  auto cancel =
+      std::make_shared<testing::FakeCall>("cancel_http_request", nlohmann::json{{"requestId", "cancelled-early"}});
   ASSERT_TRUE(dispatch_command(cancel, deferred));
   EXPECT_EQ(cancel->value(), nlohmann::json(nullptr));
   ASSERT_EQ(queued.size(), 1u);
@@ -86,7 +87,8 @@ TEST(HttpCommands, AUrlCutAtANulIsRefusedOnBothCommands) {
   auto send = dispatch("send_http_request", send_args("nul", url));
   send->wait();
   EXPECT_EQ(send->error(), "NetworkError: builder error: the URL contains the control character \\x00");
-  auto download = dispatch("download_release", {{"url", url}, {"destPath", "/tmp/never"}, {"onProgress", {{"__channel", 1}}}});
+  auto download =
+      dispatch("download_release", {{"url", url}, {"destPath", "/tmp/never"}, {"onProgress", {{"__channel", 1}}}});
   download->wait();
   EXPECT_EQ(download->error(), "Download failed: builder error: the URL contains the control character \\x00");
   EXPECT_EQ(server.text_hits(), 0);
