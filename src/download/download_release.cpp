@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "download/save_file.h"
 #include "http/blocking_pool.h"
+#include "http/body_limit.h"
 #include "http/client_error.h"
 #include "http/clients.h"
 #include "http/http_client.h"
@@ -21,11 +24,31 @@ std::string failed_status_text(std::uint16_t status) {
   return "Download failed (" + std::to_string(status) + " " + std::string(phrase) + ")";
 }
 
-DownloadResult save_response(http::ClientResponse response, const std::filesystem::path& dest_path,
-                             const std::filesystem::path& downloads_dir, const ProgressSink& progress) {
-  const std::uint64_t size = response.body.size();
-  progress({size, std::max(size, response.announced_length.value_or(0)), 95});
-  if (auto failure = save_file(dest_path, downloads_dir, response.body)) return "Save error: " + *failure;
+// The text of a body stopped for its size, or nothing.
+std::optional<std::string> size_fault(const http::BodyLimit& limit, http::BodyLimit::Verdict verdict) {
+  const std::string too_large = "Download read error: the file is larger than " + limit.cap_text();
+  switch (verdict) {
+    case http::BodyLimit::Verdict::kWithin: return std::nullopt;
+    case http::BodyLimit::Verdict::kPastAnnounced:
+      return "Download read error: the file is longer than the server announced";
+    case http::BodyLimit::Verdict::kPastCap: return too_large;
+  }
+  return too_large;
+}
+
+// One download's body as it arrives, and why it was stopped here.
+struct Transfer {
+  std::optional<http::BodyLimit> limit;
+  std::string body;
+  std::optional<std::string> stopped;
+};
+
+DownloadResult save_response(const http::ClientResponse& head, const std::string& body,
+                             const std::filesystem::path& dest_path, const std::filesystem::path& downloads_dir,
+                             const ProgressSink& progress) {
+  const std::uint64_t size = body.size();
+  progress({size, std::max(size, head.announced_length.value_or(0)), 95});
+  if (auto failure = save_file(dest_path, downloads_dir, body)) return "Save error: " + *failure;
   progress({size, size, 100});
   return size;
 }
@@ -44,10 +67,14 @@ void download_release(const DownloadEnv& env, const std::string& url, const std:
                       ProgressSink progress, std::function<void(DownloadResult)> done) {
   progress({0, 0, 0});
   http::HttpClient* client = env.direct_client();
-  if (client == nullptr) return done("Download failed: " + http::client_error_message(http::ClientErrorKind::kBuilder));
-
-  auto on_outcome = [pool = env.pool, downloads_dir = env.downloads_dir, dest_path, progress = std::move(progress),
-                     done = std::move(done)](http::ClientOutcome outcome) mutable {
+  if (client == nullptr) {
+    return done("Download failed: " + http::client_error_message(http::ClientErrorKind::kBuilder) +
+                ": the HTTP client could not be created");
+  }
+  auto transfer = std::make_shared<Transfer>();
+  auto on_outcome = [transfer, pool = env.pool, downloads_dir = env.downloads_dir, dest_path,
+                     progress = std::move(progress), done = std::move(done)](http::ClientOutcome outcome) mutable {
+    if (transfer->stopped) return done(std::move(*transfer->stopped));
     if (auto* failure = std::get_if<http::ClientFailure>(&outcome)) {
       const char* prefix = failure->stage == http::FailureStage::kBody ? "Download read error: " : "Download failed: ";
       return done(prefix + failure->message);
@@ -55,14 +82,35 @@ void download_release(const DownloadEnv& env, const std::string& url, const std:
     auto& response = std::get<http::ClientResponse>(outcome);
     if (response.status < 200 || response.status > 299) return done(failed_status_text(response.status));
     // The write blocks; keep it off the transfer loop.
-    pool->post([response = std::move(response), downloads_dir = std::move(downloads_dir), dest_path,
+    pool->post([transfer, response = std::move(response), downloads_dir = std::move(downloads_dir), dest_path,
                 progress = std::move(progress), done = std::move(done)]() mutable {
-      done(save_response(std::move(response), dest_path, downloads_dir, progress));
+      done(save_response(response, transfer->body, dest_path, downloads_dir, progress));
     });
   };
   http::ClientRequest request;
   request.url = url;
   request.stall_limit = env.stall_limit;
+  // The body is held whole in memory until it is saved: it may be no longer
+  // than announced and no larger than the cap, so a server cannot make it
+  // grow without end.
+  request.body_stream = http::BodyStream{
+      [transfer, max_bytes = env.max_bytes](const http::ClientResponse& head) {
+        // A failed status's body is never read.
+        if (head.status < 200 || head.status > 299) return false;
+        transfer->limit.emplace(head.announced_length, max_bytes);
+        transfer->stopped = size_fault(*transfer->limit, transfer->limit->at_head());
+        return !transfer->stopped;
+      },
+      [transfer](std::string_view piece) {
+        transfer->stopped = size_fault(*transfer->limit, transfer->limit->take(piece.size()));
+        if (transfer->stopped) return false;
+        try {
+          transfer->body.append(piece);
+        } catch (const std::bad_alloc&) {
+          return false;  // out of memory: the body read fails
+        }
+        return true;
+      }};
   client->start(std::move(request), nullptr, std::move(on_outcome));
 }
 

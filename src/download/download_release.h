@@ -32,6 +32,11 @@ using DownloadResult = std::variant<std::uint64_t, std::string>;
 // Receives one progress message; a failed delivery is ignored.
 using ProgressSink = std::function<void(const DownloadProgress&)>;
 
+// The most a download may hold: the whole body stays in memory until it is
+// saved, so a body without a length may not grow past this. A body longer
+// than its announced length is stopped as well.
+inline constexpr std::uint64_t kMaxDownloadBytes = 512ull * 1024 * 1024;
+
 struct DownloadEnv {
   std::function<http::HttpClient*()> direct_client;  // nullptr: cannot be built
   http::BlockingPool* pool = nullptr;                 // runs the file write
@@ -39,14 +44,16 @@ struct DownloadEnv {
   // An installer may take long to arrive; only a transfer that moves less
   // than 1 byte a second for this long fails.
   std::chrono::seconds stall_limit{60};
+  std::uint64_t max_bytes = kMaxDownloadBytes;
 };
 
 // Downloads `url` with the direct client into memory (under the stall rule
-// instead of the client's total limit) and saves it as `dest_path` (see
-// save_file for the names it falls back on), telling progress (0,0,0), (n, max(n, announced), 95) and
-// (n,n,100). Fails with "Download failed: …", "Download failed (<code>
+// instead of the client's total limit, and within kMaxDownloadBytes and the
+// announced length) and saves it as `dest_path` (see save_file for the names
+// it falls back on), telling progress (0,0,0), (n, max(n, announced), 95)
+// and (n,n,100). Fails with "Download failed: …", "Download failed (<code>
 // <phrase>)", "Download read error: …" or "Save error: …". `done` runs once,
-// on a pool thread or the caller's.
+// on a pool thread, the transfer loop's thread or the caller's.
 void download_release(const DownloadEnv& env, const std::string& url, const std::filesystem::path& dest_path,
                       ProgressSink progress, std::function<void(DownloadResult)> done);
 

@@ -65,6 +65,10 @@ class SendOperation : public std::enable_shared_from_this<SendOperation> {
   void start() {
     flag_ = env_.registry->add(args_.request_id);
     started_at_ = Clock::now();
+    if (flag_->load()) return conclude(std::string(kCancelled), false);
+    // Refused before the proxy choice: neither client could send it, so no
+    // second attempt is made either.
+    if (auto refusal = request_refusal()) return conclude(kNetworkErrorPrefix + *refusal, false);
     const bool proxied = args_.use_system_proxy && !env_.url_uses_private_host(args_.url);
     attempt(proxied);
   }
@@ -84,7 +88,10 @@ class SendOperation : public std::enable_shared_from_this<SendOperation> {
   void send(bool via_proxy, std::optional<std::vector<FormPart>> form) {
     HttpClient* client = via_proxy ? env_.proxy_client() : env_.direct_client();
     if (client == nullptr) {
-      return attempt_done(via_proxy, kNetworkErrorPrefix + client_error_message(ClientErrorKind::kBuilder), false);
+      return attempt_done(via_proxy,
+                          kNetworkErrorPrefix + client_error_message(ClientErrorKind::kBuilder) +
+                              ": the HTTP client could not be created",
+                          false);
     }
     ClientRequest request;
     request.method = method();
@@ -125,6 +132,15 @@ class SendOperation : public std::enable_shared_from_this<SendOperation> {
   }
 
   Method method() const { return method_from_text(args_.method); }
+
+  // A method holding a control character is refused rather than sent as
+  // GET, like a URL that the client could not send as it was given.
+  std::optional<std::string> request_refusal() const {
+    if (auto fault = control_character_fault("method", args_.method)) {
+      return client_error_message(ClientErrorKind::kBuilder) + ": " + *fault;
+    }
+    return url_refusal(args_.url);
+  }
 
   // `may_have_arrived`: the attempt got far enough that the server may have
   // the request.

@@ -14,6 +14,9 @@ namespace vorq::http {
 
 namespace {
 
+// The longest name DNS can carry: a longer host can never be reached.
+constexpr std::size_t kMaxHostNameLength = 253;
+
 struct UrlHandle {
   CURLU* url = curl_url();
   ~UrlHandle() { curl_url_cleanup(url); }
@@ -27,20 +30,63 @@ struct UrlHandle {
   }
 };
 
-// The URL as libcurl will send it, or the builder error that refuses it:
-// unparsable text gives the bare text, a parsed URL without a host or with
-// a scheme other than http and https names the URL.
+std::string builder_error(std::string_view what) {
+  return client_error_message(ClientErrorKind::kBuilder).append(": ").append(what);
+}
+
+bool is_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// One byte as \xNN, so a message stays one readable line of valid UTF-8.
+std::string escaped_byte(char c) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+}
+
+// What libcurl's URL parser found wrong, in the words the page shows.
+std::string parse_fault(CURLUcode code) {
+  switch (code) {
+    case CURLUE_BAD_SCHEME:
+    case CURLUE_NO_SCHEME:
+    case CURLUE_UNSUPPORTED_SCHEME:
+      return "invalid URL: it does not start with a scheme such as http://";
+    case CURLUE_BAD_HOSTNAME:
+    case CURLUE_NO_HOST:
+      return "invalid URL: bad host name";
+    case CURLUE_BAD_IPV6:
+      return "invalid URL: bad IPv6 address";
+    case CURLUE_BAD_PORT_NUMBER:
+      return "invalid URL: the port is not a number from 0 to 65535";
+    case CURLUE_BAD_LOGIN:
+    case CURLUE_BAD_USER:
+    case CURLUE_BAD_PASSWORD:
+      return "invalid URL: bad user name or password";
+    default:
+      return std::string("invalid URL: ") + curl_url_strerror(code);
+  }
+}
+
+// The URL as libcurl will send it, or the builder error that refuses it,
+// saying what is wrong; a parsed URL without a host or with a scheme other
+// than http and https is named in the error instead.
 struct CheckedUrl {
   std::optional<std::string> url;
   std::string error;
 };
 
 CheckedUrl check_url(const std::string& text) {
+  if (text.empty()) return {std::nullopt, builder_error("empty URL")};
+  // libcurl reads the URL as a C string: a NUL would cut it, and the request
+  // would go to the part before it.
+  if (auto fault = control_character_fault("URL", text)) return {std::nullopt, builder_error(*fault)};
   UrlHandle handle;
-  if (handle.url == nullptr ||
-      curl_url_set(handle.url, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) != CURLUE_OK) {
-    return {std::nullopt, client_error_message(ClientErrorKind::kBuilder)};
-  }
+  if (handle.url == nullptr) return {std::nullopt, client_error_message(ClientErrorKind::kBuilder)};
+  const CURLUcode parsed =
+      curl_url_set(handle.url, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
+  if (parsed != CURLUE_OK) return {std::nullopt, builder_error(parse_fault(parsed))};
   const std::optional<std::string> normalised = handle.part(CURLUPART_URL);
   if (!normalised) return {std::nullopt, client_error_message(ClientErrorKind::kBuilder)};
   const std::optional<std::string> scheme = handle.part(CURLUPART_SCHEME);
@@ -48,6 +94,10 @@ CheckedUrl check_url(const std::string& text) {
   const bool web_scheme = scheme == "http" || scheme == "https";
   if (!web_scheme || !host || host->empty()) {
     return {std::nullopt, client_error_message(ClientErrorKind::kBuilder, normalised)};
+  }
+  if (host->size() > kMaxHostNameLength) {
+    return {std::nullopt, builder_error("invalid URL: the host name is longer than " +
+                                        std::to_string(kMaxHostNameLength) + " characters")};
   }
   return {normalised, {}};
 }
@@ -59,19 +109,12 @@ bool is_token_char(unsigned char c) {
 }
 
 // The name between double quotes, every byte outside printable ASCII written
-// as \xNN, so the message stays one readable line of valid UTF-8.
+// as \xNN.
 std::string quoted_name(const std::string& name) {
   std::string quoted = "\"";
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
-      quoted += c;
-    } else {
-      constexpr std::string_view kHex = "0123456789ABCDEF";
-      quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 0xF];
-    }
+    quoted += byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\' ? std::string(1, c) : escaped_byte(c);
   }
   return quoted + "\"";
 }
@@ -81,22 +124,28 @@ std::string quoted_name(const std::string& name) {
 // header can never smuggle another one in. The refusal names the header
 // (never the value, which may be a secret).
 std::optional<std::string> header_refusal(const std::string& name, const std::string& value) {
-  const std::string builder = client_error_message(ClientErrorKind::kBuilder);
-  if (name.empty()) return builder + ": empty header name";
+  if (name.empty()) return builder_error("empty header name");
   if (!std::all_of(name.begin(), name.end(), [](char c) { return is_token_char(static_cast<unsigned char>(c)); })) {
-    return builder + ": invalid header name " + quoted_name(name);
+    return builder_error("invalid header name " + quoted_name(name));
   }
-  const bool value_ok = std::all_of(value.begin(), value.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte == '\t' || (byte >= 0x20 && byte != 0x7F);
-  });
-  if (!value_ok) return builder + ": invalid value of header " + quoted_name(name);
+  const bool value_ok = std::all_of(value.begin(), value.end(), [](char c) { return c == '\t' || !is_control(c); });
+  if (!value_ok) return builder_error("invalid value of header " + quoted_name(name));
   return std::nullopt;
 }
 
 }  // namespace
 
-bool is_sendable_url(const std::string& url) { return check_url(url).url.has_value(); }
+std::optional<std::string> control_character_fault(std::string_view what, std::string_view text) {
+  const auto control = std::find_if(text.begin(), text.end(), is_control);
+  if (control == text.end()) return std::nullopt;
+  return "the " + std::string(what) + " contains the control character " + escaped_byte(*control);
+}
+
+std::optional<std::string> url_refusal(const std::string& url) {
+  CheckedUrl checked = check_url(url);
+  if (checked.url) return std::nullopt;
+  return std::move(checked.error);
+}
 
 HttpClient::HttpClient(TransferLoop& loop, std::string proxy) : loop_(loop), proxy_(std::move(proxy)) {}
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "http/client_types.h"
 
@@ -35,8 +37,15 @@ class HttpClient {
   std::string proxy_;
 };
 
-// Whether HttpClient::start would send a request to `url` at all: it
-// parses, its scheme is http or https and it names a host.
-[[nodiscard]] bool is_sendable_url(const std::string& url);
+// Nothing when HttpClient::start would send a request to `url`: it holds
+// no control character, parses, has the scheme http or https and names a
+// host DNS can carry. Otherwise the client's "builder error" text saying
+// what is wrong.
+[[nodiscard]] std::optional<std::string> url_refusal(const std::string& url);
+
+// "the <what> contains the control character \xNN" for the first byte below
+// 0x20 or 0x7F in `text`, or nothing. A URL or method holding one could be
+// cut or split on its way out, and is never sent.
+[[nodiscard]] std::optional<std::string> control_character_fault(std::string_view what, std::string_view text);
 
 }  // namespace vorq::http

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "lib/command_table.h"
 #include "lib/testing/fake_call.h"
@@ -53,6 +56,42 @@ TEST(HttpCommands, CancelFromAnotherCallEndsAWaitingSend) {
   EXPECT_EQ(send->error(), "RequestCancelled");
   EXPECT_EQ(dispatch("cancel_http_request", {{"requestId", "unknown"}, {"extra", 1}})->value(),
             nlohmann::json(nullptr));
+}
+
+// On the shell a send's task may start only after the page's cancel, which
+// runs on the event loop at once, has been served: here the tasks wait in a
+// queue until both calls have been dispatched.
+TEST(HttpCommands, ACancelServedBeforeTheSendsTaskStartsStillStopsIt) {
+  http::testing::TestServer server;
+  std::vector<std::function<void()>> queued;
+  const CommandRunners deferred{[&queued](std::function<void()> task) { queued.push_back(std::move(task)); }, kSpawn};
+  auto args = send_args("cancelled-early", server.url("/text"));
+  args["method"] = "POST";
+  auto send = std::make_shared<testing::FakeCall>("send_http_request", args);
+  ASSERT_TRUE(dispatch_command(send, deferred));
+  auto cancel =
+      std::make_shared<testing::FakeCall>("cancel_http_request", nlohmann::json{{"requestId", "cancelled-early"}});
+  ASSERT_TRUE(dispatch_command(cancel, deferred));
+  EXPECT_EQ(cancel->value(), nlohmann::json(nullptr));
+  ASSERT_EQ(queued.size(), 1u);
+  std::thread(std::move(queued.front())).detach();
+  send->wait();
+  EXPECT_EQ(send->error(), "RequestCancelled");
+  EXPECT_EQ(server.text_hits(), 0);
+}
+
+TEST(HttpCommands, AUrlCutAtANulIsRefusedOnBothCommands) {
+  using namespace std::string_literals;
+  http::testing::TestServer server;
+  const std::string url = server.url("/text") + "\0.evil"s;
+  auto send = dispatch("send_http_request", send_args("nul", url));
+  send->wait();
+  EXPECT_EQ(send->error(), "NetworkError: builder error: the URL contains the control character \\x00");
+  auto download =
+      dispatch("download_release", {{"url", url}, {"destPath", "/tmp/never"}, {"onProgress", {{"__channel", 1}}}});
+  download->wait();
+  EXPECT_EQ(download->error(), "Download failed: builder error: the URL contains the control character \\x00");
+  EXPECT_EQ(server.text_hits(), 0);
 }
 
 TEST(HttpCommands, BrokenArgumentsAreRejectedBeforeAnythingIsSent) {

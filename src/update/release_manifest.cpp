@@ -45,7 +45,7 @@ Offer read_offer(std::string_view manifest_text, std::string_view installed_vers
   std::optional<std::string> url = optional_text(*entry, "url");
   std::optional<std::string> signature = optional_text(*entry, "signature");
   if (!url || !signature) return invalid("the " + std::string(kPlatform) + " package has no url or signature");
-  if (!http::is_sendable_url(*url)) {
+  if (http::url_refusal(*url)) {
     return invalid("the " + std::string(kPlatform) + " package's address is not an http or https URL");
   }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "http/blocking_pool.h"
+#include "http/body_limit.h"
 #include "http/http_client.h"
 #include "http/status_phrases.h"
 #include "update/minisign.h"
@@ -16,6 +17,10 @@ namespace {
 constexpr const char* kFetchFailure = "Could not fetch a valid release JSON from the remote";
 constexpr const char* kManifestTooLarge = "The update feed's release JSON is larger than 1 MiB";
 constexpr const char* kPackageFetchFailure = "Could not fetch the update package";
+// Neither text may hold "404", "not found", "signature", "network" or
+// "fetch": the page words those as other faults.
+constexpr const char* kPackageLongerThanAnnounced =
+    "The update package was longer than the server announced; it was not installed";
 
 bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
 
@@ -81,12 +86,25 @@ void check_for_update(const UpdaterEnv& env, std::function<void(CheckOutcome)> d
 
 namespace {
 
-// One package transfer: the file, the pacing of progress, and the first
-// write failure, shared by the transfer loop's callbacks and the pool.
+// The text of a package stopped for its size, or nothing.
+std::optional<std::string> size_fault(const http::BodyLimit& limit, http::BodyLimit::Verdict verdict) {
+  const std::string too_large = "The update package is larger than " + limit.cap_text() + "; it was not installed";
+  switch (verdict) {
+    case http::BodyLimit::Verdict::kWithin: return std::nullopt;
+    case http::BodyLimit::Verdict::kPastAnnounced: return kPackageLongerThanAnnounced;
+    case http::BodyLimit::Verdict::kPastCap: return too_large;
+  }
+  return too_large;
+}
+
+// One package transfer: the file, its size limit, the pacing of progress,
+// and why the transfer was stopped here (a failed write, too many bytes),
+// shared by the transfer loop's callbacks and the pool.
 struct Transfer {
   std::unique_ptr<PackageFile> file;
+  std::optional<http::BodyLimit> limit;
   std::optional<ProgressPacer> pacer;
-  std::optional<std::string> write_error;
+  std::optional<std::string> stopped;
   InstallEvents events;
 };
 
@@ -119,17 +137,21 @@ void download_and_install(const UpdaterEnv& env, const Release& release, Install
       return done(std::string(error.what()));
     }
     http::BodyStream stream{
-        [transfer](const http::ClientResponse& head) {
+        [transfer, max_bytes = env.max_package_bytes](const http::ClientResponse& head) {
           if (!is_success(head.status)) return false;
+          transfer->limit.emplace(head.announced_length, max_bytes);
+          // A package announced too large is refused before a byte is written.
+          transfer->stopped = size_fault(*transfer->limit, transfer->limit->at_head());
+          if (transfer->stopped) return false;
           transfer->pacer.emplace(ProgressPacer::Clock::now());
           transfer->events.started(head.announced_length);
           return true;
         },
         [transfer](std::string_view piece) {
-          if (auto error = transfer->file->write(piece)) {
-            transfer->write_error = std::move(error);
-            return false;
-          }
+          // Checked before the write: no byte past the limit reaches the disk.
+          transfer->stopped = size_fault(*transfer->limit, transfer->limit->take(piece.size()));
+          if (!transfer->stopped) transfer->stopped = transfer->file->write(piece);
+          if (transfer->stopped) return false;
           if (auto bytes = transfer->pacer->add(piece.size(), ProgressPacer::Clock::now())) {
             transfer->events.progress(*bytes);
           }
@@ -143,7 +165,7 @@ void download_and_install(const UpdaterEnv& env, const Release& release, Install
             transfer->file.reset();
             done(std::move(text));
           };
-          if (transfer->write_error) return fail(*transfer->write_error);
+          if (transfer->stopped) return fail(*transfer->stopped);
           auto* response = std::get_if<http::ClientResponse>(&outcome);
           if (auto* failure = std::get_if<http::ClientFailure>(&outcome)) {
             return fail(std::string(kPackageFetchFailure) + ": " + failure_kind(failure->message));

@@ -16,6 +16,11 @@ class BlockingPool;
 
 namespace vorq::update {
 
+// The update package may be no larger than this, and no longer than the
+// length its server announces: it is written to disk before its signature
+// can be checked, so an endless stream must not fill the disk.
+inline constexpr std::uint64_t kMaxPackageBytes = 512ull * 1024 * 1024;
+
 struct UpdaterEnv {
   std::function<http::HttpClient*()> client;  // never uses a proxy; nullptr: cannot be built
   http::BlockingPool* pool = nullptr;         // creating, checking and installing the file
@@ -25,6 +30,7 @@ struct UpdaterEnv {
   std::filesystem::path executable;  // the running executable's canonical path, replaced by an install
   // A transfer fails once it moves less than 1 byte a second for this long.
   std::chrono::seconds stall_limit{60};
+  std::uint64_t max_package_bytes = kMaxPackageBytes;
 };
 
 // The manifest may be no larger than this.
@@ -60,9 +66,11 @@ struct InstallEvents {
 // gets nothing on success or the failure's text ("Could not fetch the
 // update package: …" when the server cannot be reached, "The update package
 // that the release names is missing from the server …" or "The update
-// server answered …" for a status, "The signature …", "invalid updater
-// binary format", "Failed to install package: …"). `done` runs once, on any
-// thread, after the temporary file is gone or installed.
+// server answered …" for a status, "The update package is larger than …"
+// or "… was longer than the server announced …" when it is stopped for its
+// size, "The signature …", "invalid updater binary format", "Failed to
+// install package: …"). `done` runs once, on any thread, after the
+// temporary file is gone or installed.
 void download_and_install(const UpdaterEnv& env, const Release& release, InstallEvents events,
                           std::function<void(std::optional<std::string>)> done);
 

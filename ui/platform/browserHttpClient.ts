@@ -48,16 +48,41 @@ export interface RawBrowserReply {
   text: string;
 }
 
+/** The code of a request refused before anything was sent. */
+export const INVALID_REQUEST = 'ERR_INVALID_REQUEST';
+
+function controlCharacterFault(what: string, text: string): string | null {
+  const control = /[\u0000-\u001f\u007f]/.exec(text);
+  if (!control) return null;
+  const code = control[0].charCodeAt(0).toString(16).toUpperCase().padStart(2, '0');
+  return `The ${what} contains the control character \\x${code}; nothing was sent.`;
+}
+
+/**
+ * Why a request cannot go out as it was given, or null. `fetch` would send a
+ * different request than the one shown: it drops tabs and line breaks from a
+ * URL, encodes other control characters, and takes an empty URL as the page's
+ * own address. The desktop back end refuses the same requests.
+ */
+export function requestRefusal(method: string, url: string): HttpClientError | null {
+  const fault =
+    url === '' ? 'The URL is empty; nothing was sent.' : (controlCharacterFault('URL', url) ?? controlCharacterFault('method', method));
+  return fault === null ? null : new HttpClientError(fault, { code: INVALID_REQUEST });
+}
+
 function isAbort(error: unknown): boolean {
   return error instanceof DOMException && error.name === 'AbortError';
 }
 
 /**
  * Sends one request and reads the whole answer as text. Every status is an
- * answer; an abort rejects with the platform's AbortError; any other failure
- * rejects with an `HttpClientError` coded "ERR_NETWORK".
+ * answer; an abort rejects with the platform's AbortError; a request that
+ * `requestRefusal` refuses rejects with its error, before anything is sent;
+ * any other failure rejects with an `HttpClientError` coded "ERR_NETWORK".
  */
 export async function sendBrowserRequest(request: BrowserHttpRequest): Promise<RawBrowserReply> {
+  const refusal = requestRefusal(request.method, request.url);
+  if (refusal) throw refusal;
   try {
     const response = await fetch(request.url, {
       method: request.method,

@@ -1,4 +1,4 @@
-import { HttpClientError, sendBrowserRequest, type BrowserHttpRequest, type HttpReply } from './browserHttpClient';
+import { HttpClientError, requestRefusal, sendBrowserRequest, type BrowserHttpRequest, type HttpReply } from './browserHttpClient';
 import type { HttpWorkerReply, HttpWorkerRequest } from './httpWorker';
 import { reattachTexts } from './largeValueTransfer';
 import { readReplyBody } from './replyBody';
@@ -13,10 +13,13 @@ const httpWorker = workerChannel<HttpWorkerReply>(() => new Worker(new URL('./ht
  * Sends one request like `sendBrowserRequest`, but gathers and parses the
  * answer in a worker where there are workers: for answers that may run to
  * tens of megabytes. `data` is the body parsed as JSON when the answer says
- * JSON, else its text. A failure without an answer rejects with an
- * `HttpClientError` coded "ERR_NETWORK".
+ * JSON, else its text. A request that `requestRefusal` refuses rejects with
+ * its error, before anything is sent; a failure without an answer rejects
+ * with an `HttpClientError` coded "ERR_NETWORK".
  */
 export async function sendBrowserRequestOffThread(request: Omit<BrowserHttpRequest, 'body' | 'signal' | 'skipBody'> & { body: string | Blob | null }): Promise<HttpReply> {
+  const refusal = requestRefusal(request.method, request.url);
+  if (refusal) throw refusal;
   if (typeof Worker === 'undefined') {
     const raw = await sendBrowserRequest(request);
     return { status: raw.status, statusText: raw.statusText, headers: raw.headers, data: readReplyBody(raw.headers['content-type'], raw.text) };

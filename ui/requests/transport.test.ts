@@ -151,6 +151,23 @@ describe('in a plain browser', () => {
     expect(seen).toHaveLength(before);
   });
 
+  // fetch would drop the line break, encode the NUL or fetch the page itself:
+  // another request than the one shown.
+  it.each([
+    ['a NUL in the URL', 'GET', '/json\u0000.evil', 'The URL contains the control character \\x00; nothing was sent.'],
+    ['a line break in the URL', 'GET', '/json\r\nX-Injected: 1', 'The URL contains the control character \\x0D; nothing was sent.'],
+    ['a tab in the URL', 'GET', '/js\ton', 'The URL contains the control character \\x09; nothing was sent.'],
+    ['a control character in the method', 'PO\u0000ST', '/json', 'The method contains the control character \\x00; nothing was sent.'],
+    ['an empty URL', 'GET', null, 'The URL is empty; nothing was sent.'],
+  ])('refuses %s before anything is sent', async (_case, method, path, message) => {
+    const before = seen.length;
+    const failure = await performHttpRequest(request({ method, url: path === null ? '' : `${origin}${path}` })).catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(HttpClientError);
+    expect(failure).toMatchObject({ code: 'ERR_INVALID_REQUEST', message });
+    expect(formatRequestError(failure)).toBe(`Code: ERR_INVALID_REQUEST\n${message}`);
+    expect(seen).toHaveLength(before);
+  });
+
   it('accepts every status, measures UTF-8 size and defaults the content type', async () => {
     const answer = await performHttpRequest(request({ url: `${origin}/plain`, method: 'GET' }));
     expect(answer).toMatchObject({ status: 418, ok: false, body: 'héllo', sizeBytes: 6, contentType: 'text/plain' });

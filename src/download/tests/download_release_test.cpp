@@ -26,7 +26,7 @@ class DownloadRelease : public ::testing::Test {
   Outcome download(const std::string& url, const std::filesystem::path& dest) {
     std::vector<Progress> progress;
     std::promise<DownloadResult> finished;
-    const DownloadEnv env{[this] { return &client_; }, &pool_, downloads_.path(), stall_limit_};
+    const DownloadEnv env{[this] { return &client_; }, &pool_, downloads_.path(), stall_limit_, max_bytes_};
     download_release(
         env, url, dest,
         [&progress](const DownloadProgress& p) { progress.emplace_back(p.loaded, p.total, p.percent); },
@@ -55,6 +55,7 @@ class DownloadRelease : public ::testing::Test {
   }
 
   std::chrono::seconds stall_limit_{60};
+  std::uint64_t max_bytes_ = kMaxDownloadBytes;
   http::testing::TestServer server_;
   http::testing::TempDir downloads_;
   http::TransferLoop loop_;
@@ -87,7 +88,13 @@ TEST_F(DownloadRelease, RequestFailuresAnswerTheirTexts) {
       {server_.url("/status/404"), "Download failed (404 Not Found)"},
       {server_.url("/status/304"), "Download failed (304 Not Modified)"},
       {server_.url("/status/599"), "Download failed (599 <unknown status code>)"},
-      {"not a url", "Download failed: builder error"},
+      {"not a url", "Download failed: builder error: invalid URL: it does not start with a scheme such as http://"},
+      {"", "Download failed: builder error: empty URL"},
+      {server_.url("/sized?bytes=10") + std::string("\0.evil", 6),
+       "Download failed: builder error: the URL contains the control character \\x00"},
+      {server_.url("/sized?bytes=10\r\n"), "Download failed: builder error: the URL contains the control character \\x0D"},
+      {"http://" + std::string(1000, 'h') + ".example/setup.bin",
+       "Download failed: builder error: invalid URL: the host name is longer than 253 characters"},
       {"ftp://127.0.0.1/setup.bin", "Download failed: builder error for url (ftp://127.0.0.1/setup.bin)"},
       {"http://127.0.0.1:" + std::to_string(closed) + "/x",
        "Download failed: error sending request for url (http://127.0.0.1:" + std::to_string(closed) + "/x)"},
@@ -98,6 +105,32 @@ TEST_F(DownloadRelease, RequestFailuresAnswerTheirTexts) {
     EXPECT_EQ(outcome.progress, (std::vector<Progress>{{0, 0, 0}})) << url;
   }
   EXPECT_TRUE(files().empty());
+}
+
+// The body is held in memory until it is saved, so it may not grow without
+// end nor past what the server announced.
+TEST_F(DownloadRelease, ABodyPastItsAnnouncedLengthOrTheCapIsStoppedAndNothingIsSaved) {
+  max_bytes_ = 4096;
+  // Chunks beside a Content-Length that announces less: libcurl follows the
+  // chunks and ignores the length.
+  http::testing::ScriptedProxy longer_than_announced(
+      "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nTransfer-Encoding: chunked\r\n\r\n800\r\n" + std::string(2048, 'x') +
+      "\r\n0\r\n\r\n");
+  http::testing::ScriptedProxy announced_too_large("HTTP/1.1 200 OK\r\nContent-Length: 4097\r\n\r\nabc");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {longer_than_announced.url() + "/setup.bin", "Download read error: the file is longer than the server announced"},
+      {server_.url("/chunked?bytes=4097"), "Download read error: the file is larger than 4096 bytes"},
+      {announced_too_large.url() + "/setup.bin", "Download read error: the file is larger than 4096 bytes"},
+  };
+  for (const auto& [url, text] : cases) {
+    const Outcome outcome = download(url, in_downloads("setup.bin"));
+    ASSERT_EQ(outcome.result.index(), 1u) << url;
+    EXPECT_EQ(std::get<1>(outcome.result), text);
+    EXPECT_EQ(outcome.progress, (std::vector<Progress>{{0, 0, 0}})) << url;
+    EXPECT_TRUE(files().empty()) << url;
+  }
+  const Outcome at_the_cap = download(server_.url("/chunked?bytes=4096"), in_downloads("setup.bin"));
+  EXPECT_EQ(at_the_cap.result, DownloadResult(std::uint64_t{4096}));
 }
 
 TEST_F(DownloadRelease, RefusesDestinationsOutsideDownloads) {

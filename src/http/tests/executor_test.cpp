@@ -164,6 +164,24 @@ TEST_F(Executor, CancelWhileTheBodyArrivesDoesNotStopIt) {
   EXPECT_TRUE(info.body.ends_with("last"));
 }
 
+// The page's cancel runs on the event loop and may come before the send's
+// task has registered the id.
+TEST_F(Executor, ACancelThatComesBeforeTheSendStopsItBeforeAnythingIsSent) {
+  registry_.cancel("early");
+  auto args = get(server_.url("/text"));
+  args.request_id = "early";
+  args.method = "POST";
+  args.log_request = true;
+  EXPECT_EQ(error(send(args)), "RequestCancelled");
+  EXPECT_EQ(server_.text_hits(), 0);
+  ASSERT_EQ(log().size(), 1u);
+  EXPECT_EQ(log().back().error, "RequestCancelled");
+  EXPECT_EQ(log().back().status, 0);
+  // The early cancel was used up: the same id sends again.
+  EXPECT_EQ(response(send(args)).status, 200);
+  EXPECT_EQ(server_.text_hits(), 1);
+}
+
 TEST_F(Executor, CancelOfAnUnknownIdChangesNothing) {
   registry_.cancel("nobody");
   EXPECT_EQ(response(send(get(server_.url("/echo")))).status, 200);
@@ -177,7 +195,7 @@ TEST_F(Executor, ClientFailuresBecomeNetworkErrors) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"not a url", {}, "NetworkError: builder error"},
+      {"not a url", {}, "NetworkError: builder error: invalid URL: it does not start with a scheme such as http://"},
       {"ftp://files.example/x", {}, "NetworkError: builder error for url (ftp://files.example/x)"},
       {server_.url("/echo"), {{"Bad Name", "v"}}, "NetworkError: builder error: invalid header name \"Bad Name\""},
       {server_.url("/echo"), {{"X-Trailing ", "v"}}, "NetworkError: builder error: invalid header name \"X-Trailing \""},
@@ -195,6 +213,45 @@ TEST_F(Executor, ClientFailuresBecomeNetworkErrors) {
     for (const auto& [name, value] : c.headers) args.headers[name] = value;
     EXPECT_EQ(error(send(args)), c.error) << c.url;
   }
+}
+
+// libcurl reads a URL as a C string: a NUL would cut it and send the request
+// to the part before it. Each case says what is wrong, and nothing arrives.
+TEST_F(Executor, AUrlOrMethodThatCannotGoOutAsGivenIsRefusedBeforeAnythingIsSent) {
+  using namespace std::string_literals;
+  // A host the private-host rule counts as public, so the proxy would serve it.
+  const std::string text = server_.public_url("/text");
+  struct Case {
+    std::string method;
+    std::string url;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"GET", "", "NetworkError: builder error: empty URL"},
+      {"GET", text + "\0.evil"s, "NetworkError: builder error: the URL contains the control character \\x00"},
+      {"POST", text + "\r\nX-Injected: 1", "NetworkError: builder error: the URL contains the control character \\x0D"},
+      {"GET", text + "\tx", "NetworkError: builder error: the URL contains the control character \\x09"},
+      {"GET", text + "\x7F", "NetworkError: builder error: the URL contains the control character \\x7F"},
+      {"GET", "http://" + std::string(1000, 'a') + "/x",
+       "NetworkError: builder error: invalid URL: the host name is longer than 253 characters"},
+      {"GET", "http://127.0.0.1:99999/x", "NetworkError: builder error: invalid URL: the port is not a number from 0 to 65535"},
+      {"GET", "http://exa mple.com/", "NetworkError: builder error: invalid URL: bad host name"},
+      {"POST\0GET"s, text, "NetworkError: builder error: the method contains the control character \\x00"},
+      {"GET\r\nX: 1", text, "NetworkError: builder error: the method contains the control character \\x0D"},
+  };
+  // Neither the proxy nor, on a second attempt, the server gets it.
+  ScriptedProxy proxy(502);
+  use_proxy(proxy.url());
+  for (const auto& c : cases) {
+    auto args = get(c.url);
+    args.method = c.method;
+    args.use_system_proxy = true;
+    args.log_request = true;
+    EXPECT_EQ(error(send(args)), c.error) << c.url;
+    EXPECT_EQ(log().back().error, c.error);
+  }
+  EXPECT_EQ(proxy.requests(), 0);
+  EXPECT_EQ(server_.text_hits(), 0);
 }
 
 TEST_F(Executor, AReplyThatIsNoHttpFailsTheSendNotTheBuild) {
@@ -408,7 +465,7 @@ TEST_F(Executor, LogsAnswersFailuresAndCancellations) {
   EXPECT_EQ(records[1].status, 0);
   EXPECT_EQ(records[1].size_bytes, 0u);
   EXPECT_FALSE(records[1].via_proxy);
-  EXPECT_EQ(records[1].error, "NetworkError: builder error");
+  EXPECT_EQ(records[1].error, "NetworkError: builder error: invalid URL: it does not start with a scheme such as http://");
 
   auto cancelled = get(server_.url("/gated"));
   cancelled.request_id = "c";

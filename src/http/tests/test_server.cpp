@@ -232,11 +232,13 @@ void TestServer::add_routes() {
       return true;
     });
   });
-  s.Get("/text", [this](const httplib::Request& request, httplib::Response& response) {
+  const auto text = [this](const httplib::Request& request, httplib::Response& response) {
     ++text_hits_;
     response.status = int_param(request, "status", 200);
     response.set_content(request.get_param_value("body"), "text/plain");
-  });
+  };
+  s.Get("/text", text);
+  s.Post("/text", text);
 }
 
 }  // namespace vorq::http::testing

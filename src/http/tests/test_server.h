@@ -39,7 +39,8 @@ namespace vorq::http::testing {
 //   /raw                  POST: the content type and the raw body as JSON
 //   /sized?bytes=N        N bytes of "a" with Content-Length
 //   /chunked?bytes=N      N bytes of "a", chunked
-//   /text?body=T&status=S T as text/plain with status S (default 200)
+//   /text?body=T&status=S GET or POST: T as text/plain with status S
+//                         (default 200)
 //   /gated                the head only once open_gate() is called
 //   /gated-body           the head and kGatedBodyFirstPart bytes at once, "last"
 //                         after open_gate()

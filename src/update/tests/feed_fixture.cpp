@@ -85,6 +85,14 @@ FeedServer::FeedServer() : server_(std::make_unique<httplib::Server>()) {
     ++package_requests_;
     response.set_content(package_, "application/octet-stream");
   });
+  server_->Get("/endless", [this](const httplib::Request&, httplib::Response& response) {
+    std::lock_guard lock(mutex_);
+    response.set_chunked_content_provider("application/octet-stream",
+                                          [piece = package_](std::size_t, httplib::DataSink& sink) {
+                                            // false once the client has gone
+                                            return sink.write(piece.data(), piece.size());
+                                          });
+  });
   server_->Get("/failing", [](const httplib::Request&, httplib::Response& response) {
     response.status = 500;
     response.set_content("down", "text/plain");

@@ -41,8 +41,9 @@ enum class SignatureKind { kPrehashed, kLegacy };
 [[nodiscard]] std::string fake_executable(const std::string& marker);
 
 // Serves /latest.json and /package from memory on a free loopback port;
-// /moved redirects to /package; /failing answers 500; /stalled answers no
-// head until the server stops.
+// /moved redirects to /package; /endless sends the package over and over
+// without a length until the client goes; /failing answers 500; /stalled
+// answers no head until the server stops.
 class FeedServer {
  public:
   FeedServer();

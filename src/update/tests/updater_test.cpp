@@ -326,6 +326,44 @@ TEST_F(Updater, PackageTransferFailures) {
   }
 }
 
+// The package is written to disk before its signature can be checked: a
+// server may not send more than it announced, nor more than the cap.
+TEST_F(Updater, APackagePastItsAnnouncedLengthOrTheCapIsStoppedAndRemoved) {
+  Release release = offer(new_bytes_, testing::sign_package(key_, new_bytes_));
+  env_.max_package_bytes = 1024 * 1024;
+  // Chunks beside a Content-Length that announces less: libcurl follows the
+  // chunks and ignores the length.
+  http::testing::ScriptedProxy longer_than_announced(
+      "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nTransfer-Encoding: chunked\r\n\r\n1000\r\n" +
+      (new_bytes_.substr(0, 4096)) + "\r\n0\r\n\r\n");
+  http::testing::ScriptedProxy announced_too_large("HTTP/1.1 200 OK\r\nContent-Length: 1048577\r\n\r\n" +
+                                                   new_bytes_.substr(0, 100));
+  struct Case {
+    std::string url;
+    std::string error;
+    std::string first_event;  // empty: none
+  };
+  const std::string too_large = "The update package is larger than 1 MiB; it was not installed";
+  for (const Case& c :
+       {Case{feed_.url("/endless"), too_large, "started:null"},
+        Case{longer_than_announced.url() + "/package",
+             "The update package was longer than the server announced; it was not installed", "started:100"},
+        Case{announced_too_large.url() + "/package", too_large, ""}}) {
+    release.url = c.url;
+    const Installed installed = install(release);
+    EXPECT_EQ(installed.error, c.error) << c.url;
+    EXPECT_EQ(installed.events.empty() ? "" : installed.events.front(), c.first_event) << c.url;
+    EXPECT_EQ(std::count(installed.events.begin(), installed.events.end(), "finished"), 0) << c.url;
+    EXPECT_EQ(read(executable_), old_bytes_);
+    EXPECT_TRUE(leftovers().empty()) << c.url;
+  }
+  // A package of exactly the cap's size installs.
+  env_.max_package_bytes = new_bytes_.size();
+  release.url = feed_.url("/package");
+  EXPECT_EQ(install(release).error, std::nullopt);
+  EXPECT_EQ(read(executable_), new_bytes_);
+}
+
 // Root writes into read-only directories; an immutable one stops it too.
 bool make_unwritable(const fs::path& dir) {
   fs::permissions(dir, fs::perms(0555));

@@ -88,6 +88,65 @@ describe('sending requests from the page through the real window', () => {
   });
 });
 
+describe('requests the back end must not send', () => {
+  let server: Server;
+  let base = '';
+  const arrived: string[] = [];
+
+  beforeAll(async () => {
+    server = createServer((request, response) => {
+      arrived.push(`${request.method} ${request.url}`);
+      response.end('pong');
+    });
+    await new Promise<void>((listening) => server.listen(0, '127.0.0.1', listening));
+    base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  });
+
+  afterAll(() => new Promise((closed) => server.close(closed)));
+
+  it('a cancel sent at once after the send stops it, and a URL or method with a control character is refused', async () => {
+    const app = await DesktopApp.launch();
+    try {
+      // Each cancel goes out in the same turn of the page as its send, so it may reach the back end before
+      // the send's task has started.
+      const outcomes = await app.execute(async (url: string) => {
+        const bridge = window.__VORQ_INTERNALS__!;
+        const sends = Array.from({ length: 20 }, (_, n) => {
+          const requestId = `early-${n}`;
+          const args = { requestId, method: 'POST', url: `${url}/early-${n}`, headers: {}, body: 'x', useSystemProxy: false, logRequest: true };
+          const send = bridge.invoke('send_http_request', JSON.stringify(args)).then(
+            () => 'answered',
+            (error: unknown) => (error instanceof Error ? error.message : String(error)),
+          );
+          void bridge.invoke('cancel_http_request', JSON.stringify({ requestId }));
+          return send;
+        });
+        return Promise.all(sends);
+      }, base);
+      expect(outcomes).toEqual(Array(20).fill('RequestCancelled'));
+      const logged = await app.invoke<Array<{ error?: string; status: number }>>('get_request_logs', { limit: 20 });
+      expect(logged.ok?.map((entry) => [entry.status, entry.error])).toEqual(Array(20).fill([0, 'RequestCancelled']));
+
+      const refused = [
+        [{ method: 'GET', url: `${base}/echo\u0000.evil` }, 'NetworkError: builder error: the URL contains the control character \\x00'],
+        [{ method: 'GET', url: `${base}/echo\r\nX-Injected: 1` }, 'NetworkError: builder error: the URL contains the control character \\x0D'],
+        [{ method: 'GET', url: '' }, 'NetworkError: builder error: empty URL'],
+        [{ method: 'GET', url: `http://${'h'.repeat(1000)}/` }, 'NetworkError: builder error: invalid URL: the host name is longer than 253 characters'],
+        [{ method: 'DELETE\u0000', url: `${base}/echo` }, 'NetworkError: builder error: the method contains the control character \\x00'],
+      ] as const;
+      for (const [request, text] of refused) {
+        const outcome = await app.invoke('send_http_request', { requestId: 'refused', headers: {}, useSystemProxy: false, logRequest: false, ...request });
+        expect(outcome, JSON.stringify(request)).toEqual({ err: text });
+      }
+      const download = await app.invoke('download_release', { url: `${base}/setup\u0000.deb`, destPath: '/tmp/never.deb', onProgress: { __channel: 1 } });
+      expect(download).toEqual({ err: 'Download failed: builder error: the URL contains the control character \\x00' });
+      expect(arrived).toEqual([]);
+    } finally {
+      await app.quit();
+    }
+  });
+});
+
 describe('installer download from the page', () => {
   it('reports its progress on a channel, in order, and writes into Downloads', async () => {
     const installer = Buffer.alloc(300_000, 7);
