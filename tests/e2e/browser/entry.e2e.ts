@@ -45,6 +45,23 @@ describe('page entry', () => {
     expect(await page.evaluate(() => localStorage.getItem('vorq_pending_tour'))).toBe('1');
   });
 
+  it('takes every digit of a code typed the moment the code step shows, however late the next frame', async () => {
+    const page = fixture.session.page;
+    await page.goto(fixture.server.url);
+    await page.getByLabel('Phone number').fill('09121234568');
+    // A busy machine draws its next frame late; here it never comes.
+    await page.evaluate(() => {
+      window.requestAnimationFrame = () => 0;
+    });
+    await page.getByRole('button', { name: 'Send verification code' }).click();
+    await page.getByRole('button', { name: 'Verify & continue' }).waitFor();
+    await page.keyboard.type(CODE);
+
+    const boxes = page.getByRole('group', { name: 'Verification code' }).getByRole('textbox');
+    expect(await boxes.evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value).join(''))).toBe(CODE);
+    expect(await page.getByRole('button', { name: 'Verify & continue' }).isEnabled()).toBe(true);
+  });
+
   it('ends the session on a 401 with the session-expired notice', async () => {
     fixture.service.addRule({ method: 'GET', path: '^/workspaces$', status: 401 });
     await openSignedIn('09120000001');

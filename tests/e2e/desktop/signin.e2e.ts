@@ -1,3 +1,5 @@
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
@@ -47,6 +49,7 @@ describe('sign-in in the desktop window', () => {
     await clickButton('Send verification code');
     // The code boxes take the digits from the focused first box on.
     await app.waitFor(() => document.body.innerText.includes('Enter the 6-digit code'));
+    if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, 'desktop-signin-code.png'), await app.screenshot());
     const focused = await app.command<Record<string, string>>('GET', '/element/active');
     await app.command('POST', `/element/${Object.values(focused)[0]}/value`, { text: CODE });
     await clickButton('Verify & continue');

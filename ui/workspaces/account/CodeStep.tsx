@@ -1,6 +1,6 @@
 import { Button, Group, PinInput, Text } from '@mantine/core';
 import { useQueryClient } from '@tanstack/react-query';
-import { useEffect, useRef, useState, type FormEvent } from 'react';
+import { useEffect, useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { showErrorToast, showSuccessToast } from '../../kit';
 import { serviceQueries } from '../service/queries';
@@ -41,13 +41,7 @@ export function CodeStep({ mobile, code, onCodeChange, onBack, onSignedIn }: Cod
   const [error, setError] = useState<string | null>(null);
   const [verifying, setVerifying] = useState(false);
   const secondsLeft = useCountdown(CODE_COUNTDOWN_SECONDS);
-  const firstInput = useRef<HTMLInputElement>(null);
   const complete = /^\d{6}$/.test(code);
-
-  useEffect(() => {
-    const frame = requestAnimationFrame(() => firstInput.current?.focus());
-    return () => cancelAnimationFrame(frame);
-  }, []);
 
   async function submit(event: FormEvent) {
     event.preventDefault();
@@ -79,8 +73,11 @@ export function CodeStep({ mobile, code, onCodeChange, onBack, onSignedIn }: Cod
       <Text size="sm" className="vq-signin-muted">
         Enter the 6-digit code sent to <strong>{mobile}</strong>
       </Text>
+      {/* The first box takes the focus as the step is put on the page, before
+          it is drawn: a digit typed the moment the step shows must land in
+          it, and a focus left to a later frame would let it go to the page. */}
       <PinInput
-        ref={firstInput}
+        autoFocus
         length={CODE_LENGTH}
         type="number"
         oneTimeCode

@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -67,8 +67,6 @@ describe('SignInPage', () => {
     const verify = screen.getByRole('button', { name: 'Verify & continue' });
     expect(verify).toBeDisabled();
 
-    // The first segment takes the focus on the next animation frame.
-    await waitFor(() => expect(document.activeElement).toHaveAttribute('inputmode', 'numeric'));
     await user.keyboard('135790');
     await waitFor(() => expect(verify).toBeEnabled());
     await user.click(verify);
@@ -77,13 +75,26 @@ describe('SignInPage', () => {
     expect(localStorage.getItem('vorq_pending_referral')).toBe('1');
   });
 
+  it('takes every digit typed the moment the code step shows, before the next frame', async () => {
+    // A busy machine draws its next frame late; typing does not wait for it.
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame'] });
+    const user = userEvent.setup({ delay: null });
+    renderApp();
+    await user.type(phoneInput(), '09120000043');
+    await user.click(sendButton());
+    const step = await screen.findByRole('group', { name: 'Verification code' });
+    expect(document.activeElement).toBe(within(step).getAllByRole('textbox')[0]);
+    await user.keyboard('135790');
+    expect(within(step).getAllByRole('textbox').map((box) => (box as HTMLInputElement).value).join('')).toBe('135790');
+    expect(screen.getByRole('button', { name: 'Verify & continue' })).toBeEnabled();
+  });
+
   it('shows a wrong code under the input and keeps the member signed out', async () => {
     const user = userEvent.setup({ delay: null });
     renderApp();
     await user.type(phoneInput(), '09120000041');
     await user.click(sendButton());
     await screen.findByText(/Enter the 6-digit code/);
-    await waitFor(() => expect(document.activeElement).toHaveAttribute('inputmode', 'numeric'));
     await user.keyboard('111111');
     const verify = screen.getByRole('button', { name: 'Verify & continue' });
     await waitFor(() => expect(verify).toBeEnabled());
