@@ -151,7 +151,9 @@ describe('going back and logging out in the real window', () => {
 
     // The menu's and the dialog's transitions end before the next click, as a person's eye waits for them.
     const transitionsDone = () =>
-      app.waitFor(() => document.getAnimations().every((animation) => animation.effect?.getTiming().iterations === Infinity));
+      app.waitFor(() =>
+        document.getAnimations().every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity),
+      );
     const askToLogOut = async () => {
       await clickButton('Account');
       await transitionsDone();
