@@ -4,7 +4,7 @@
 // waits only for its own code.
 import { isDesktopApp } from '../platform';
 import { endpoints } from '../workspaces';
-import { startSignedOutVisitorAtSignIn } from './entry/AppRoutes';
+import { showsSignInToMember, startSignedOutVisitorAtSignIn } from './entry/AppRoutes';
 import { mountApp } from './entry/mountApp';
 import { startErrorReporting } from './entry/errorReporting';
 import { installDesktopInputGuards } from './entry/inputGuards';
@@ -15,7 +15,8 @@ import { configureCodeEditorLoader } from '../kit';
 void startErrorReporting(endpoints.errorReportingDsn);
 // Before anything renders: the editor loads from the app's own assets, never a CDN.
 configureCodeEditorLoader(endpoints.codeEditorBaseUrl);
-if (isDesktopApp()) installDesktopInputGuards();
+// A step back never shows the sign-in page to a member who is signed in.
+if (isDesktopApp()) installDesktopInputGuards({ refusesAddress: showsSignInToMember });
 installRejectionFilter();
 startSignedOutVisitorAtSignIn();
 

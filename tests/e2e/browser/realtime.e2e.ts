@@ -166,3 +166,47 @@ describe('realtime collaboration between two members', () => {
     await row(ownerPage, 'API').waitFor();
   });
 });
+
+describe('a member\'s own change coming back on the channel', () => {
+  it('shows a variable added in the environment manager once, when its echo is in before the create has answered', async () => {
+    const { owner, workspaceId } = sharedWorkspace();
+    const page = await openAs(owner.token, workspaceId);
+    await row(page, 'API').waitFor();
+    await expect.poll(() => subscribed(`private-workspace.${workspaceId}`)).toBe(1);
+    // A request in a tab names the project whose variables the manager shows.
+    for (const name of ['API', 'Users', 'List users']) await row(page, name).click();
+    await page.locator('[data-tour="environments-btn"]').click();
+    const panel = page.getByRole('region', { name: 'Environments', exact: true });
+    await panel.getByText('No variables yet').waitFor();
+    const shownNames = () => panel.getByLabel('Variable name', { exact: true }).evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value));
+
+    // The create's answer is held back until its echo on the channel is
+    // shown: the order in which the race was seen.
+    let echoShown: (() => Promise<unknown>) | null = null;
+    await page.route('**/project/*/environments', async (route) => {
+      const answer = await route.fetch();
+      await echoShown?.();
+      await route.fulfill({ response: answer });
+    });
+
+    const added: Array<[string, string]> = [['user', 'Bob & Co'], ['token', 't-1']];
+    for (const [index, [name, value]] of added.entries()) {
+      const names = added.slice(0, index + 1).map(([shown]) => shown);
+      echoShown = () => expect.poll(shownNames).toEqual(names);
+      await panel.getByRole('button', { name: 'Add variable' }).click();
+      await panel.getByLabel('New variable name').click();
+      await page.keyboard.type(name);
+      await page.keyboard.press('Tab');
+      await page.keyboard.type(value);
+      await page.keyboard.press('Enter');
+      // The new-variable row closes once the create has answered.
+      await panel.getByLabel('New variable name').waitFor({ state: 'detached' });
+      expect(await shownNames()).toEqual(names);
+      await panel.getByText(`API · ${names.length} ${names.length === 1 ? 'variable' : 'variables'}`).waitFor();
+      await expect(page.locator('.vq-toolbar-badge').textContent()).resolves.toBe(String(names.length));
+    }
+    const { store } = fixture.service;
+    const held = [...store.environments.values()].filter((variable) => store.workspaceOf('environment', variable.id) === workspaceId);
+    expect(held.map((variable) => [variable.name, variable.value])).toEqual(added);
+  });
+});

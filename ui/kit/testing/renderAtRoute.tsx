@@ -5,16 +5,26 @@ import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { KitProvider } from './renderWithKit';
 
 function CurrentPath() {
-  return <output data-testid="path">{useLocation().pathname}</output>;
+  const { pathname, search } = useLocation();
+  return (
+    <>
+      <output data-testid="path">{pathname}</output>
+      <output data-testid="search">{search}</output>
+    </>
+  );
 }
 
-/** Renders `element` at `path` inside a fresh query cache, the kit and a memory router. */
-export function renderAtRoute(element: ReactElement, path = '/') {
+/**
+ * Renders `element` at `path` inside a fresh query cache, the kit and a
+ * memory router; a list of paths is the history, the last one on show.
+ */
+export function renderAtRoute(element: ReactElement, path: string | string[] = '/') {
+  const entries = typeof path === 'string' ? [path] : path;
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false }, mutations: { retry: false } } });
   const view = render(
     <QueryClientProvider client={queryClient}>
       <KitProvider>
-        <MemoryRouter initialEntries={[path]}>
+        <MemoryRouter initialEntries={entries} initialIndex={entries.length - 1}>
           <Routes>
             <Route path="*" element={element} />
           </Routes>

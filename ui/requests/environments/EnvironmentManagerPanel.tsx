@@ -6,7 +6,7 @@ import type { DeferredEnvSave } from '../editors/variableInput/deferredEnvSave';
 import { VariableInput } from '../editors/variableInput/VariableInput';
 import { createVariableListStore, setVariableList } from '../editors/variableInput/variableListStore';
 import { useEnvironmentVariableService } from './EnvironmentVariablesContext';
-import { applyDeferredChange, hasName, isDirtyRow, mergePayloadRows, rowsFromPayload, type EnvironmentRow } from './environmentRows';
+import { applyDeferredChange, hasName, isDirtyRow, mergePayloadRows, rowsFromPayload, settleCreatedRow, type EnvironmentRow } from './environmentRows';
 import { EnvironmentVariableRow } from './EnvironmentVariableRow';
 import './environmentManager.css';
 
@@ -111,9 +111,9 @@ export function EnvironmentManagerPanel({
           return false;
         }
         if (row.id < 0) {
-          const createdId = await service.createVariable(name, row.value);
-          const id = Number(createdId ?? row.id);
-          setRows((current) => current.map((r) => (r.id === row.id ? { ...r, id: Number.isFinite(id) ? id : row.id, name, origName: name, origValue: row.value } : r)));
+          const createdId = Number(await service.createVariable(name, row.value));
+          const id = Number.isFinite(createdId) ? createdId : row.id;
+          setRows((current) => settleCreatedRow(current, { id, name, value: row.value, origName: name, origValue: row.value }, row.id));
         } else {
           await service.updateVariable(row.id, name, row.value);
           setRows((current) => current.map((r) => (r.id === row.id ? { ...r, name, origName: name, origValue: row.value } : r)));
@@ -121,9 +121,9 @@ export function EnvironmentManagerPanel({
       }
       if (hasName(pendingNew.name)) {
         const name = pendingNew.name.trim();
-        const createdId = await service.createVariable(name, pendingNew.value);
-        const id = Number(createdId ?? -Date.now());
-        setRows((current) => [...current, { id: Number.isFinite(id) ? id : -Date.now(), name, value: pendingNew.value, origName: name, origValue: pendingNew.value }]);
+        const createdId = Number(await service.createVariable(name, pendingNew.value));
+        const id = Number.isFinite(createdId) ? createdId : -Date.now();
+        setRows((current) => settleCreatedRow(current, { id, name, value: pendingNew.value, origName: name, origValue: pendingNew.value }));
         setNewRow(emptyNewRow);
       }
       showSuccessToast('Variables saved');

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { applyDeferredChange, isDirtyRow, mergePayloadRows, rowsFromPayload, type EnvironmentRow } from './environmentRows';
+import { applyDeferredChange, isDirtyRow, mergePayloadRows, rowsFromPayload, settleCreatedRow, type EnvironmentRow } from './environmentRows';
 
 const row = (id: number, name: string, value: string, orig: [string, string] = [name, value]): EnvironmentRow => ({
   id,
@@ -40,6 +40,27 @@ describe('mergePayloadRows', () => {
 
   it('a saved row that kept its temporary id takes the id the service gave it', () => {
     expect(mergePayloadRows([row(-9, 'made', 'v')], [row(12, 'made', 'v')])).toEqual([row(12, 'made', 'v')]);
+  });
+});
+
+describe('settleCreatedRow', () => {
+  const saved = row(7, 'user', 'Bob & Co');
+  const draft = row(-3, 'user', 'Bob & Co', ['', '']);
+  it.each<[string, EnvironmentRow[], number | undefined, EnvironmentRow[]]>([
+    ['a new row is added at the end', [row(1, 'host', 'h')], undefined, [row(1, 'host', 'h'), saved]],
+    ['the echo came first: the new row is not added again', [row(1, 'host', 'h'), saved], undefined, [row(1, 'host', 'h'), saved]],
+    ['a draft takes the id in its place', [draft, row(1, 'host', 'h')], -3, [saved, row(1, 'host', 'h')]],
+    ['the echo came first: the draft goes', [draft, row(1, 'host', 'h'), saved], -3, [row(1, 'host', 'h'), saved]],
+  ])('%s', (_case, rows, placeholder, expected) => expect(settleCreatedRow(rows, saved, placeholder)).toEqual(expected));
+
+  it('a draft the service gave no id keeps its own, now saved', () => {
+    const kept = row(-3, 'user', 'Bob & Co');
+    expect(settleCreatedRow([draft], kept, -3)).toEqual([kept]);
+  });
+
+  it('the echo arriving while a draft is saved, then the answer, leaves one row', () => {
+    const echoed = mergePayloadRows([draft], [saved]);
+    expect(settleCreatedRow(echoed, saved, -3)).toEqual([saved]);
   });
 });
 

@@ -65,6 +65,22 @@ export function mergePayloadRows(current: readonly EnvironmentRow[], incoming: r
   return merged;
 }
 
+/**
+ * Puts a variable the service has just created into the rows, in place of
+ * the row it was made from (`placeholderId`) or at the end. Its realtime
+ * echo, or the refresh that follows the create, can bring the record in
+ * before the create answers: then that row is kept and the placeholder goes,
+ * so the variable shows once.
+ */
+export function settleCreatedRow(rows: readonly EnvironmentRow[], saved: EnvironmentRow, placeholderId?: number): EnvironmentRow[] {
+  const echoed = rows.some((row) => row.id === saved.id && row.id !== placeholderId);
+  if (echoed) return rows.filter((row) => row.id !== placeholderId);
+  if (placeholderId !== undefined && rows.some((row) => row.id === placeholderId)) {
+    return rows.map((row) => (row.id === placeholderId ? saved : row));
+  }
+  return [...rows, saved];
+}
+
 /** A change made in a value input's popover or "Add new variable" row, held until the panel is saved. */
 export function applyDeferredChange(rows: readonly EnvironmentRow[], change: DeferredEnvSave, now = Date.now()): EnvironmentRow[] {
   if (change.kind === 'update') {

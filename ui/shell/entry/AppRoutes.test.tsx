@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ThemeProvider } from '../../kit';
 import { MEMBER_SESSION_KEY, useSessionExpiredStore } from '../../workspaces';
 import { renderAtRoute } from '../../kit/testing/renderAtRoute';
-import { AppRoutes, startSignedOutVisitorAtSignIn } from './AppRoutes';
+import { AppRoutes, showsSignInToMember, startSignedOutVisitorAtSignIn } from './AppRoutes';
 
 const home = vi.hoisted(() => ({ loaded: false }));
 vi.mock('./HomeGate', () => {
@@ -69,5 +69,19 @@ describe('startSignedOutVisitorAtSignIn', () => {
     if (expiredNotice) act(() => useSessionExpiredStore.getState().open());
     startSignedOutVisitorAtSignIn();
     expect(`${location.pathname}${location.search}${location.hash}`).toBe(end);
+  });
+});
+
+describe('showsSignInToMember', () => {
+  it.each([
+    { path: '/login', session: true, refused: true },
+    { path: '/LOGIN/?next=1', session: true, refused: true },
+    { path: '/login', session: false, refused: false },
+    { path: '/', session: true, refused: false },
+    { path: '/export-docs', session: true, refused: false },
+    { path: '/login-help', session: true, refused: false },
+  ])('$path (session $session): refused $refused', ({ path, session, refused }) => {
+    if (session) localStorage.setItem(MEMBER_SESSION_KEY, JSON.stringify({ member_token: 't' }));
+    expect(showsSignInToMember(new URL(path, 'http://app.test'))).toBe(refused);
   });
 });

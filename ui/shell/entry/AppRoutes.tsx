@@ -48,6 +48,15 @@ export function startSignedOutVisitorAtSignIn(): void {
 }
 
 /**
+ * Whether showing `url` now would put the sign-in page before a member who is
+ * signed in (the router matches the path without regard to case or a
+ * trailing "/").
+ */
+export function showsSignInToMember(url: URL): boolean {
+  return url.pathname.replace(/\/+$/, '').toLowerCase() === '/login' && hasMemberSession();
+}
+
+/**
  * "/" for a member; anyone else goes to the sign-in page at once, without
  * loading the home screen.
  */

@@ -86,31 +86,50 @@ describe('CloseGuard', () => {
   });
 });
 
-describe('confirmRestartWithUnsavedTabs', () => {
-  async function askRestart() {
-    const { confirmRestartWithUnsavedTabs } = await import('./CloseGuard');
-    return confirmRestartWithUnsavedTabs();
+describe('asking before a restart or a sign-out', () => {
+  const actions = {
+    restart: { text: 'Restarting the app to update will discard them.', confirm: 'Update anyway' },
+    signOut: { text: 'Logging out will discard them.', confirm: 'Log out anyway' },
+  };
+  type Action = keyof typeof actions;
+
+  async function ask(action: Action) {
+    const guard = await import('./CloseGuard');
+    return action === 'restart' ? guard.confirmRestartWithUnsavedTabs() : guard.confirmSignOutWithUnsavedTabs();
   }
 
-  it('agrees at once without unsaved tabs', async () => {
+  it.each<Action>(['restart', 'signOut'])('%s: agreed at once without unsaved tabs', async (action) => {
     (await tabsStore()).setState({ tabs: [tab('a')], activeTabId: 'a' });
     await mountGuard();
-    await expect(askRestart()).resolves.toBe(true);
+    await expect(ask(action)).resolves.toBe(true);
     expect(screen.queryByText('Unsaved changes')).toBeNull();
   });
 
-  it.each([
-    ['Update anyway', true],
-    ['Cancel', false],
-  ])('asks with unsaved tabs; %s answers %s and never exits', async (button, answer) => {
+  it.each<[Action, 'confirm' | 'Cancel', boolean]>([
+    ['restart', 'confirm', true],
+    ['restart', 'Cancel', false],
+    ['signOut', 'confirm', true],
+    ['signOut', 'Cancel', false],
+  ])('%s with unsaved tabs asks; %s answers %s, keeps the tabs and never exits', async (action, button, answer) => {
     (await tabsStore()).setState({ tabs: [tab('a', { isDirty: true })], activeTabId: 'a' });
     await mountGuard();
-    const answered = askRestart();
-    expect(await screen.findByText('You have unsaved changes in one or more tabs. Restarting the app to update will discard them.')).toBeTruthy();
-    fireEvent.click(screen.getByRole('button', { name: button }));
+    const answered = ask(action);
+    expect(await screen.findByText(`You have unsaved changes in one or more tabs. ${actions[action].text}`)).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: button === 'confirm' ? actions[action].confirm : 'Cancel' }));
     await expect(answered).resolves.toBe(answer);
     await waitFor(() => expect(screen.queryByText('Unsaved changes')).toBeNull());
     expect(exits()).toEqual([]);
+    expect((await tabsStore()).getState().tabs[0]!.isDirty).toBe(true);
+  });
+
+  it('a close request while the sign-out question is open answers it "no" and asks about closing', async () => {
+    (await tabsStore()).setState({ tabs: [tab('a', { isDirty: true })], activeTabId: 'a' });
+    await mountGuard();
+    const answered = ask('signOut');
+    await screen.findByText(`You have unsaved changes in one or more tabs. ${actions.signOut.text}`);
+    requestClose();
+    await expect(answered).resolves.toBe(false);
+    expect(await screen.findByRole('button', { name: 'Close anyway' })).toBeTruthy();
   });
 });
 

@@ -1,7 +1,7 @@
 /**
  * Decides a close request on the window: with unsaved tabs it asks first,
- * otherwise the page ends the process itself. An update's restart asks the
- * same question first.
+ * otherwise the page ends the process itself. An update's restart and
+ * signing out ask the same question first.
  */
 import { lazy, Suspense, useEffect, useRef, useState } from 'react';
 import { getCurrentWindow, isDesktopApp, type UnlistenFn } from '../../platform';
@@ -14,19 +14,43 @@ function unsavedChangesExist(): boolean {
   return hasUnsavedTabs(useRequestTabsStore.getState(), (key) => cache.getEntry(key));
 }
 
-/** Asks the mounted guard whether a restart may drop unsaved tabs. */
-let askBeforeRestart: (() => Promise<boolean>) | null = null;
+/** What, besides closing the window, would drop unsaved tabs: the question is asked first. */
+type DroppingAction = 'restart' | 'signOut';
+
+/** Asks the mounted guard whether the action may drop unsaved tabs. */
+let askBefore: ((action: DroppingAction) => Promise<boolean>) | null = null;
+
+function confirmDroppingUnsavedTabs(action: DroppingAction): Promise<boolean> {
+  if (!unsavedChangesExist() || !askBefore) return Promise.resolve(true);
+  return askBefore(action);
+}
 
 /**
  * True when the app may restart now: no tab has unsaved edits, or the member
  * chose to discard them.
  */
 export function confirmRestartWithUnsavedTabs(): Promise<boolean> {
-  if (!unsavedChangesExist() || !askBeforeRestart) return Promise.resolve(true);
-  return askBeforeRestart();
+  return confirmDroppingUnsavedTabs('restart');
 }
 
-type Question = { kind: 'close' } | { kind: 'restart'; answer: (restart: boolean) => void };
+/**
+ * True when the member may be signed out now (signing out reloads the page):
+ * no tab has unsaved edits, or the member chose to discard them.
+ */
+export function confirmSignOutWithUnsavedTabs(): Promise<boolean> {
+  return confirmDroppingUnsavedTabs('signOut');
+}
+
+type Question = { kind: 'close' } | { kind: DroppingAction; answer: (go: boolean) => void };
+
+const questionTexts: Record<Question['kind'], { description: string; confirmLabel: string }> = {
+  close: { description: 'You have unsaved changes in one or more tabs. Closing the app will discard them.', confirmLabel: 'Close anyway' },
+  restart: {
+    description: 'You have unsaved changes in one or more tabs. Restarting the app to update will discard them.',
+    confirmLabel: 'Update anyway',
+  },
+  signOut: { description: 'You have unsaved changes in one or more tabs. Logging out will discard them.', confirmLabel: 'Log out anyway' },
+};
 
 // The dialog's code loads with the first question, not with the first screen.
 const ConfirmDialog = lazy(() => import('./deferred/ConfirmDialog').then((module) => ({ default: module.ConfirmDialog })));
@@ -34,29 +58,25 @@ const ConfirmDialog = lazy(() => import('./deferred/ConfirmDialog').then((module
 export function CloseGuard() {
   const [question, setQuestion] = useState<Question | null>(null);
   const open = question !== null;
-  const setOpen = (value: boolean) => {
-    if (value) setQuestion({ kind: 'close' });
-    else
-      setQuestion((current) => {
-        if (current?.kind === 'restart') current.answer(false);
-        return null;
-      });
-  };
+  // A question that gives way to another, or closes unanswered, is answered "no".
+  const replaceQuestion = (next: Question | null) =>
+    setQuestion((current) => {
+      if (current && current.kind !== 'close') current.answer(false);
+      return next;
+    });
+  const setOpen = (value: boolean) => replaceQuestion(value ? { kind: 'close' } : null);
   const mounted = useRef(true);
   // Once asked for, the dialog stays mounted, so that it can animate closed.
   const [dialogWanted, setDialogWanted] = useState(false);
   if (question !== null && !dialogWanted) setDialogWanted(true);
+  // The texts stay those of the last question while the dialog animates closed.
+  const [shownKind, setShownKind] = useState<Question['kind']>('close');
+  if (question !== null && question.kind !== shownKind) setShownKind(question.kind);
 
   useEffect(() => {
-    askBeforeRestart = () =>
-      new Promise<boolean>((resolve) => {
-        setQuestion((current) => {
-          if (current?.kind === 'restart') current.answer(false);
-          return { kind: 'restart', answer: resolve };
-        });
-      });
+    askBefore = (action) => new Promise<boolean>((resolve) => replaceQuestion({ kind: action, answer: resolve }));
     return () => {
-      askBeforeRestart = null;
+      askBefore = null;
     };
   }, []);
 
@@ -88,26 +108,22 @@ export function CloseGuard() {
   }, []);
 
   if (!dialogWanted) return null;
-  const restart = question?.kind === 'restart' ? question : null;
+  const texts = questionTexts[shownKind];
   return (
     <Suspense fallback={null}>
       <ConfirmDialog
         isOpen={open}
         title="Unsaved changes"
-        description={
-          restart
-            ? 'You have unsaved changes in one or more tabs. Restarting the app to update will discard them.'
-            : 'You have unsaved changes in one or more tabs. Closing the app will discard them.'
-        }
-        confirmLabel={restart ? 'Update anyway' : 'Close anyway'}
+        description={texts.description}
+        confirmLabel={texts.confirmLabel}
         cancelLabel="Cancel"
         confirmColor="red"
         onOpenChange={setOpen}
         onConfirm={() => {
-          if (!restart) return closeApp();
+          if (!question || question.kind === 'close') return closeApp();
           // Answered before the dialog closes, so the close does not count as a refusal.
           setQuestion(null);
-          restart.answer(true);
+          question.answer(true);
         }}
       />
     </Suspense>

@@ -3,7 +3,8 @@ import { installDesktopInputGuards } from './inputGuards';
 
 let uninstall: () => void = () => {};
 beforeEach(() => {
-  uninstall = installDesktopInputGuards();
+  // As the app's rule does for a signed-in member: the sign-in page is never stepped back to.
+  uninstall = installDesktopInputGuards({ refusesAddress: (url) => url.pathname === '/login' });
 });
 afterEach(() => {
   uninstall();
@@ -71,19 +72,55 @@ describe('navigation guard', () => {
     window.removeEventListener('mouseup', later);
   });
 
-  it('puts back the address a pop leaves, with its state, and the router never hears of the pop', async () => {
+  const shownAddress = () => `${location.pathname}${location.search}`;
+  const settled = () => new Promise((settle) => setTimeout(settle, 50));
+
+  it('lets a step back between the app\'s pages reach the router, as its own navigation', async () => {
     const popped = vi.fn();
     window.addEventListener('popstate', popped);
     // What the router does: push entries with its own state.
+    history.pushState({ idx: 1 }, '', '/?workspace=7');
+    history.pushState({ idx: 2 }, '', '/export-docs?workspace=7');
+    history.back();
+    await vi.waitFor(() => expect(popped).toHaveBeenCalledTimes(1));
+    expect(shownAddress()).toBe('/?workspace=7');
+    expect(history.state).toEqual({ idx: 1 });
+    // Forward again is the router's too.
+    history.forward();
+    await vi.waitFor(() => expect(popped).toHaveBeenCalledTimes(2));
+    expect(shownAddress()).toBe('/export-docs?workspace=7');
+    window.removeEventListener('popstate', popped);
+  });
+
+  it('undoes a step onto a refused address: the address it left comes back with its state, unheard by the router', async () => {
+    const popped = vi.fn();
+    window.addEventListener('popstate', popped);
     history.pushState({ idx: 1 }, '', '/login');
     history.pushState({ idx: 2 }, '', '/?workspace=7');
-    history.back();
-    await vi.waitFor(() => expect(`${location.pathname}${location.search}`).toBe('/?workspace=7'));
-    // One more step back still leaves the page where it was.
-    history.back();
-    await new Promise((settle) => setTimeout(settle, 50));
-    expect(`${location.pathname}${location.search}`).toBe('/?workspace=7');
-    expect(history.state).toEqual({ idx: 2 });
+    for (let step = 0; step < 2; step++) {
+      history.back();
+      await settled();
+      expect(shownAddress()).toBe('/?workspace=7');
+      expect(history.state).toEqual({ idx: 2 });
+    }
+    expect(popped).not.toHaveBeenCalled();
+    window.removeEventListener('popstate', popped);
+  });
+
+  it('keeps a floor below the first entry: stepping back from it stays where it is', async () => {
+    uninstall();
+    history.replaceState({ idx: 4 }, '', '/export-docs?workspace=7');
+    uninstall = installDesktopInputGuards();
+    // For the router the first entry of the page load: no state of its own.
+    expect(history.state).toBeNull();
+    const popped = vi.fn();
+    window.addEventListener('popstate', popped);
+    for (let step = 0; step < 2; step++) {
+      history.back();
+      await settled();
+      expect(shownAddress()).toBe('/export-docs?workspace=7');
+      expect(history.state).toBeNull();
+    }
     expect(popped).not.toHaveBeenCalled();
     window.removeEventListener('popstate', popped);
   });

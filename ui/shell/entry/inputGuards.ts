@@ -65,15 +65,30 @@ export function isHistoryKey(event: KeyboardEvent): boolean {
 /** Mouse buttons 3 and 4 are "back" and "forward". */
 const historyMouseButtons = new Set([3, 4]);
 
+/** The state of the entry below the app's first one: reaching it means the next step would leave. */
+const HISTORY_FLOOR = { vorqHistoryFloor: true } as const;
+
+function isHistoryFloor(state: unknown): boolean {
+  return typeof state === 'object' && state !== null && (state as Record<string, unknown>).vorqHistoryFloor === true;
+}
+
+export interface NavigationGuardOptions {
+  /** True for an address that must not be shown now (a step to it stays where it is). */
+  refusesAddress?: (url: URL) => boolean;
+}
+
 /**
- * Keys and mouse buttons that move through history do nothing, and a step
- * back that happens anyway (history.back() from a script) lands on the
- * address it left. A pop has already moved to the entry it arrives at when
- * it is announced, so the guard remembers the entry on show after every
- * push and replace, puts that one back, and keeps the router from hearing
- * of the pop at all: the page never shows the address it arrived at.
+ * Keys and mouse buttons that move through history do nothing. A step that
+ * happens anyway (the router's own step back, or history.back() from a
+ * script) is the router's navigation while it stays on the app's pages.
+ * The entry the page loaded on is kept below a copy of itself as a floor:
+ * a step onto the floor, or onto an address `refusesAddress` turns down,
+ * is undone. A pop has already moved when it is announced, so the guard
+ * remembers the entry on show after every push, replace and accepted pop,
+ * puts that one back, and keeps the router from hearing of the refused pop:
+ * the page never shows the address it arrived at.
  */
-export function installNavigationGuard(): Uninstall {
+export function installNavigationGuard({ refusesAddress = () => false }: NavigationGuardOptions = {}): Uninstall {
   const { history } = window;
   const push = history.pushState;
   const replace = history.replaceState;
@@ -100,8 +115,12 @@ export function installNavigationGuard(): Uninstall {
     }),
     listen(window, 'popstate', (event) => {
       // A popstate the page's own script dispatches is how code asks the
-      // router to follow an address it pushed; only a real step is undone.
+      // router to follow an address it pushed; only a real step is judged.
       if (!event.isTrusted) return;
+      if (!isHistoryFloor(history.state) && !refusesAddress(new URL(window.location.href))) {
+        remember();
+        return;
+      }
       event.stopImmediatePropagation();
       push.call(history, shown.state, '', shown.url);
     }),
@@ -110,12 +129,16 @@ export function installNavigationGuard(): Uninstall {
       history.replaceState = replace;
     },
   ];
-  push.call(history, shown.state, '', shown.url);
+  // The copy starts without state: for the router it is the first entry of
+  // this page load, as nothing below it can be reached.
+  replace.call(history, HISTORY_FLOOR, '', shown.url);
+  push.call(history, null, '', shown.url);
+  remember();
   return () => removers.forEach((remove) => remove());
 }
 
 /** Installs the three guards in their fixed order. */
-export function installDesktopInputGuards(): Uninstall {
-  const removers = [installContextMenuGuard(), installReloadKeyGuard(), installNavigationGuard()];
+export function installDesktopInputGuards(navigation: NavigationGuardOptions = {}): Uninstall {
+  const removers = [installContextMenuGuard(), installReloadKeyGuard(), installNavigationGuard(navigation)];
   return () => removers.forEach((remove) => remove());
 }

@@ -1,6 +1,7 @@
 import { ActionIcon, Button, Divider, Popover, Skeleton } from '@mantine/core';
 import { useState, type ReactNode } from 'react';
 import { signOut, useMemberInfo, type MemberProfile } from '../../workspaces';
+import { confirmSignOutWithUnsavedTabs } from '../entry/CloseGuard';
 import { SettingsDialog } from '../settings';
 import { UserIcon } from './headerIcons';
 
@@ -29,6 +30,11 @@ export function AccountMenu({ renderUpdateCheck }: AccountMenuProps) {
   const [settingsOpen, setSettingsOpen] = useState(false);
   const profile = useMemberInfo();
   const close = () => setOpen(false);
+  // Signing out reloads the page: unsaved tabs are asked about first, as on closing.
+  const logOut = async () => {
+    close();
+    if (await confirmSignOutWithUnsavedTabs()) signOut();
+  };
 
   return (
     <>
@@ -73,7 +79,7 @@ export function AccountMenu({ renderUpdateCheck }: AccountMenuProps) {
               Settings
             </Button>
             {renderUpdateCheck?.(close)}
-            <Button variant="subtle" color="danger" justify="flex-start" onClick={() => signOut()}>
+            <Button variant="subtle" color="danger" justify="flex-start" onClick={() => void logOut()}>
               Log out
             </Button>
           </div>

@@ -19,8 +19,8 @@ beforeEach(() => {
 });
 
 /** The generator on workspace 1 with its tree loaded, moved on to the preview of project "API". */
-async function openPreview() {
-  const view = renderAtRoute(<DocsGeneratorPage />, '/export-docs?workspace=1');
+async function openPreview(history: string[] = ['/export-docs?workspace=1']) {
+  const view = renderAtRoute(<DocsGeneratorPage />, history);
   act(() => {
     view.queryClient.setQueryData(serviceQueries.workspaces().queryKey, { workspaces: [{ id: 1, name: 'Team' }], invited_workspaces: [] });
     view.queryClient.setQueryData(serviceQueries.workspace(1).queryKey, sampleTree());
@@ -45,6 +45,27 @@ describe('choosing a project', () => {
     expect(await screen.findByText('No projects found')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Next' })).toBeDisabled();
     expect(screen.getByRole('button', { name: 'Previous' })).toBeDisabled();
+  });
+});
+
+describe('going back', () => {
+  it.each([
+    { history: ['/?workspace=2', '/export-docs?workspace=1'], search: '?workspace=2', why: 'the entry behind it' },
+    { history: ['/export-docs?workspace=1'], search: '?workspace=1', why: 'the workspace page, with nothing behind it' },
+  ])('"Back" goes to $why', async ({ history, search }) => {
+    renderAtRoute(<DocsGeneratorPage />, history);
+    await userEvent.setup().click(screen.getByRole('button', { name: 'Back' }));
+    expect(screen.getByTestId('path')).toHaveTextContent(/^\/$/);
+    expect(screen.getByTestId('search')).toHaveTextContent(search);
+  });
+
+  it('"Back to Workspace" on the done screen steps back to the workspace page', async () => {
+    vi.mocked(saveHtmlFile).mockResolvedValue({ status: 'saved', path: 'api-docs.html' });
+    const user = await openPreview(['/?workspace=1', '/export-docs?workspace=1']);
+    await user.click(screen.getByRole('button', { name: 'Generate Document' }));
+    await user.click(await screen.findByRole('button', { name: 'Back to Workspace' }));
+    expect(screen.getByTestId('path')).toHaveTextContent(/^\/$/);
+    expect(screen.getByTestId('search')).toHaveTextContent('?workspace=1');
   });
 });
 

@@ -1,6 +1,6 @@
 import { Button } from '@mantine/core';
 import { useReducer } from 'react';
-import { useNavigate } from 'react-router';
+import { useLocation, useNavigate } from 'react-router';
 import { BrandLogo, saveHtmlFile, showErrorToast, showSuccessToast } from '../../kit';
 import { isDesktopApp } from '../../platform';
 import { hasMemberSession } from '../service/memberSession';
@@ -19,6 +19,7 @@ import './docsGenerator.css';
 /** The documentation generator: pick a project, style the page, preview, then save one HTML file. */
 export function DocsGeneratorPage() {
   const navigate = useNavigate();
+  const location = useLocation();
   const { activeId, isPending: listPending } = useActiveWorkspace();
   const detail = useWorkspaceDetail(activeId);
   // The tree waits for the workspace list first, which loads only for a member.
@@ -27,7 +28,10 @@ export function DocsGeneratorPage() {
   const [state, dispatch] = useReducer(docsGeneratorReducer, workspace?.name ?? null, initialDocsState);
   const project = workspace?.projects.find((candidate) => String(candidate.id) === state.projectId) ?? null;
   const desktop = isDesktopApp();
-  const goBack = () => void navigate(-1);
+  // The router's first entry of this page load has nothing of the app
+  // behind it (the page was opened or reloaded here): back is the workspace.
+  const goBack = () =>
+    void (location.key === 'default' ? navigate({ pathname: '/', search: location.search }, { replace: true }) : navigate(-1));
 
   const generate = async () => {
     if (!project) return;

@@ -1,0 +1,190 @@
+/**
+ * Leaving a page in the real window: the documentation generator's way back
+ * to the workspace, history steps that must never show the sign-in page to
+ * a signed-in member nor leave the app, and logging out with unsaved edits.
+ */
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import { DesktopApp } from './harness';
+
+// The test build's page talks to the stand-in service at its default loopback address.
+const SERVICE_PORT = 8787;
+const CODE = '246801';
+const MOBILE = '09125557777';
+
+describe('going back and logging out in the real window', () => {
+  let service: VorqService;
+  let home: string;
+  let app: DesktopApp;
+
+  beforeAll(async () => {
+    service = await startVorqService({ port: SERVICE_PORT, signInCode: CODE, log: () => {} });
+    // A member who has signed in before: signing in again steps from the sign-in page to the workspace.
+    const { member } = service.createSession(MOBILE);
+    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    const project = service.store.createProject(workspaceId, { name: 'Shop' });
+    const folder = service.store.createFolder(project.id, null, 'Orders');
+    service.store.createRequest(folder.id, { name: 'List orders', method: 'GET', url: 'http://127.0.0.1:9/orders' });
+    home = mkdtempSync(join(tmpdir(), 'vorq-e2e-home-'));
+    app = await DesktopApp.launch({ home, env: { VORQ_TEST_SAVE_DIALOG_ANSWER: join(home, 'shop-docs.html') } });
+  });
+  afterAll(async () => {
+    await app?.quit();
+    await service?.close();
+    rmSync(home, { recursive: true, force: true });
+  });
+
+  async function element(css: string): Promise<string> {
+    await app.waitFor(new Function(`return !!document.querySelector(${JSON.stringify(css)})`) as () => boolean);
+    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(found)[0]!;
+  }
+
+  /** Clicks the enabled button of that text, or of that accessible label, as a pointer would. */
+  async function clickButton(text: string): Promise<void> {
+    const xpath = `//button[not(@disabled)][normalize-space()=${JSON.stringify(text)} or @aria-label=${JSON.stringify(text)}]`;
+    await app.waitFor(
+      new Function(`return !!document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`) as () => boolean,
+    );
+    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'xpath', value: xpath });
+    await app.command('POST', `/element/${Object.values(found)[0]}/click`, {});
+  }
+
+  const pageHasText = (text: string) =>
+    app.waitFor(new Function(`return document.body.innerText.includes(${JSON.stringify(text)})`) as () => boolean);
+  const onWorkspacePage = () => app.waitFor(() => location.pathname === '/' && !!document.querySelector('.vq-workspace-toolbar'));
+  const signInShown = () => app.execute(() => (window as unknown as { signInShown?: boolean }).signInShown === true);
+
+  async function shot(name: string): Promise<void> {
+    if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, `desktop-${name}.png`), await app.screenshot());
+  }
+
+  /**
+   * The X screen as it is: while a modal dialog is open the driver's own
+   * screenshot command does not answer (WebKitWebDriver under Xvfb).
+   */
+  async function screenShot(name: string): Promise<void> {
+    if (!process.env.VORQ_E2E_SCREENSHOTS) return;
+    await app.execute(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    execFileSync('import', ['-window', 'root', join(process.env.VORQ_E2E_SCREENSHOTS, `desktop-${name}.png`)]);
+  }
+
+  /**
+   * A step back from the workspace page, when a page lies ahead of it: the
+   * step is undone once the workspace page is put back over that entry.
+   */
+  async function stepBackFromWorkspace(step: () => void): Promise<void> {
+    const before = await app.execute(() => history.length);
+    await app.execute(step);
+    await app.waitFor(new Function(`return history.length < ${before}`) as () => boolean);
+  }
+
+  it('signs in; the generator\'s Back and Back to Workspace land on the workspace page, and a step back stays there', async () => {
+    await app.waitFor(() => location.pathname === '/login');
+    await app.command('POST', `/element/${await element('input[aria-label="Phone number"]')}/value`, { text: MOBILE });
+    await clickButton('Send verification code');
+    await pageHasText('Enter the 6-digit code');
+    const focused = await app.command<Record<string, string>>('GET', '/element/active');
+    await app.command('POST', `/element/${Object.values(focused)[0]}/value`, { text: CODE });
+    await clickButton('Verify & continue');
+    await onWorkspacePage();
+    const workspaceAddress = await app.execute(() => `${location.pathname}${location.search}`);
+    // Noted from here on: the sign-in page shown at any moment, however briefly.
+    await app.execute(() => {
+      new MutationObserver(() => {
+        if (document.querySelector('.vq-signin-page')) (window as unknown as { signInShown: boolean }).signInShown = true;
+      }).observe(document.body, { childList: true, subtree: true });
+    });
+
+    await clickButton('Generate docs');
+    await app.waitFor(() => location.pathname === '/export-docs' && !!document.querySelector('.vq-docs-project'));
+    await shot('docs-generator-first-step');
+    await clickButton('Back');
+    await onWorkspacePage();
+    expect(await app.execute(() => `${location.pathname}${location.search}`)).toBe(workspaceAddress);
+
+    // Behind the workspace page lies the sign-in page of this session.
+    await stepBackFromWorkspace(() => history.back());
+    await onWorkspacePage();
+    expect(await app.execute(() => `${location.pathname}${location.search}`)).toBe(workspaceAddress);
+
+    await clickButton('Generate docs');
+    await app.waitFor(() => !!document.querySelector('.vq-docs-project'));
+    await app.execute(() => document.querySelector<HTMLButtonElement>('.vq-docs-project')!.click());
+    await clickButton('Next');
+    await pageHasText('Customize Your Docs');
+    await clickButton('Next');
+    await clickButton('Generate Document');
+    await pageHasText('Document Fully Generated');
+    await shot('docs-generator-done');
+    await clickButton('Back to Workspace');
+    await onWorkspacePage();
+    await shot('workspace-after-docs');
+
+    // Two steps back go below the app's first entry: that step is undone too.
+    await stepBackFromWorkspace(() => history.go(-2));
+    await onWorkspacePage();
+    expect(await app.execute(() => `${location.pathname}${location.search}`)).toBe(workspaceAddress);
+    expect(await signInShown()).toBe(false);
+  });
+
+  it('asks before logging out with an unsaved tab: Cancel keeps the edit, "Log out anyway" signs out', async () => {
+    // A fresh page load of the member's workspace.
+    const { token } = service.createSession(MOBILE);
+    const origin = await app.execute(() => location.origin);
+    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
+    await app.navigate(`${origin}/`);
+    await onWorkspacePage();
+    for (const name of ['Shop', 'Orders', 'List orders']) {
+      await app.waitFor(new Function(`return [...document.querySelectorAll('.vq-tree-row .vq-tree-name')].some((el) => el.textContent === ${JSON.stringify(name)})`) as () => boolean);
+      await app.execute((wanted: string) => {
+        const names = [...document.querySelectorAll<HTMLElement>('.vq-tree-row .vq-tree-name')];
+        names.find((el) => el.textContent === wanted)!.closest<HTMLElement>('.vq-tree-row')!.click();
+      }, name);
+    }
+    await app.command('POST', `/element/${await element('input[aria-label="URL"]')}/value`, { text: '/mine' });
+    await app.waitFor(() => document.querySelector('[title="Unsaved changes"]') !== null);
+
+    // The menu's and the dialog's transitions end before the next click, as a person's eye waits for them.
+    const transitionsDone = () =>
+      app.waitFor(() =>
+        document.getAnimations().every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity),
+      );
+    const askToLogOut = async () => {
+      await clickButton('Account');
+      await transitionsDone();
+      await clickButton('Log out');
+      await pageHasText('Logging out will discard them.');
+      await transitionsDone();
+    };
+    const cancel = async () => {
+      await clickButton('Cancel');
+      await app.waitFor(() => !document.body.innerText.includes('Logging out will discard them.'));
+      await transitionsDone();
+    };
+    await askToLogOut();
+    await screenShot('log-out-unsaved-light');
+    await cancel();
+    await clickButton(await app.execute(() => document.querySelector('[aria-label^="Theme:"]')!.getAttribute('aria-label')!));
+    await app.execute(() => [...document.querySelectorAll<HTMLElement>('[role="menuitemradio"]')].find((el) => el.textContent?.includes('Dark'))!.click());
+    await app.waitFor(() => document.documentElement.classList.contains('dark'));
+    await transitionsDone();
+    await askToLogOut();
+    await screenShot('log-out-unsaved-dark');
+    await cancel();
+
+    expect(await app.execute(() => location.pathname)).toBe('/');
+    expect(await app.execute(() => document.querySelector<HTMLInputElement>('input[aria-label="URL"]')!.value)).toBe('http://127.0.0.1:9/orders/mine');
+    expect(await app.execute(() => document.querySelector('[title="Unsaved changes"]') !== null)).toBe(true);
+    expect(await app.execute(() => localStorage.getItem('memberSession'))).not.toBeNull();
+
+    await askToLogOut();
+    await clickButton('Log out anyway');
+    await app.waitFor(() => location.pathname === '/login' && !!document.querySelector('.vq-signin-page'));
+    expect(await app.execute(() => localStorage.getItem('memberSession'))).toBeNull();
+  });
+});
