@@ -3,14 +3,22 @@
 // pointer move over a 4,000-character URL, the code editor's cold load from
 // the app's assets, a project of 1,000 variables drawn in the environment
 // manager, and ten keystrokes in one of its values beside the same in a
-// project of two. Beside the table, the same keystrokes in static inputs with
-// no script at all: the browser's own floor for that measure.
+// project of two. Beside the table, its floor: the same keystrokes, measured
+// the same way in the same browser, in the app's own page as drawn saved
+// without its script (the same DOM, styles and fonts), and in static inputs
+// of another style.
 // Runs the test-build editors page against the stand-in service; every line
 // prints the figure beside its goal.
+//
+// Each keystroke gives two figures: key to paint (the key's event time to the
+// frame after the next paint), which in headless Chromium mostly waits for
+// the next frame, and the time worked (the key's event time to after every
+// listener of its input event and the microtasks they queued).
 //
 // `desktop` measures the table's keystrokes in the real window instead (what
 // users run): build/test/vorq (or VORQ_TEST_BINARY), beside another executable
 // when one is given, under `xvfb-run`, with the stand-in service on port 8787.
+// The floors are loaded into the same window after the app's figure.
 //
 // usage: node bench/editors.mjs [desktop [other executable]]
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -20,6 +28,7 @@ import { chromium } from 'playwright-core';
 import { createServer } from 'vite';
 import { startVorqService } from '../tests/vorq-service/server.mjs';
 import { buildAndServePage } from './support/builtPage.mjs';
+import { loadScriptlessPage, saveScriptlessPage, staticInputsPage } from './support/scriptlessPage.mjs';
 
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -27,23 +36,45 @@ const percentile = (values, p) => {
 };
 const ms = (value) => `${value.toFixed(1)} ms`;
 const summary = (values) => `p50 ${ms(percentile(values, 50))}, p95 ${ms(percentile(values, 95))}, max ${ms(Math.max(...values))} (${values.length} keys)`;
+/** Both figures of a run of keys. */
+const keySummary = ({ delays, work }) => `to paint ${summary(delays)}; worked p50 ${ms(percentile(work, 50))}, p95 ${ms(percentile(work, 95))}`;
+/** The app's p95s over the floor's, to paint and worked. */
+const ratios = (app, floor) =>
+  `${(percentile(app.delays, 95) / percentile(floor.delays, 95)).toFixed(2)} × to paint, ${(percentile(app.work, 95) / percentile(floor.work, 95)).toFixed(2)} × worked`;
 const typedKeys = 'abcdefghijklmnopqrstuvwxyz0123';
+/** Every figure is taken over the keys typed this many times over: over 30 keys alone, a p95 is the second-slowest key. */
+const ROUNDS = 3;
 
 /**
- * Keystroke to paint, in the page: from the key's event time to the frame
- * after the next paint, the same measure in Chromium and in the real window.
+ * Per keystroke, in the page: key to paint (the key's event time to the frame
+ * after the next paint) and the time worked (to after every listener of the
+ * key's input event and the microtasks they queued), the same measures in
+ * Chromium and in the real window.
  */
 function recordKeyDelays() {
   window.keyDelays = [];
+  window.keyWork = [];
+  let typed = null;
   window.addEventListener(
     'keydown',
     (event) => {
       const start = event.timeStamp;
+      typed = start;
       requestAnimationFrame(() => setTimeout(() => window.keyDelays.push(performance.now() - start), 0));
     },
     true,
   );
+  // The window's bubbling listener comes after the page's own.
+  window.addEventListener('input', () => {
+    if (typed === null) return;
+    const start = typed;
+    typed = null;
+    queueMicrotask(() => window.keyWork.push(performance.now() - start));
+  });
 }
+
+/** The figures of several runs of keys together. */
+const joined = (runs) => ({ delays: runs.flatMap((run) => run.delays), work: runs.flatMap((run) => run.work) });
 
 if (process.argv[2] === 'desktop') {
   const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false, ws: false }, appType: 'custom', logLevel: 'error' });
@@ -51,9 +82,32 @@ if (process.argv[2] === 'desktop') {
   const binaries = [APP_BINARY, ...(process.argv[3] ? [resolve(process.argv[3])] : [])];
   const service = await startVorqService({ port: 8787, log: () => {} });
   const sleep = (wait) => new Promise((done) => setTimeout(done, wait));
+  /** The keys typed into the focused field, measured in the page. */
+  const typeRounds = async (app) => {
+    await app.execute(recordKeyDelays);
+    for (let round = 0; round < ROUNDS; round++) {
+      for (const key of typedKeys) {
+        await app.pressKeys(key);
+        await sleep(40);
+      }
+    }
+    await sleep(300);
+    return app.execute(() => ({ delays: window.keyDelays, work: window.keyWork }));
+  };
+  /** The same keys in a page with no script, written into the same window. */
+  const typeInScriptless = async (app, html) => {
+    await app.navigate('about:blank');
+    if (!(await app.execute(loadScriptlessPage, html))) throw new Error('the floor page has no field to type into');
+    await sleep(500);
+    return typeRounds(app);
+  };
   let session = 0;
-  /** Keystrokes at the end of the value in row `row` of a table of `rows`, in a fresh window. */
-  const typeInWindowTable = async (binary, rows, row) => {
+  /**
+   * In one fresh window: keystrokes at the end of the value in row 150 of a
+   * 300-row table, then the same in the floors (that page as drawn, saved
+   * without its script; static inputs), then in row 10 of a 20-row table.
+   */
+  const measureWindow = async (binary) => {
     session += 1;
     const { token, member } = service.createSession(`0912888${String(session).padStart(4, '0')}`);
     const workspaceId = service.store.workspaceList(member.id).workspaces[0].id;
@@ -63,52 +117,58 @@ if (process.argv[2] === 'desktop') {
       await app.waitFor(() => document.readyState === 'complete');
       const origin = await app.execute(() => location.origin);
       await app.execute((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-      await app.navigate(`${origin}/test-editors?workspace=${workspaceId}&rows=${rows}`);
-      await app.waitFor(() => typeof window.editorReadyAt === 'number', 60_000);
-      await sleep(500);
-      await app.execute(recordKeyDelays);
-      await app.execute((index) => {
-        const section = document.querySelector('[aria-label="Params"]');
-        section.parentElement.scrollTop += section.querySelector('.vq-kv-head').getBoundingClientRect().bottom + index * 34 - 400;
-      }, row);
-      // Long tables draw only the rows near the view: the row comes once the scroll has drawn it.
-      const focusValue = (index) =>
-        app.execute((at) => {
-          const key = document.querySelector(`[aria-label="Params"] input[aria-label="param"][value="key${at}"]`);
-          const value = key?.closest('.vq-kv-row').querySelector('input[aria-label="value"]');
-          value?.focus();
-          value?.setSelectionRange(value.value.length, value.value.length);
-          return value !== undefined && document.activeElement === value;
-        }, index);
-      for (let tries = 0; !(await focusValue(row)); tries++) {
-        if (tries > 100) throw new Error(`row ${row} never drawn`);
-        await sleep(100);
-      }
-      for (const key of typedKeys) {
-        await app.pressKeys(key);
-        await sleep(40);
-      }
-      await sleep(300);
-      return await app.execute(() => window.keyDelays);
+      const openTable = async (rows, row) => {
+        await app.navigate(`${origin}/test-editors?workspace=${workspaceId}&rows=${rows}`);
+        await app.waitFor(() => typeof window.editorReadyAt === 'number', 60_000);
+        await sleep(500);
+        await app.execute((index) => {
+          const section = document.querySelector('[aria-label="Params"]');
+          section.parentElement.scrollTop += section.querySelector('.vq-kv-head').getBoundingClientRect().bottom + index * 34 - 400;
+        }, row);
+        // Long tables draw only the rows near the view: the row comes once the scroll has drawn it.
+        const focusValue = (index) =>
+          app.execute((at) => {
+            const key = document.querySelector(`[aria-label="Params"] input[aria-label="param"][value="key${at}"]`);
+            const value = key?.closest('.vq-kv-row').querySelector('input[aria-label="value"]');
+            value?.focus();
+            value?.setSelectionRange(value.value.length, value.value.length);
+            return value !== undefined && document.activeElement === value;
+          }, index);
+        for (let tries = 0; !(await focusValue(row)); tries++) {
+          if (tries > 100) throw new Error(`row ${row} never drawn`);
+          await sleep(100);
+        }
+        await sleep(300);
+      };
+      await openTable(300, 150);
+      const drawn = await app.execute(saveScriptlessPage);
+      const long = await typeRounds(app);
+      const floor = await typeInScriptless(app, drawn);
+      const one = await typeInScriptless(app, staticInputsPage(1));
+      const thirty = await typeInScriptless(app, staticInputsPage(30));
+      await openTable(20, 10);
+      const short = await typeRounds(app);
+      return { long, short, floor, one, thirty };
     } finally {
       await app.quit();
     }
   };
-  // Given a second executable, the two take turns, so both see the same load.
-  const delays = binaries.map(() => ({ long: [], short: [] }));
+  // Given a second executable, the two run one after the other.
+  const figures = [];
   try {
-    for (let round = 0; round < 2; round++) {
-      for (const [index, binary] of binaries.entries()) {
-        delays[index].long.push(...(await typeInWindowTable(binary, 300, 150)));
-        delays[index].short.push(...(await typeInWindowTable(binary, 20, 10)));
-      }
-    }
+    for (const binary of binaries) figures.push(await measureWindow(binary));
   } finally {
     await service.close();
     await vite.close();
   }
   for (const [index, binary] of binaries.entries()) {
-    console.log(`300-row table in the real window (${binary}), keystroke to paint (goal p95 ≤ 16 ms): ${summary(delays[index].long)}; 20 rows: ${summary(delays[index].short)}`);
+    const { long, short, floor, one, thirty } = figures[index];
+    console.log(`real window (${binary}), keystrokes in one field, ${ROUNDS * typedKeys.length} per figure:`);
+    console.log(`  300-row table (goal p95 ≤ 1.5 × its page without script): ${keySummary(long)}`);
+    console.log(`  the same page as drawn, without its script: ${keySummary(floor)}`);
+    console.log(`  ratio, 300-row table over its page without script: ${ratios(long, floor)}`);
+    console.log(`  20-row table: ${keySummary(short)}`);
+    console.log(`  static inputs without script, 1 row: ${keySummary(one)}; 30 rows: ${keySummary(thirty)}`);
   }
   process.exit(0);
 }
@@ -160,25 +220,42 @@ async function settle(page) {
 }
 
 async function typeAndMeasure(page, text) {
-  await page.evaluate(() => (window.keyDelays = []));
+  await page.evaluate(() => {
+    window.keyDelays = [];
+    window.keyWork = [];
+  });
   for (const char of text) {
     await page.keyboard.type(char);
     await page.waitForTimeout(40);
   }
   await page.waitForTimeout(300);
-  return page.evaluate(() => window.keyDelays);
+  return page.evaluate(() => ({ delays: window.keyDelays, work: window.keyWork }));
 }
 
-/** The keys typed three times over: over 30 keys alone, a p95 is the second-slowest key. */
+/** The keys typed over into the focused field. */
 async function typeRounds(page) {
-  const delays = [];
-  for (let round = 0; round < 3; round++) delays.push(...(await typeAndMeasure(page, typedKeys)));
-  return delays;
+  const runs = [];
+  for (let round = 0; round < ROUNDS; round++) runs.push(await typeAndMeasure(page, typedKeys));
+  return joined(runs);
+}
+
+/** The same keys in a page with no script, in a fresh page of the same browser. */
+async function typeInScriptless(html) {
+  const page = await context.newPage();
+  if (!(await page.evaluate(loadScriptlessPage, html))) throw new Error('the floor page has no field to type into');
+  await page.evaluate(recordKeyDelays);
+  await page.waitForTimeout(500);
+  const figures = await typeRounds(page);
+  await page.close();
+  return figures;
 }
 
 const results = [];
 
-/** Keystrokes at the end of the value in row `row` of a table of `rows`. */
+/**
+ * Keystrokes at the end of the value in row `row` of a table of `rows`, and
+ * the page as drawn just before them, saved without its script.
+ */
 async function typeInTable(rows, row) {
   const page = await open(`&rows=${rows}`);
   await settle(page);
@@ -190,36 +267,26 @@ async function typeInTable(rows, row) {
   const field = params.locator('.vq-kv-row', { has: page.locator(`input[aria-label="param"][value="key${row}"]`) }).getByRole('textbox', { name: 'value' });
   await field.click();
   await page.keyboard.press('End');
-  const delays = await typeRounds(page);
+  await page.waitForTimeout(300);
+  const drawn = await page.evaluate(saveScriptlessPage);
+  const figures = await typeRounds(page);
   await page.close();
-  return delays;
+  return { figures, drawn };
 }
 
 {
   // Beside a short table on the same page: what the rest of the page costs each keystroke.
   const long = await typeInTable(300, 150);
   const short = await typeInTable(20, 10);
-  results.push(['300-row table, keystroke to paint (goal p95 ≤ 16 ms)', `${summary(long)}; 20 rows: ${summary(short)}`]);
-}
-
-{
-  // The browser's own floor for this measure, with no script on the page:
-  // one input alone, and the table's 30 drawn rows as static inputs.
-  const staticRows = (count) =>
-    Array.from({ length: count }, (_, index) => `<div class="row"><input type="checkbox" checked><input value="key${index}"><input value="{{host}}/value/${index}"><input><button>x</button></div>`).join('');
-  const typeInStatic = async (count) => {
-    const page = await context.newPage();
-    await page.setContent(`<style>.row { display: flex; gap: 6px; height: 34px; } input { font: 13px sans-serif; }</style>${staticRows(count)}`);
-    await page.evaluate(recordKeyDelays);
-    await page.locator(`input[value="{{host}}/value/${Math.floor(count / 2)}"]`).click();
-    await page.keyboard.press('End');
-    const delays = await typeRounds(page);
-    await page.close();
-    return delays;
-  };
-  const one = await typeInStatic(1);
-  const thirty = await typeInStatic(30);
-  results.push(['the floor, static inputs without script, the same measure', `1 row: ${summary(one)}; 30 rows: ${summary(thirty)}`]);
+  // The floors: the 300-row page as drawn without its script, and static inputs of another style.
+  const floor = await typeInScriptless(long.drawn);
+  const one = await typeInScriptless(staticInputsPage(1));
+  const thirty = await typeInScriptless(staticInputsPage(30));
+  results.push(['300-row table, keystroke (goal p95 ≤ 1.5 × its page without script)', keySummary(long.figures)]);
+  results.push(['the same page as drawn, without its script', keySummary(floor)]);
+  results.push(['ratio, 300-row table over its page without script', ratios(long.figures, floor)]);
+  results.push(['20-row table', keySummary(short.figures)]);
+  results.push(['static inputs without script', `1 row: ${keySummary(one)}; 30 rows: ${keySummary(thirty)}`]);
 }
 
 {
@@ -227,7 +294,7 @@ async function typeInTable(rows, row) {
   const body = page.getByRole('region', { name: 'Body' });
   await body.locator('.monaco-editor .view-lines').waitFor({ timeout: 60_000 });
   await body.locator('.view-lines').click();
-  const delays = await typeRounds(page);
+  const { delays } = await typeRounds(page);
   results.push(['5 MB JSON body, keystroke to paint (goal p95 ≤ 50 ms)', summary(delays)]);
   await page.close();
 }
@@ -307,7 +374,7 @@ async function typeInTable(rows, row) {
     await settle(page);
     await page.getByRole('textbox', { name: 'Value of token' }).click();
     await page.keyboard.press('End');
-    const delays = await typeAndMeasure(page, 'abcdefghij');
+    const { delays } = await typeAndMeasure(page, 'abcdefghij');
     await page.close();
     return delays.reduce((a, b) => a + b, 0);
   };

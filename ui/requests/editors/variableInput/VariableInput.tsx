@@ -19,6 +19,7 @@ import {
   variableAtCaret,
   type EnvVariable,
 } from './references';
+import { followInputScroll } from './layerScroll';
 import { useInputUndoHistory } from './useInputUndoHistory';
 import { VariableDropdown, type HoveredReference } from './VariableDropdown';
 import { useNamedVariables, type VariableListStore } from './variableListStore';
@@ -118,19 +119,15 @@ export const VariableInput = memo(function VariableInput({
   const popoverShows = !listShows && hovered !== null;
 
   // Keep the coloured copy under the typed text while the input scrolls.
-  const syncLayer = useCallback(() => {
+  const followScroll = useCallback(() => {
     const input = inputRef.current;
     const layer = layerTextRef.current;
-    if (!input || !layer) return;
-    const left = input.scrollLeft;
-    const shift = left === 0 ? '' : `translateX(${-left}px)`;
-    if (layer.style.transform !== shift) layer.style.transform = shift;
+    if (input && layer) followInputScroll(input, layer);
   }, []);
 
-  // Reading scrollLeft forces a layout, so look only when the text or the
-  // caret moved or the input has (or just lost) the focus, which scrolls it
-  // back: a long list of inputs drawn together would otherwise pay one
-  // layout per input.
+  // The scroll can move only with the text, the caret or the focus (whose
+  // loss scrolls the input back): the inputs of a long list drawn together
+  // are left alone.
   const synced = useRef({ value, focused: false });
   useLayoutEffect(() => {
     const input = inputRef.current;
@@ -143,7 +140,7 @@ export const VariableInput = memo(function VariableInput({
       pendingCaret.current = null;
       moved = true;
     }
-    if (moved) syncLayer();
+    if (moved) followScroll();
   });
 
   useEffect(() => {
@@ -267,6 +264,9 @@ export const VariableInput = memo(function VariableInput({
   const newValueRef = useRef<HTMLInputElement>(null);
 
   const handleKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    // A key that moves the caret scrolls the input before the next paint;
+    // its select event comes only after that paint.
+    followScroll();
     const native = event.nativeEvent;
     if (listShows) {
       const count = rows.length;
@@ -381,11 +381,10 @@ export const VariableInput = memo(function VariableInput({
         autoComplete="off"
         onChange={(event) => handleTextChange(event.currentTarget.value, event.currentTarget.selectionStart ?? event.currentTarget.value.length)}
         onKeyDown={handleKeyDown}
-        onKeyUp={syncLayer}
-        onScroll={syncLayer}
+        onScroll={followScroll}
         onSelect={(event) => {
           setCaret(event.currentTarget.selectionStart ?? 0);
-          syncLayer();
+          followScroll();
         }}
         onMouseMove={(event) => handleMouseMove(event.clientX)}
         onMouseLeave={(event) => {
