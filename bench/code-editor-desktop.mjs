@@ -3,7 +3,8 @@
 // the editor's files (on the app's own scheme) to the first editor ready.
 // Given a second executable, the two are launched in turn, so both see the
 // same load on the machine. Each round also opens the editor alone in a bare
-// WebKitGTK window, with none of the app: the platform's floor for this load.
+// WebKitGTK window, with none of the app: the platform's floor for this load,
+// taken to the same event (the editor created), and the ratio of the two.
 //
 // usage: xvfb-run -a node bench/code-editor-desktop.mjs [runs] [other executable]
 //   uses build/test/vorq, or VORQ_TEST_BINARY; needs port 8787 free
@@ -59,3 +60,7 @@ for (const [index, binary] of binaries.entries()) {
 console.log(
   `the editor alone in a bare WebKitGTK window (the floor), from its first request: module ready ${line(bare.moduleReady)}; editor created ${line(bare.created)}; first frame ${line(bare.painted)}`,
 );
+for (const [index, binary] of binaries.entries()) {
+  const ratio = median(samples[index]) / median(bare.created);
+  console.log(`${binary}: median ${median(samples[index]).toFixed(0)} ms against the bare editor created at ${median(bare.created).toFixed(0)} ms in the same rounds: ${ratio.toFixed(2)} × (goal ≤ 1.3 ×)`);
+}
