@@ -4,6 +4,9 @@ import { preloadFirstEditor } from './codeEditorPreload';
 
 let pointedAt: string | null = null;
 
+/** The performance mark set when the page first asks for the editor's files. */
+export const CODE_EDITOR_REQUESTED_MARK = 'vq:code-editor-requested';
+
 /**
  * Points the editor's loader at the app's own copy of the editor before the
  * first `CodeEditor` renders: the loader's built-in default is a public CDN,
@@ -17,6 +20,7 @@ export function requireCodeEditorLoader(): string {
   if (pointedAt !== vs) {
     loader.config({ paths: { vs } });
     if (pointedAt === null) {
+      performance.mark(CODE_EDITOR_REQUESTED_MARK);
       preloadFirstEditor(vs);
       // A failure is reported by each editor's own wait on the same load.
       loader.init().catch(() => {});
