@@ -56,6 +56,24 @@ function defineTheme(monaco: MonacoNamespace): void {
 }
 
 /**
+ * Hands over the editor the component creates right after its `beforeMount`,
+ * once its creation has finished (the model is set only after the editor
+ * announces itself). The component's own mount call comes one render and
+ * commit later, often after a frame; taken here, the key layer and the
+ * caller's `onMount` are in place before the editor is first drawn.
+ */
+function takeEditorOnCreation(monaco: MonacoNamespace, take: (editor: StandaloneEditor) => void): void {
+  let created: StandaloneEditor | null = null;
+  const listener = monaco.editor.onDidCreateEditor((editor) => {
+    created ??= editor as StandaloneEditor;
+  });
+  queueMicrotask(() => {
+    listener.dispose();
+    if (created) take(created);
+  });
+}
+
+/**
  * Every multi-line text of the app: one look (`vq-editor`, rebuilt when the
  * light or dark theme changes), one set of default options, lenient JSON
  * checking and a key layer for the app's send and format actions. The editor
@@ -159,16 +177,6 @@ export function CodeEditor({
     };
   }, [resolvedTheme]);
 
-  const handleBeforeMount = useCallback(
-    (monaco: unknown) => {
-      const namespace = monaco as MonacoNamespace;
-      monacoRef.current = namespace;
-      configureJsonChecking(namespace);
-      defineTheme(namespace);
-      beforeMount?.(namespace);
-    },
-    [beforeMount],
-  );
 
   const coalesceChangesRef = useRef(coalesceChanges);
 
@@ -191,6 +199,8 @@ export function CodeEditor({
 
   const handleMount = useCallback(
     (editor: StandaloneEditor, monaco: unknown) => {
+      // Taken once: as soon as it is created, and again by the component's own mount.
+      if (editorRef.current === editor) return;
       editorRef.current = editor;
       // The model was made from the first text handed in; reading a large
       // model back only to compare it with that same text costs seconds.
@@ -208,6 +218,20 @@ export function CodeEditor({
       onMount?.(editor, monaco as MonacoNamespace);
     },
     [onMount, applyValue, reportTypingInPauses],
+  );
+  const handleMountRef = useRef(handleMount);
+  handleMountRef.current = handleMount;
+
+  const handleBeforeMount = useCallback(
+    (monaco: unknown) => {
+      const namespace = monaco as MonacoNamespace;
+      monacoRef.current = namespace;
+      configureJsonChecking(namespace);
+      defineTheme(namespace);
+      beforeMount?.(namespace);
+      takeEditorOnCreation(namespace, (editor) => handleMountRef.current(editor, namespace));
+    },
+    [beforeMount],
   );
 
   const handleChange = useCallback((next: string | undefined) => {

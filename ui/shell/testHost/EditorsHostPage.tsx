@@ -1,5 +1,5 @@
 import { memo, useCallback, useMemo, useRef, useState } from 'react';
-import { CODE_EDITOR_REQUESTED_MARK, CodeEditor } from '../../kit';
+import { CODE_EDITOR_REQUESTED_MARK, CodeEditor, type StandaloneEditor } from '../../kit';
 import {
   AuthEditor,
   BodyEditor,
@@ -32,16 +32,24 @@ const Environments = memo(EnvironmentManagerPanel);
 const SecondEditor = memo(CodeEditor);
 
 /**
- * When the first editor was ready, and when the page first asked for the
- * editor's files, for the cold-load benchmark in the real window, whose own
- * scheme leaves no resource timing. The request is taken from the loader's
- * mark, set as the links are added: an observer of the page's head hears of
- * them only once the task that rendered the page has ended.
+ * For the cold-load benchmark in the real window, whose own scheme leaves no
+ * resource timing: when the page first asked for the editor's files, when
+ * the first editor was ready, and the first frame that shows it (once the
+ * component has uncovered its container). The request is taken from the
+ * loader's mark, set as the links are added: an observer of the page's head
+ * hears of them only once the task that rendered the page has ended.
  */
-function markEditorReady() {
-  const host = window as Window & { editorReadyAt?: number; editorRequestedAt?: number };
-  host.editorReadyAt ??= performance.now();
-  host.editorRequestedAt ??= performance.getEntriesByName(CODE_EDITOR_REQUESTED_MARK)[0]?.startTime;
+function markEditorReady(editor: StandaloneEditor) {
+  const host = window as Window & { editorReadyAt?: number; editorRequestedAt?: number; editorPaintedAt?: number };
+  if (host.editorReadyAt !== undefined) return;
+  host.editorReadyAt = performance.now();
+  host.editorRequestedAt = performance.getEntriesByName(CODE_EDITOR_REQUESTED_MARK)[0]?.startTime;
+  const container = editor.getContainerDomNode();
+  const frame = () => {
+    if (container.offsetHeight === 0) return void requestAnimationFrame(frame);
+    setTimeout(() => (host.editorPaintedAt = performance.now()), 0);
+  };
+  requestAnimationFrame(frame);
 }
 
 /** A request prefilled from the page's query: `rows`, `bodyBytes` and `urlLength` size it for benchmarks. */
