@@ -4,6 +4,7 @@ import type { EditorText } from '../text/piecedText';
 import { useAppTheme } from '../theme/useAppTheme';
 import { requireCodeEditorLoader } from './codeEditorLoader';
 import { configureJsonChecking, defaultEditorOptions } from './editorDefaults';
+import { takeEditorOnCreation } from './editorCreation';
 import { installEditorKeyLayer, type EditorShortcutHandlers } from './editorKeyLayer';
 import { buildEditorTheme, EDITOR_THEME } from './editorTheme';
 import type { MonacoNamespace, StandaloneEditor } from './monacoTypes';
@@ -53,24 +54,6 @@ function defineTheme(monaco: MonacoNamespace): void {
   if (definedTheme?.monaco === monaco && definedTheme.data === data) return;
   monaco.editor.defineTheme(EDITOR_THEME, theme);
   definedTheme = { monaco, data };
-}
-
-/**
- * Hands over the editor the component creates right after its `beforeMount`,
- * once its creation has finished (the model is set only after the editor
- * announces itself). The component's own mount call comes one render and
- * commit later, often after a frame; taken here, the key layer and the
- * caller's `onMount` are in place before the editor is first drawn.
- */
-function takeEditorOnCreation(monaco: MonacoNamespace, take: (editor: StandaloneEditor) => void): void {
-  let created: StandaloneEditor | null = null;
-  const listener = monaco.editor.onDidCreateEditor((editor) => {
-    created ??= editor as StandaloneEditor;
-  });
-  queueMicrotask(() => {
-    listener.dispose();
-    if (created) take(created);
-  });
 }
 
 /**
