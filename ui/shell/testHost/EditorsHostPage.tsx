@@ -34,8 +34,7 @@ const SecondEditor = memo(CodeEditor);
 /**
  * For the cold-load benchmark in the real window, whose own scheme leaves no
  * resource timing: when the page first asked for the editor's files, when
- * the first editor was ready, and the first frame that shows it (once the
- * component has uncovered its container). The request is taken from the
+ * the first editor was ready, and the first frame that shows it. The request is taken from the
  * loader's mark, set as the links are added: an observer of the page's head
  * hears of them only once the task that rendered the page has ended.
  */
@@ -44,12 +43,15 @@ function markEditorReady(editor: StandaloneEditor) {
   if (host.editorReadyAt !== undefined) return;
   host.editorReadyAt = performance.now();
   host.editorRequestedAt = performance.getEntriesByName(CODE_EDITOR_REQUESTED_MARK)[0]?.startTime;
-  const container = editor.getContainerDomNode();
-  const frame = () => {
-    if (container.offsetHeight === 0) return void requestAnimationFrame(frame);
-    setTimeout(() => (host.editorPaintedAt = performance.now()), 0);
-  };
-  requestAnimationFrame(frame);
+  // The editor lays itself out once the component uncovers its container;
+  // the frame after that shows it.
+  const painted = () => requestAnimationFrame(() => setTimeout(() => (host.editorPaintedAt = performance.now()), 0));
+  if (editor.getLayoutInfo().height > 0) return painted();
+  const layout = editor.onDidLayoutChange(({ height }) => {
+    if (height === 0) return;
+    layout.dispose();
+    painted();
+  });
 }
 
 /** A request prefilled from the page's query: `rows`, `bodyBytes` and `urlLength` size it for benchmarks. */
