@@ -20,6 +20,14 @@ const embedded::AssetRecord* find(std::string_view key) {
   return key == record.key ? &record : nullptr;
 }
 
+// The entry that answers `path`, as serve_asset describes.
+const embedded::AssetRecord* answering(std::string_view path) {
+  const embedded::AssetRecord* record = find(path);
+  if (record == nullptr) record = find(std::string(path) + ".html");
+  if (record == nullptr) record = find("/index.html");
+  return record;
+}
+
 std::optional<std::string> decompress(const embedded::AssetRecord& record) {
   std::string body(record.size, '\0');
   std::size_t size = record.size;
@@ -57,10 +65,13 @@ std::string content_type_for(std::string_view path) {
   return "application/octet-stream";
 }
 
+std::size_t served_size(std::string_view path) {
+  const embedded::AssetRecord* record = answering(path);
+  return record == nullptr ? 0 : record->size;
+}
+
 std::optional<ServedAsset> serve_asset(std::string_view path) {
-  const embedded::AssetRecord* record = find(path);
-  if (record == nullptr) record = find(std::string(path) + ".html");
-  if (record == nullptr) record = find("/index.html");
+  const embedded::AssetRecord* record = answering(path);
   if (record == nullptr) return std::nullopt;
   auto body = decompress(*record);
   if (!body) return std::nullopt;

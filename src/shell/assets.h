@@ -18,6 +18,10 @@ struct ServedAsset {
 // page's client-side routes load the page on a reload).
 [[nodiscard]] std::optional<ServedAsset> serve_asset(std::string_view path);
 
+// The size of the body serve_asset(path) would answer, read from the table
+// without decoding anything; 0 when nothing answers.
+[[nodiscard]] std::size_t served_size(std::string_view path);
+
 // Content type from the file extension.
 [[nodiscard]] std::string content_type_for(std::string_view path);
 

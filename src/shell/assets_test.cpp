@@ -33,6 +33,7 @@ TEST(Assets, ServesExactPathThenHtmlThenIndex) {
     EXPECT_EQ(asset->key, c.key) << c.path;
     EXPECT_EQ(asset->content_type, c.type) << c.path;
     EXPECT_EQ(asset->body, fixture(c.key)) << c.path;
+    EXPECT_EQ(served_size(c.path), asset->body.size()) << c.path;
   }
 }
 

@@ -4,6 +4,7 @@ import type { EditorText } from '../text/piecedText';
 import { useAppTheme } from '../theme/useAppTheme';
 import { requireCodeEditorLoader } from './codeEditorLoader';
 import { configureJsonChecking, defaultEditorOptions } from './editorDefaults';
+import { takeEditorOnCreation } from './editorCreation';
 import { installEditorKeyLayer, type EditorShortcutHandlers } from './editorKeyLayer';
 import { buildEditorTheme, EDITOR_THEME } from './editorTheme';
 import type { MonacoNamespace, StandaloneEditor } from './monacoTypes';
@@ -159,16 +160,6 @@ export function CodeEditor({
     };
   }, [resolvedTheme]);
 
-  const handleBeforeMount = useCallback(
-    (monaco: unknown) => {
-      const namespace = monaco as MonacoNamespace;
-      monacoRef.current = namespace;
-      configureJsonChecking(namespace);
-      defineTheme(namespace);
-      beforeMount?.(namespace);
-    },
-    [beforeMount],
-  );
 
   const coalesceChangesRef = useRef(coalesceChanges);
 
@@ -191,6 +182,8 @@ export function CodeEditor({
 
   const handleMount = useCallback(
     (editor: StandaloneEditor, monaco: unknown) => {
+      // Taken once: as soon as it is created, and again by the component's own mount.
+      if (editorRef.current === editor) return;
       editorRef.current = editor;
       // The model was made from the first text handed in; reading a large
       // model back only to compare it with that same text costs seconds.
@@ -208,6 +201,20 @@ export function CodeEditor({
       onMount?.(editor, monaco as MonacoNamespace);
     },
     [onMount, applyValue, reportTypingInPauses],
+  );
+  const handleMountRef = useRef(handleMount);
+  handleMountRef.current = handleMount;
+
+  const handleBeforeMount = useCallback(
+    (monaco: unknown) => {
+      const namespace = monaco as MonacoNamespace;
+      monacoRef.current = namespace;
+      configureJsonChecking(namespace);
+      defineTheme(namespace);
+      beforeMount?.(namespace);
+      takeEditorOnCreation(namespace, (editor) => handleMountRef.current(editor, namespace));
+    },
+    [beforeMount],
   );
 
   const handleChange = useCallback((next: string | undefined) => {

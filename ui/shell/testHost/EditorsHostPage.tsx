@@ -1,5 +1,5 @@
 import { memo, useCallback, useMemo, useRef, useState } from 'react';
-import { CodeEditor } from '../../kit';
+import { CODE_EDITOR_REQUESTED_MARK, CodeEditor, type StandaloneEditor } from '../../kit';
 import {
   AuthEditor,
   BodyEditor,
@@ -31,27 +31,28 @@ const Body = memo(BodyEditor);
 const Environments = memo(EnvironmentManagerPanel);
 const SecondEditor = memo(CodeEditor);
 
-/** When the first editor was ready, for the cold-load benchmark. */
-function markEditorReady() {
-  const host = window as Window & { editorReadyAt?: number };
-  host.editorReadyAt ??= performance.now();
-}
-
 /**
- * When the page first asked for the editor's files (the loader's script or a
- * file fetched beside it), for the cold-load benchmark in the real window,
- * whose own scheme leaves no resource timing.
+ * For the cold-load benchmark in the real window, whose own scheme leaves no
+ * resource timing: when the page first asked for the editor's files, when
+ * the first editor was ready, and the first frame that shows it. The request is taken from the
+ * loader's mark, set as the links are added: an observer of the page's head
+ * hears of them only once the task that rendered the page has ended.
  */
-function watchEditorRequested() {
-  const host = window as Window & { editorRequestedAt?: number };
-  const observer = new MutationObserver(() => {
-    if (!document.head.querySelector('script[src*="/monaco/vs/"], link[href*="/monaco/vs/"]')) return;
-    host.editorRequestedAt ??= performance.now();
-    observer.disconnect();
+function markEditorReady(editor: StandaloneEditor) {
+  const host = window as Window & { editorReadyAt?: number; editorRequestedAt?: number; editorPaintedAt?: number };
+  if (host.editorReadyAt !== undefined) return;
+  host.editorReadyAt = performance.now();
+  host.editorRequestedAt = performance.getEntriesByName(CODE_EDITOR_REQUESTED_MARK)[0]?.startTime;
+  // The editor lays itself out once the component uncovers its container;
+  // the frame after that shows it.
+  const painted = () => requestAnimationFrame(() => setTimeout(() => (host.editorPaintedAt = performance.now()), 0));
+  if (editor.getLayoutInfo().height > 0) return painted();
+  const layout = editor.onDidLayoutChange(({ height }) => {
+    if (height === 0) return;
+    layout.dispose();
+    painted();
   });
-  observer.observe(document.head, { childList: true });
 }
-watchEditorRequested();
 
 /** A request prefilled from the page's query: `rows`, `bodyBytes` and `urlLength` size it for benchmarks. */
 function initialRequest(query: URLSearchParams): EditorRequest {
