@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <set>
+#include <string>
 #include <system_error>
 
 #include "util/os_error.h"
@@ -78,7 +80,19 @@ std::optional<pid_t> owner_of(std::string_view name, const fs::path& target) {
   return pid;
 }
 
-bool process_is_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+// A process that has ended but is not yet reaped by its parent (a zombie)
+// still answers kill(pid, 0), yet it can never write again: it counts as gone.
+bool process_is_gone(pid_t pid) {
+  if (::kill(pid, 0) != 0) return errno == ESRCH;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  // The state follows the command name, which is in parentheses and may hold any character.
+  const std::size_t name_end = line.rfind(')');
+  if (name_end == std::string::npos || name_end + 2 >= line.size()) return false;
+  const char state = line[name_end + 2];
+  return state == 'Z' || state == 'X';
+}
 
 // The temporary files of this process's downloads that are still running:
 // `_exit` runs no destructor, so the way out removes them from here. Once

@@ -399,6 +399,11 @@ TEST_F(Updater, TheStartSweepRemovesOnlyTemporaryFilesOfProcessesThatAreGone) {
     return child;
   }();
   const std::string dead = std::to_string(gone);
+  // Killed and not yet reaped by its parent: it still answers kill(pid, 0).
+  const pid_t zombie = ::fork();
+  if (zombie == 0) ::_exit(0);
+  siginfo_t exited{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(zombie), &exited, WEXITED | WNOWAIT), 0);
   enum class Kind { kFile, kDirectory, kLink };
   struct Case {
     std::string name;
@@ -407,6 +412,7 @@ TEST_F(Updater, TheStartSweepRemovesOnlyTemporaryFilesOfProcessesThatAreGone) {
   };
   const std::vector<Case> cases = {
       {".vorq." + dead + ".123456789.update", Kind::kFile, true},
+      {".vorq." + std::to_string(zombie) + ".123456789.update", Kind::kFile, true},
       // This process has no download yet: its id is left from before an
       // in-place restart.
       {".vorq." + std::to_string(::getpid()) + ".000000001.update", Kind::kFile, true},
@@ -428,6 +434,7 @@ TEST_F(Updater, TheStartSweepRemovesOnlyTemporaryFilesOfProcessesThatAreGone) {
     if (c.kind == Kind::kLink) fs::create_symlink(executable_, path);
   }
   sweep_stale_packages(executable_);
+  ::waitpid(zombie, nullptr, 0);
   for (const Case& c : cases) {
     EXPECT_EQ(fs::exists(fs::symlink_status(install_dir_.path() / c.name)), !c.swept) << c.name;
   }
