@@ -58,6 +58,22 @@ describe('VariableInput', () => {
     expect(screen.getByTestId('value').textContent).toBe('{{host}}');
   });
 
+  it('keeps keys typed before the frame that puts the caret after a chosen variable', () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
+    renderField();
+    const input = screen.getByRole('textbox', { name: 'field' }) as HTMLInputElement;
+    input.focus();
+    typeAt(input, '{{ho');
+    fireEvent.keyDown(input, { key: 'Enter', code: 'Enter' });
+    input.setSelectionRange(input.value.length, input.value.length);
+    typeAt(input, '/');
+    act(() => frames.splice(0).forEach((frame) => frame(performance.now())));
+    typeAt(input, 'x');
+    expect(screen.getByTestId('value').textContent).toBe('{{host}}/x');
+    vi.restoreAllMocks();
+  });
+
   it('shows names and values from outside as text, never as markup', () => {
     renderField({ initial: 'a {{<img/src=x/onerror=alert(1)>}} b' });
     const reference = document.querySelector('[data-env-name]')!;

@@ -178,15 +178,22 @@ export const VariableInput = memo(function VariableInput({
   const isInside = (node: EventTarget | null) =>
     node instanceof Node && (inputRef.current?.contains(node) || dropdownRef.current?.contains(node)) === true;
 
-  /** Focus the input with the caret placed, after the dropdown closed. */
-  const refocus = useCallback((at: number) => {
+  /**
+   * Focus the input with the caret placed, after the dropdown closed. The
+   * caret is placed only while the field still holds `text`: keys typed
+   * before the frame came have moved it already, and putting it back would
+   * insert the next key before them.
+   */
+  const refocus = useCallback((at: number, text?: string) => {
     suppressed.current = true;
     requestAnimationFrame(() => {
       const input = inputRef.current;
       if (input) {
         input.focus();
-        input.setSelectionRange(at, at);
-        setCaret(at);
+        if (text === undefined || input.value === text) {
+          input.setSelectionRange(at, at);
+          setCaret(at);
+        }
       }
       window.setTimeout(() => {
         suppressed.current = false;
@@ -204,7 +211,7 @@ export const VariableInput = memo(function VariableInput({
       history.record(edit.text, edit.caret, false);
       onChangeRef.current(edit.text);
       closeAll();
-      refocus(edit.caret);
+      refocus(edit.caret, edit.text);
     },
     [caret, value, history, closeAll, refocus],
   );
@@ -258,7 +265,7 @@ export const VariableInput = memo(function VariableInput({
     if (!entry) return;
     onChangeRef.current(entry.value);
     closeAll();
-    refocus(Math.min(entry.cursor, entry.value.length));
+    refocus(Math.min(entry.cursor, entry.value.length), entry.value);
   };
 
   const newValueRef = useRef<HTMLInputElement>(null);
