@@ -3,6 +3,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react'
 import type { EditorText } from '../text/piecedText';
 import { useAppTheme } from '../theme/useAppTheme';
 import { requireCodeEditorLoader } from './codeEditorLoader';
+import { confineEditorBodyKeys } from './editorBodyKeys';
 import { configureJsonChecking, defaultEditorOptions } from './editorDefaults';
 import { takeEditorOnCreation } from './editorCreation';
 import { installEditorKeyLayer, type EditorShortcutHandlers } from './editorKeyLayer';
@@ -212,6 +213,7 @@ export function CodeEditor({
       configureJsonChecking(namespace);
       defineTheme(namespace);
       beforeMount?.(namespace);
+      confineEditorBodyKeys();
       takeEditorOnCreation(namespace, (editor) => handleMountRef.current(editor, namespace));
     },
     [beforeMount],
