@@ -1,5 +1,5 @@
 import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
-import { Fragment, useCallback, useImperativeHandle, useLayoutEffect, useRef, useState, type FocusEvent, type Key, type ReactNode, type Ref, type RefObject } from 'react';
+import { Fragment, useCallback, useImperativeHandle, useLayoutEffect, useRef, useState, type FocusEvent, type Key, type ReactElement, type ReactNode, type Ref, type RefObject } from 'react';
 import { listTopIn, scrollContainerOf } from './scrollContainer';
 
 export interface VirtualListProps {
@@ -11,6 +11,10 @@ export interface VirtualListProps {
   /** Items drawn beyond each edge of the visible area. */
   overscan?: number;
   getItemKey: (index: number) => Key;
+  /**
+   * An item's content. Handing back the same element as last time for an
+   * unchanged item lets a windowed list skip that item's whole subtree.
+   */
   renderItem: (index: number) => ReactNode;
   className?: string;
   /** Shorter lists draw every item in the page's flow. */
@@ -123,20 +127,39 @@ function WindowedItems({ count, itemSize, gap = 0, overscan = 3, getItemKey, ren
     if (key !== focusedKey) setFocusedKey(key);
   };
 
-  // Items are placed by `top`, not a transform, which would become the
-  // containing block of anything fixed inside them.
+  // An item at the same place with the same content keeps its element, so a
+  // keystroke in one item renders and commits that item alone.
+  const drawn = useRef(new Map<Key, DrawnItem>());
+  const nowDrawn = new Map<Key, DrawnItem>();
+  const items = virtualizer.getVirtualItems().map((item) => {
+    const top = item.start - listTop;
+    const content = renderItem(item.index);
+    const last = drawn.current.get(item.key);
+    const element =
+      last !== undefined && last.index === item.index && last.top === top && last.content === content
+        ? last.element
+        : (
+            // Items are placed by `top`, not a transform, which would become
+            // the containing block of anything fixed inside them.
+            <div key={item.key} data-index={item.index} ref={virtualizer.measureElement} style={{ position: 'absolute', top, left: 0, width: '100%' }}>
+              {content}
+            </div>
+          );
+    nowDrawn.set(item.key, { index: item.index, top, content, element });
+    return element;
+  });
+  drawn.current = nowDrawn;
+
   return (
     <div ref={listRef} className={className} data-windowed="" style={{ position: 'relative', height: virtualizer.getTotalSize() }} onFocus={onFocus}>
-      {virtualizer.getVirtualItems().map((item) => (
-        <div
-          key={item.key}
-          data-index={item.index}
-          ref={virtualizer.measureElement}
-          style={{ position: 'absolute', top: item.start - listTop, left: 0, width: '100%' }}
-        >
-          {renderItem(item.index)}
-        </div>
-      ))}
+      {items}
     </div>
   );
+}
+
+interface DrawnItem {
+  index: number;
+  top: number;
+  content: ReactNode;
+  element: ReactElement;
 }

@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
 import { CODE_EDITOR_REQUESTED_MARK, CodeEditor, type StandaloneEditor } from '../../kit';
 import {
   AuthEditor,
@@ -81,6 +81,61 @@ function initialRequest(query: URLSearchParams): EditorRequest {
  * end-to-end tests and benchmarks.
  */
 export function EditorsHostPage() {
+  const { activeId } = useActiveWorkspace();
+  const detail = useWorkspaceDetail(activeId);
+  const workspace = detail.data ?? null;
+  const workspaceIdMatches = workspace !== null && activeId !== null && String(workspace.id) === String(activeId);
+  const firstProjectId = workspaceIdMatches ? (workspace.projects[0]?.id ?? null) : null;
+  const manager = useEnvironmentManager({
+    activeId,
+    workspace,
+    workspaceIdMatches,
+    dataUpdatedAt: detail.dataUpdatedAt,
+    currentProjectIdForEnvironments: firstProjectId,
+  });
+  const projectId = manager.currentProjectForEnvironments?.id ?? null;
+  const service = useEnvironmentVariableService(activeId, projectId);
+  const [dirty, setDirty] = useState(false);
+  const noop = useMemo(() => () => {}, []);
+
+  return (
+    <EnvironmentVariablesProvider environments={manager.envs} allEnvironments={manager.allCurrentProjectEnvironments} projectId={projectId} service={service}>
+      <div style={{ position: 'fixed', inset: 0, overflow: 'auto', padding: 16, display: 'flex', flexDirection: 'column', gap: 14 }}>
+        <h1 style={{ fontSize: 16, margin: 0 }}>Editors host</h1>
+        <RequestEditors
+          environments={
+            <section aria-label="Environment manager" data-dirty={dirty}>
+              <button type="button" onClick={() => manager.envDiscardRef.current?.()}>
+                Discard environments
+              </button>
+              <Environments
+                workspaceId={activeId}
+                projectId={projectId}
+                projectName={manager.currentProjectForEnvironments?.name ?? null}
+                isWorkspaceLoading={activeId !== null && detail.isPending}
+                environmentsRevision={manager.environmentsRevision}
+                environmentsPayload={manager.environmentsPayload}
+                isEnvironmentActive={manager.isEnvironmentActive}
+                onToggleEnvironmentActive={manager.handleToggleEnvironmentActive}
+                onRegisterSaveShortcut={manager.registerEnvSaveShortcut}
+                onDirtyChange={setDirty}
+                onSavingChange={noop}
+                onRegisterDiscard={manager.registerEnvDiscard}
+              />
+            </section>
+          }
+        />
+      </div>
+    </EnvironmentVariablesProvider>
+  );
+}
+
+/**
+ * The request and its editors. The request's state lives here, below the
+ * page's workspace and environment hooks, as the app keeps a tab's request
+ * apart from the page around it: a keystroke renders the editors, not the page.
+ */
+const RequestEditors = memo(function RequestEditors({ environments }: { environments: ReactNode }) {
   const [request, setRequest] = useState(() => initialRequest(new URLSearchParams(window.location.search)));
   // Read at once by a send, as the app's tab store is, before React renders the patch.
   const latestRequest = useRef(request);
@@ -103,98 +158,60 @@ export function EditorsHostPage() {
   );
   const bodyPart = useMemo(() => ({ id, bodyType, body, bodyFields }), [id, bodyType, body, bodyFields]);
 
-  const { activeId } = useActiveWorkspace();
-  const detail = useWorkspaceDetail(activeId);
-  const workspace = detail.data ?? null;
-  const workspaceIdMatches = workspace !== null && activeId !== null && String(workspace.id) === String(activeId);
-  const firstProjectId = workspaceIdMatches ? (workspace.projects[0]?.id ?? null) : null;
-  const manager = useEnvironmentManager({
-    activeId,
-    workspace,
-    workspaceIdMatches,
-    dataUpdatedAt: detail.dataUpdatedAt,
-    currentProjectIdForEnvironments: firstProjectId,
-  });
-  const projectId = manager.currentProjectForEnvironments?.id ?? null;
-  const service = useEnvironmentVariableService(activeId, projectId);
-  const [dirty, setDirty] = useState(false);
-  const noop = useMemo(() => () => {}, []);
-
   return (
-    <EnvironmentVariablesProvider environments={manager.envs} allEnvironments={manager.allCurrentProjectEnvironments} projectId={projectId} service={service}>
-      <div style={{ position: 'fixed', inset: 0, overflow: 'auto', padding: 16, display: 'flex', flexDirection: 'column', gap: 14 }}>
-        <h1 style={{ fontSize: 16, margin: 0 }}>Editors host</h1>
-        <section aria-label="URL">
-          <UrlInput
-            aria-label="URL"
-            value={request.url}
-            placeholder="Enter URL or paste text"
-            inputClassName="vq-url-input vq-url-field"
-            historyKey="tab:host:v0:url"
-            onChange={setUrl}
-            onEnter={send}
-          />
-        </section>
-        <section aria-label="Params">
-          <Table
-            rows={request.params}
-            onChange={setParams}
-            keyPlaceholder="param"
-            valuePlaceholder="value"
-            showDescription
-            inputHistoryKeyPrefix="tab:host:v0:params"
-          />
-        </section>
-        <section aria-label="Headers">
-          <Presets headers={request.headers} onChange={setHeaders} />
-          <Table
-            rows={request.headers}
-            onChange={setHeaders}
-            keyPlaceholder="Header"
-            valuePlaceholder="Value"
-            showDescription
-            inputHistoryKeyPrefix="tab:host:v0:headers"
-          />
-        </section>
-        <section aria-label="Authorization">
-          <Auth request={auth} onChange={patch} />
-        </section>
-        <section aria-label="Body" style={{ height: 340, flex: 'none' }}>
-          <Body request={bodyPart} onChange={patch} onSend={send} />
-        </section>
-        <section aria-label="Environment manager" data-dirty={dirty}>
-          <button type="button" onClick={() => manager.envDiscardRef.current?.()}>
-            Discard environments
-          </button>
-          <Environments
-            workspaceId={activeId}
-            projectId={projectId}
-            projectName={manager.currentProjectForEnvironments?.name ?? null}
-            isWorkspaceLoading={activeId !== null && detail.isPending}
-            environmentsRevision={manager.environmentsRevision}
-            environmentsPayload={manager.environmentsPayload}
-            isEnvironmentActive={manager.isEnvironmentActive}
-            onToggleEnvironmentActive={manager.handleToggleEnvironmentActive}
-            onRegisterSaveShortcut={manager.registerEnvSaveShortcut}
-            onDirtyChange={setDirty}
-            onSavingChange={noop}
-            onRegisterDiscard={manager.registerEnvDiscard}
-          />
-        </section>
-        <section aria-label="Second editor" data-testid="code-editor-b">
-          <SecondEditor value={'{"b": [1, 2, 3]}'} language="json" height={120} onMount={markEditorReady} />
-        </section>
-        <output data-testid="sent-count">{sent.count}</output>
-        <output data-testid="sent-body" style={{ display: 'none' }}>
-          {sent.body}
+    <>
+      <section aria-label="URL">
+        <UrlInput
+          aria-label="URL"
+          value={request.url}
+          placeholder="Enter URL or paste text"
+          inputClassName="vq-url-input vq-url-field"
+          historyKey="tab:host:v0:url"
+          onChange={setUrl}
+          onEnter={send}
+        />
+      </section>
+      <section aria-label="Params">
+        <Table
+          rows={request.params}
+          onChange={setParams}
+          keyPlaceholder="param"
+          valuePlaceholder="value"
+          showDescription
+          inputHistoryKeyPrefix="tab:host:v0:params"
+        />
+      </section>
+      <section aria-label="Headers">
+        <Presets headers={request.headers} onChange={setHeaders} />
+        <Table
+          rows={request.headers}
+          onChange={setHeaders}
+          keyPlaceholder="Header"
+          valuePlaceholder="Value"
+          showDescription
+          inputHistoryKeyPrefix="tab:host:v0:headers"
+        />
+      </section>
+      <section aria-label="Authorization">
+        <Auth request={auth} onChange={patch} />
+      </section>
+      <section aria-label="Body" style={{ height: 340, flex: 'none' }}>
+        <Body request={bodyPart} onChange={patch} onSend={send} />
+      </section>
+      {environments}
+      <section aria-label="Second editor" data-testid="code-editor-b">
+        <SecondEditor value={'{"b": [1, 2, 3]}'} language="json" height={120} onMount={markEditorReady} />
+      </section>
+      <output data-testid="sent-count">{sent.count}</output>
+      <output data-testid="sent-body" style={{ display: 'none' }}>
+        {sent.body}
+      </output>
+      {/* What the tests read back; left out for the large requests of the benchmarks. */}
+      {request.params.length <= 50 && request.body.length <= 10_000 && (
+        <output data-testid="request-json" style={{ display: 'none' }}>
+          {JSON.stringify(request)}
         </output>
-        {/* What the tests read back; left out for the large requests of the benchmarks. */}
-        {request.params.length <= 50 && request.body.length <= 10_000 && (
-          <output data-testid="request-json" style={{ display: 'none' }}>
-            {JSON.stringify(request)}
-          </output>
-        )}
-      </div>
-    </EnvironmentVariablesProvider>
+      )}
+    </>
   );
-}
+});

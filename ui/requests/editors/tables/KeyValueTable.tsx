@@ -1,4 +1,4 @@
-import { memo, useCallback, useRef } from 'react';
+import { memo, useCallback, useRef, type ReactElement } from 'react';
 import { RowForm, VirtualList } from '../../../kit';
 import type { KeyValueRow } from '../../model/types';
 import { VariableInput } from '../variableInput/VariableInput';
@@ -39,6 +39,21 @@ export function KeyValueTable({
   }, []);
   const remove = useCallback((id: string) => latest.current.onChange(removeRow(latest.current.rows, id)), []);
   const itemKey = useRowKeys(rows);
+  const descriptionShown = showDescription ? descriptionPlaceholder : null;
+  const rowLine = useRowElements(
+    (row) => (
+      <KeyValueRowLine
+        row={row}
+        onEdit={edit}
+        onRemove={remove}
+        keyPlaceholder={keyPlaceholder}
+        valuePlaceholder={valuePlaceholder}
+        descriptionPlaceholder={descriptionShown}
+        historyPrefix={inputHistoryKeyPrefix}
+      />
+    ),
+    [keyPlaceholder, valuePlaceholder, descriptionShown, inputHistoryKeyPrefix],
+  );
 
   return (
     <div className={`vq-kv-table${showDescription ? ' vq-kv-table--described' : ''}`}>
@@ -58,17 +73,7 @@ export function KeyValueTable({
           getItemKey={itemKey}
           renderItem={(index) => {
             const row = rows[index];
-            return row === undefined ? null : (
-              <KeyValueRowLine
-                row={row}
-                onEdit={edit}
-                onRemove={remove}
-                keyPlaceholder={keyPlaceholder}
-                valuePlaceholder={valuePlaceholder}
-                descriptionPlaceholder={showDescription ? descriptionPlaceholder : null}
-                historyPrefix={inputHistoryKeyPrefix}
-              />
-            );
+            return row === undefined ? null : rowLine(row);
           }}
         />
       )}
@@ -93,6 +98,27 @@ function useRowKeys(rows: readonly KeyValueRow[]): (index: number) => string | n
     keys.current = { ids, get: (index) => ids[index] ?? index };
   }
   return keys.current!.get;
+}
+
+/**
+ * Each row's element, kept while the row object and the table's `settings`
+ * stay the same: an edit hands back a list in which only the edited row is
+ * new, and the list then skips every other row without comparing its props.
+ */
+function useRowElements(draw: (row: KeyValueRow) => ReactElement, settings: readonly unknown[]): (row: KeyValueRow) => ReactElement {
+  const cache = useRef<{ settings: readonly unknown[]; elements: WeakMap<KeyValueRow, ReactElement> } | null>(null);
+  if (cache.current === null || settings.some((setting, index) => setting !== cache.current!.settings[index])) {
+    cache.current = { settings, elements: new WeakMap() };
+  }
+  const { elements } = cache.current;
+  return (row) => {
+    let element = elements.get(row);
+    if (element === undefined) {
+      element = draw(row);
+      elements.set(row, element);
+    }
+    return element;
+  };
 }
 
 interface RowLineProps {
