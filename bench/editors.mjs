@@ -73,6 +73,16 @@ function recordKeyDelays() {
   });
 }
 
+/**
+ * How long every page is left alone before its keys: the figures are of
+ * keystrokes in a page that has settled. For some seconds after it loads,
+ * the app's page in the real window has work of its own (stretches of about
+ * 15 ms on the main thread, unseen by its script's timers and frames) that
+ * lengthens one key in ten; a page without script has none of it. The
+ * floors wait just as long.
+ */
+const SETTLE_MS = 8000;
+
 /** The figures of several runs of keys together. */
 const joined = (runs) => ({ delays: runs.flatMap((run) => run.delays), work: runs.flatMap((run) => run.work) });
 
@@ -84,6 +94,7 @@ if (process.argv[2] === 'desktop') {
   const sleep = (wait) => new Promise((done) => setTimeout(done, wait));
   /** The keys typed into the focused field, measured in the page. */
   const typeRounds = async (app) => {
+    await sleep(SETTLE_MS);
     await app.execute(recordKeyDelays);
     for (let round = 0; round < ROUNDS; round++) {
       for (const key of typedKeys) {
@@ -244,7 +255,7 @@ async function typeInScriptless(html) {
   const page = await context.newPage();
   if (!(await page.evaluate(loadScriptlessPage, html))) throw new Error('the floor page has no field to type into');
   await page.evaluate(recordKeyDelays);
-  await page.waitForTimeout(500);
+  await page.waitForTimeout(SETTLE_MS);
   const figures = await typeRounds(page);
   await page.close();
   return figures;
@@ -269,6 +280,7 @@ async function typeInTable(rows, row) {
   await page.keyboard.press('End');
   await page.waitForTimeout(300);
   const drawn = await page.evaluate(saveScriptlessPage);
+  await page.waitForTimeout(SETTLE_MS);
   const figures = await typeRounds(page);
   await page.close();
   return { figures, drawn };
