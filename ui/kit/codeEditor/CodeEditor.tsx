@@ -1,22 +1,22 @@
-import Editor, { type EditorProps } from '@monaco-editor/react';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
+import { loader } from '@monaco-editor/react';
+import type { editor as editorApi } from 'monaco-editor';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { EditorText } from '../text/piecedText';
 import { useAppTheme } from '../theme/useAppTheme';
 import { requireCodeEditorLoader } from './codeEditorLoader';
 import { confineEditorBodyKeys } from './editorBodyKeys';
 import { configureJsonChecking, defaultEditorOptions } from './editorDefaults';
-import { takeEditorOnCreation } from './editorCreation';
 import { installEditorKeyLayer, type EditorShortcutHandlers } from './editorKeyLayer';
 import { buildEditorTheme, EDITOR_THEME } from './editorTheme';
 import type { MonacoNamespace, StandaloneEditor } from './monacoTypes';
+import './codeEditor.css';
 
-export interface CodeEditorProps
-  extends Omit<EditorProps, 'value' | 'defaultValue' | 'onChange' | 'beforeMount' | 'onMount' | 'theme' | 'options'> {
+export interface CodeEditorProps {
   /** A long text may come in pieces: the model takes them as they are, never joined. */
   value: EditorText;
   language: string;
-  height?: EditorProps['height'];
-  options?: EditorProps['options'];
+  height?: number | string;
+  options?: editorApi.IStandaloneEditorConstructionOptions;
   onChange?: (value: string | undefined) => void;
   /**
    * Report typing once it pauses instead of after every edit, so a large
@@ -36,9 +36,13 @@ function monacoReadOnlyOption(monaco: MonacoNamespace | null) {
   return monaco!.editor.EditorOption.readOnly;
 }
 
-/** The text as the model's `setValue` takes it: a string, or a reader of the pieces. */
-function modelSource(text: EditorText): string | { read(): string | null } {
-  return typeof text === 'string' ? text : text.reader();
+/**
+ * The text as the model takes it: a string, or a reader of the pieces, which
+ * the model reads as it does a string (and so keeps its decisions for large
+ * texts made at creation).
+ */
+function modelSource(text: EditorText): string {
+  return (typeof text === 'string' ? text : text.reader()) as string;
 }
 
 // Long enough to span the gaps between keystrokes of steady typing.
@@ -73,7 +77,6 @@ export function CodeEditor({
   beforeMount,
   onMount,
   editorShortcuts,
-  ...rest
 }: CodeEditorProps) {
   requireCodeEditorLoader();
   const { resolvedTheme } = useAppTheme();
@@ -181,68 +184,89 @@ export function CodeEditor({
     [reportPending],
   );
 
-  const handleMount = useCallback(
-    (editor: StandaloneEditor, monaco: unknown) => {
-      // Taken once: as soon as it is created, and again by the component's own mount.
-      if (editorRef.current === editor) return;
+  // Read when the editor is created, which may be long after the first render.
+  const created = useRef({ language, options, beforeMount, onMount });
+  created.current = { language, options, beforeMount, onMount };
+  const mergedOptions = useMemo(() => ({ ...defaultEditorOptions, ...options }), [options]);
+  const mergedOptionsRef = useRef(mergedOptions);
+  mergedOptionsRef.current = mergedOptions;
+
+  const takeEditor = useCallback(
+    (editor: StandaloneEditor, monaco: MonacoNamespace) => {
       editorRef.current = editor;
-      // The model was made from the first text handed in; reading a large
-      // model back only to compare it with that same text costs seconds.
-      // (Had the model not taken a pieced text's reader, its length differs
-      // and the pieces are handed over here.)
-      const unchanged = valueRef.current === lastValueRef.current && editor.getModel()?.getValueLength() === valueRef.current.length;
-      if (!unchanged) applyValue(editor, valueRef.current);
       if (coalesceChangesRef.current) reportTypingInPauses(editor);
-      const container = editor.getContainerDomNode();
-      const removeKeyLayer = installEditorKeyLayer(editor, container, () => shortcutsRef.current);
+      else {
+        // Reading the text back is a full copy of a large answer: only for someone listening.
+        editor.onDidChangeModelContent(() => {
+          if (applyingRef.current || !onChangeRef.current) return;
+          const next = editor.getValue();
+          lastValueRef.current = next;
+          onChangeRef.current(next);
+        });
+      }
+      const removeKeyLayer = installEditorKeyLayer(editor, editor.getContainerDomNode(), () => shortcutsRef.current);
       editor.onDidDispose(() => {
         removeKeyLayer();
         if (editorRef.current === editor) editorRef.current = null;
       });
-      onMount?.(editor, monaco as MonacoNamespace);
+      created.current.onMount?.(editor, monaco);
     },
-    [onMount, applyValue, reportTypingInPauses],
-  );
-  const handleMountRef = useRef(handleMount);
-  handleMountRef.current = handleMount;
-
-  const handleBeforeMount = useCallback(
-    (monaco: unknown) => {
-      const namespace = monaco as MonacoNamespace;
-      monacoRef.current = namespace;
-      configureJsonChecking(namespace);
-      defineTheme(namespace);
-      beforeMount?.(namespace);
-      confineEditorBodyKeys();
-      takeEditorOnCreation(namespace, (editor) => handleMountRef.current(editor, namespace));
-    },
-    [beforeMount],
+    [reportTypingInPauses],
   );
 
-  const handleChange = useCallback((next: string | undefined) => {
-    if (applyingRef.current) return;
-    lastValueRef.current = next ?? '';
-    onChangeRef.current?.(next);
-  }, []);
+  const containerRef = useRef<HTMLDivElement>(null);
+  const [ready, setReady] = useState(false);
+  // The editor is created as soon as its module has loaded, in the loader's
+  // own callback: waiting for a render and its effects to pass that on
+  // would hold the first editor back by a frame or more.
+  useLayoutEffect(() => {
+    const load = loader.init();
+    let editor: StandaloneEditor | null = null;
+    load
+      .then((loaded) => {
+        const container = containerRef.current;
+        if (!container) return;
+        const monaco = loaded as MonacoNamespace;
+        monacoRef.current = monaco;
+        configureJsonChecking(monaco);
+        defineTheme(monaco);
+        created.current.beforeMount?.(monaco);
+        confineEditorBodyKeys();
+        // Made from the latest text, so the model holds what it shows without a second read.
+        lastValueRef.current = valueRef.current;
+        const model = monaco.editor.createModel(modelSource(valueRef.current), created.current.language);
+        editor = monaco.editor.create(container, { model, automaticLayout: true, ...mergedOptionsRef.current });
+        monaco.editor.setTheme(EDITOR_THEME);
+        takeEditor(editor, monaco);
+        setReady(true);
+      })
+      .catch((error: { type?: string }) => {
+        if (error?.type !== 'cancelation') console.error('The code editor could not be loaded:', error);
+      });
+    return () => {
+      if (editor === null) {
+        load.cancel();
+        return;
+      }
+      const model = editor.getModel();
+      editor.dispose();
+      model?.dispose();
+    };
+  }, [takeEditor]);
 
-  const mergedOptions = useMemo(() => ({ ...defaultEditorOptions, ...options }), [options]);
+  useEffect(() => {
+    editorRef.current?.updateOptions(mergedOptions);
+  }, [mergedOptions]);
+
+  useEffect(() => {
+    const model = editorRef.current?.getModel();
+    if (model && monacoRef.current) monacoRef.current.editor.setModelLanguage(model, language);
+  }, [language]);
 
   return (
-    <Editor
-      {...rest}
-      // Monaco makes its model from a reader of pieces as it does from a
-      // string (`createModel` passes the value on to the model, which reads
-      // either), which keeps its decisions for large texts made at creation.
-      defaultValue={modelSource(value) as string}
-      language={language}
-      height={height}
-      theme={EDITOR_THEME}
-      options={mergedOptions}
-      beforeMount={handleBeforeMount}
-      onMount={handleMount as EditorProps['onMount']}
-      // Subscribed, the component reads the whole text back after every change
-      // (a full copy of a large answer), so only when someone listens.
-      onChange={coalesceChangesRef.current || onChange === undefined ? undefined : handleChange}
-    />
+    <section className="vq-code-editor" style={{ height }}>
+      {!ready && <div className="vq-code-editor__loading">Loading...</div>}
+      <div ref={containerRef} className="vq-code-editor__view" />
+    </section>
   );
 }
