@@ -84,6 +84,7 @@ export { PiecedText, type EditorText } from './text/piecedText';
 
 export {
   CodeEditor,
+  CODE_EDITOR_READY_MARK,
   CODE_EDITOR_REQUESTED_MARK,
   configureCodeEditorLoader,
   editorKeyAction,

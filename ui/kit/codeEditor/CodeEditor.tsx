@@ -3,7 +3,7 @@ import type { editor as editorApi } from 'monaco-editor';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { EditorText } from '../text/piecedText';
 import { useAppTheme } from '../theme/useAppTheme';
-import { requireCodeEditorLoader } from './codeEditorLoader';
+import { markCodeEditorReady, requireCodeEditorLoader } from './codeEditorLoader';
 import { confineEditorBodyKeys } from './editorBodyKeys';
 import { configureJsonChecking, defaultEditorOptions } from './editorDefaults';
 import { installEditorKeyLayer, type EditorShortcutHandlers } from './editorKeyLayer';
@@ -235,9 +235,10 @@ export function CodeEditor({
         // Made from the latest text, so the model holds what it shows without a second read.
         lastValueRef.current = valueRef.current;
         const model = monaco.editor.createModel(modelSource(valueRef.current), created.current.language);
-        editor = monaco.editor.create(container, { model, automaticLayout: true, ...mergedOptionsRef.current });
-        monaco.editor.setTheme(EDITOR_THEME);
+        // Named at creation, the theme is in place before the editor first draws.
+        editor = monaco.editor.create(container, { model, automaticLayout: true, theme: EDITOR_THEME, ...mergedOptionsRef.current });
         takeEditor(editor, monaco);
+        markCodeEditorReady();
         setReady(true);
       })
       .catch((error: { type?: string }) => {

@@ -6,6 +6,13 @@ let pointedAt: string | null = null;
 
 /** The performance mark set when the page first asks for the editor's files. */
 export const CODE_EDITOR_REQUESTED_MARK = 'vq:code-editor-requested';
+/** The performance mark set when the page's first editor has been created and handed to its owner. */
+export const CODE_EDITOR_READY_MARK = 'vq:code-editor-ready';
+
+/** Sets the ready mark for the page's first editor; later editors leave it. */
+export function markCodeEditorReady(): void {
+  if (performance.getEntriesByName(CODE_EDITOR_READY_MARK).length === 0) performance.mark(CODE_EDITOR_READY_MARK);
+}
 
 /**
  * Points the editor's loader at the app's own copy of the editor before the

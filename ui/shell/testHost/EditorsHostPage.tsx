@@ -1,5 +1,5 @@
 import { memo, useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
-import { CODE_EDITOR_REQUESTED_MARK, CodeEditor, type StandaloneEditor } from '../../kit';
+import { CODE_EDITOR_READY_MARK, CODE_EDITOR_REQUESTED_MARK, CodeEditor, type StandaloneEditor } from '../../kit';
 import {
   AuthEditor,
   BodyEditor,
@@ -34,14 +34,15 @@ const SecondEditor = memo(CodeEditor);
 /**
  * For the cold-load benchmark in the real window, whose own scheme leaves no
  * resource timing: when the page first asked for the editor's files, when
- * the first editor was ready, and the first frame that shows it. The request is taken from the
- * loader's mark, set as the links are added: an observer of the page's head
- * hears of them only once the task that rendered the page has ended.
+ * the page's first editor was ready (the body's, created just before this
+ * one), and the first frame that shows them. Both times are the editor's own
+ * marks: the request's is set as the links are added, which an observer of
+ * the page's head hears of only once the task that rendered the page has ended.
  */
 function markEditorReady(editor: StandaloneEditor) {
   const host = window as Window & { editorReadyAt?: number; editorRequestedAt?: number; editorPaintedAt?: number };
   if (host.editorReadyAt !== undefined) return;
-  host.editorReadyAt = performance.now();
+  host.editorReadyAt = performance.getEntriesByName(CODE_EDITOR_READY_MARK)[0]?.startTime ?? performance.now();
   host.editorRequestedAt = performance.getEntriesByName(CODE_EDITOR_REQUESTED_MARK)[0]?.startTime;
   // The editor lays itself out once the component uncovers its container;
   // the frame after that shows it.
