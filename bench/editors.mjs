@@ -18,7 +18,9 @@
 // `desktop` measures the table's keystrokes in the real window instead (what
 // users run): build/test/vorq (or VORQ_TEST_BINARY), beside another executable
 // when one is given, under `xvfb-run`, with the stand-in service on port 8787.
-// The floors are loaded into the same window after the app's figure.
+// The floors are loaded into the same window after the app's figure; one more
+// is that page with its focused field alone handed to React, and each key's
+// time is split into its steps, app beside floor.
 //
 // usage: node bench/editors.mjs [desktop [other executable]]
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -28,6 +30,7 @@ import { chromium } from 'playwright-core';
 import { createServer } from 'vite';
 import { startVorqService } from '../tests/vorq-service/server.mjs';
 import { buildAndServePage } from './support/builtPage.mjs';
+import { reactFieldScript } from './support/reactFieldBundle.mjs';
 import { loadScriptlessPage, saveScriptlessPage, staticInputsPage } from './support/scriptlessPage.mjs';
 
 const percentile = (values, p) => {
@@ -74,6 +77,56 @@ function recordKeyDelays() {
 }
 
 /**
+ * Where each keystroke's time goes, in the real window, from the key's event
+ * time: after the page's keydown handlers (a listener on the body, added
+ * after the page's own), after the browser has put the character in (the
+ * input event's first listener), after the page's input handlers and their
+ * microtasks, and the start of the next frame (its animation frame
+ * callbacks); key to paint is the last step.
+ */
+function recordKeyPhases() {
+  window.keyPhases = [];
+  let key = null;
+  const reached = (step) => {
+    if (key !== null && key[step] === undefined) key[step] = performance.now() - key.start;
+  };
+  window.addEventListener(
+    'keydown',
+    (event) => {
+      const current = { start: event.timeStamp };
+      key = current;
+      window.keyPhases.push(current);
+      requestAnimationFrame(() => (current.frame = performance.now() - current.start));
+    },
+    true,
+  );
+  document.body.addEventListener('keydown', () => reached('keyHandled'));
+  window.addEventListener('input', () => reached('inserted'), true);
+  window.addEventListener('input', () => queueMicrotask(() => reached('inputHandled')));
+}
+
+const mean = (values) => values.reduce((sum, value) => sum + value, 0) / values.length;
+
+/** The mean time of each step of a key, app beside floor. */
+function phaseSummary(app, floor) {
+  const steps = [
+    ['keydown handlers', 'keyHandled'],
+    ['the character put in', 'inserted'],
+    ['input handlers', 'inputHandled'],
+    ['to the frame', 'frame'],
+  ];
+  const ends = ({ phases, delays }) => {
+    const at = steps.map(([, name]) => mean(phases.map((key) => key[name]).filter((value) => value !== undefined)));
+    return [...at, mean(delays)];
+  };
+  const lengths = (points) => points.map((point, index) => point - (index === 0 ? 0 : points[index - 1]));
+  const [mine, theirs] = [lengths(ends(app)), lengths(ends(floor))];
+  return [...steps.map(([label]) => label), 'the frame and its paint']
+    .map((label, index) => `${label} ${mine[index].toFixed(1)} | ${theirs[index].toFixed(1)}`)
+    .join('; ');
+}
+
+/**
  * How long every page is left alone before its keys: the figures are of
  * keystrokes in a page that has settled. For some seconds after it loads,
  * the app's page in the real window has work of its own (stretches of about
@@ -96,6 +149,7 @@ if (process.argv[2] === 'desktop') {
   const typeRounds = async (app) => {
     await sleep(SETTLE_MS);
     await app.execute(recordKeyDelays);
+    await app.execute(recordKeyPhases);
     for (let round = 0; round < ROUNDS; round++) {
       for (const key of typedKeys) {
         await app.pressKeys(key);
@@ -103,12 +157,29 @@ if (process.argv[2] === 'desktop') {
       }
     }
     await sleep(300);
-    return app.execute(() => ({ delays: window.keyDelays, work: window.keyWork }));
+    return app.execute(() => ({ delays: window.keyDelays, work: window.keyWork, phases: window.keyPhases }));
   };
   /** The same keys in a page with no script, written into the same window. */
   const typeInScriptless = async (app, html) => {
     await app.navigate('about:blank');
     if (!(await app.execute(loadScriptlessPage, html))) throw new Error('the floor page has no field to type into');
+    await sleep(500);
+    return typeRounds(app);
+  };
+  /**
+   * The same keys in that page with the focused field alone handed to React:
+   * the least a React page does for a field drawn with a coloured copy.
+   */
+  const fieldScript = await reactFieldScript();
+  const typeInReactField = async (app, html) => {
+    await app.navigate('about:blank');
+    if (!(await app.execute(loadScriptlessPage, html))) throw new Error('the floor page has no field to type into');
+    await app.execute((code) => {
+      const script = document.createElement('script');
+      script.textContent = code;
+      document.head.append(script);
+    }, fieldScript);
+    if (!(await app.execute(() => window.mountReactField()))) throw new Error('the React field did not take the focus');
     await sleep(500);
     return typeRounds(app);
   };
@@ -155,11 +226,12 @@ if (process.argv[2] === 'desktop') {
       const drawn = await app.execute(saveScriptlessPage);
       const long = await typeRounds(app);
       const floor = await typeInScriptless(app, drawn);
+      const reactField = await typeInReactField(app, drawn);
       const one = await typeInScriptless(app, staticInputsPage(1));
       const thirty = await typeInScriptless(app, staticInputsPage(30));
       await openTable(20, 10);
       const short = await typeRounds(app);
-      return { long, short, floor, one, thirty };
+      return { long, short, floor, reactField, one, thirty };
     } finally {
       await app.quit();
     }
@@ -173,11 +245,14 @@ if (process.argv[2] === 'desktop') {
     await vite.close();
   }
   for (const [index, binary] of binaries.entries()) {
-    const { long, short, floor, one, thirty } = figures[index];
+    const { long, short, floor, reactField, one, thirty } = figures[index];
     console.log(`real window (${binary}), keystrokes in one field, ${ROUNDS * typedKeys.length} per figure:`);
     console.log(`  300-row table (goal p95 ≤ 1.5 × its page without script): ${keySummary(long)}`);
     console.log(`  the same page as drawn, without its script: ${keySummary(floor)}`);
     console.log(`  ratio, 300-row table over its page without script: ${ratios(long, floor)}`);
+    console.log(`  where a key's time goes, mean ms, 300-row table | its page without script: ${phaseSummary(long, floor)}`);
+    console.log(`  that page with its focused field alone under React (a controlled input and its coloured copy): ${keySummary(reactField)}`);
+    console.log(`  ratio, 300-row table over that React field: ${ratios(long, reactField)}; where a key's time goes, table | React field: ${phaseSummary(long, reactField)}`);
     console.log(`  20-row table: ${keySummary(short)}`);
     console.log(`  static inputs without script, 1 row: ${keySummary(one)}; 30 rows: ${keySummary(thirty)}`);
   }
