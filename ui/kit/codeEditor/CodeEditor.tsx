@@ -164,7 +164,6 @@ export function CodeEditor({
     };
   }, [resolvedTheme]);
 
-
   const coalesceChangesRef = useRef(coalesceChanges);
 
   const reportTypingInPauses = useCallback(
@@ -184,12 +183,10 @@ export function CodeEditor({
     [reportPending],
   );
 
-  // Read when the editor is created, which may be long after the first render.
-  const created = useRef({ language, options, beforeMount, onMount });
-  created.current = { language, options, beforeMount, onMount };
   const mergedOptions = useMemo(() => ({ ...defaultEditorOptions, ...options }), [options]);
-  const mergedOptionsRef = useRef(mergedOptions);
-  mergedOptionsRef.current = mergedOptions;
+  // Read when the editor is created, which may be long after the first render.
+  const created = useRef({ language, options: mergedOptions, beforeMount, onMount });
+  created.current = { language, options: mergedOptions, beforeMount, onMount };
 
   const takeEditor = useCallback(
     (editor: StandaloneEditor, monaco: MonacoNamespace) => {
@@ -236,7 +233,7 @@ export function CodeEditor({
         lastValueRef.current = valueRef.current;
         const model = monaco.editor.createModel(modelSource(valueRef.current), created.current.language);
         // Named at creation, the theme is in place before the editor first draws.
-        editor = monaco.editor.create(container, { model, automaticLayout: true, theme: EDITOR_THEME, ...mergedOptionsRef.current });
+        editor = monaco.editor.create(container, { model, automaticLayout: true, theme: EDITOR_THEME, ...created.current.options });
         takeEditor(editor, monaco);
         markCodeEditorReady();
         setReady(true);
