@@ -117,6 +117,15 @@ export {
 export { EnvironmentManagerPanel, type EnvironmentManagerPanelProps } from './environments/EnvironmentManagerPanel';
 export { mergePayloadRows, rowsFromPayload, applyDeferredChange, isDirtyRow, type EnvironmentRow } from './environments/environmentRows';
 export {
+  useEnvironmentDraftsStore,
+  draftScope,
+  isScopeDirty,
+  isScopeSaving,
+  hasUnsavedEnvironmentDrafts,
+  discardDraft,
+} from './environments/environmentDrafts';
+export { saveEnvironmentDraft } from './environments/saveEnvironmentDraft';
+export {
   buildSnippetRequest,
   generateSnippet,
   snippetLanguages,

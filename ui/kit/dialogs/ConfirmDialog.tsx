@@ -12,6 +12,13 @@ export interface ConfirmDialogProps {
   /** The kit's colour name of the confirm button. */
   confirmColor: MantineColor;
   isConfirmLoading?: boolean;
+  /**
+   * The choice Enter makes when the dialog opens. "confirm" (the default)
+   * focuses the confirm button and lets Enter anywhere in the dialog confirm;
+   * "cancel" focuses Cancel and leaves Enter to the focused button, for a
+   * confirm that throws work away.
+   */
+  defaultChoice?: 'confirm' | 'cancel';
   onOpenChange(open: boolean): void;
   /** May be asynchronous; a throw keeps the dialog open (the caller shows its own message). */
   onConfirm(): unknown;
@@ -33,9 +40,11 @@ export function ConfirmDialog({
   cancelLabel = 'Cancel',
   confirmColor,
   isConfirmLoading = false,
+  defaultChoice = 'confirm',
   onOpenChange,
   onConfirm,
 }: ConfirmDialogProps) {
+  const enterConfirms = defaultChoice === 'confirm';
   // A confirm that is running, or that succeeded and is waiting for its
   // caller to close the dialog, must not run again: a second Enter or click
   // would repeat a delete. The ref answers before React has re-rendered.
@@ -68,7 +77,7 @@ export function ConfirmDialog({
   confirmRef.current = confirm;
 
   useEffect(() => {
-    if (!isOpen || busy) return;
+    if (!isOpen || busy || !enterConfirms) return;
     const onKeyDown = (event: KeyboardEvent) => {
       if (!isEnterKey(event)) return;
       if (event.repeat) {
@@ -83,7 +92,7 @@ export function ConfirmDialog({
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
-  }, [isOpen, busy]);
+  }, [isOpen, busy, enterConfirms]);
 
   return (
     <DialogFrame
@@ -93,11 +102,11 @@ export function ConfirmDialog({
       onDismiss={() => onOpenChange(false)}
       footer={
         <>
-          <Button variant="default" disabled={busy} onClick={() => onOpenChange(false)}>
+          <Button variant="default" disabled={busy} data-autofocus={enterConfirms ? undefined : true} onClick={() => onOpenChange(false)}>
             {cancelLabel}
           </Button>
-          {/* Focused on opening, so Enter confirms until the member moves to "Cancel". */}
-          <Button color={confirmColor} loading={busy} data-autofocus onClick={() => void confirm()}>
+          {/* Focused on opening by default, so Enter confirms until the member moves to "Cancel". */}
+          <Button color={confirmColor} loading={busy} data-autofocus={enterConfirms ? true : undefined} onClick={() => void confirm()}>
             {confirmLabel}
           </Button>
         </>

@@ -12,7 +12,10 @@ export interface UnsavedChangesDialogProps {
   onDiscard(): void;
 }
 
-/** Cancel, Discard or Save & Close before something with unsaved edits closes. */
+/**
+ * Cancel, Discard or Save & Close before something with unsaved edits closes.
+ * "Save & Close" has the focus when it opens, so Enter keeps the work.
+ */
 export function UnsavedChangesDialog({
   isOpen,
   title,
@@ -53,7 +56,7 @@ export function UnsavedChangesDialog({
           >
             Discard
           </Button>
-          <Button loading={isSaving} onClick={() => void saveAndClose()}>
+          <Button loading={isSaving} data-autofocus onClick={() => void saveAndClose()}>
             Save &amp; Close
           </Button>
         </>

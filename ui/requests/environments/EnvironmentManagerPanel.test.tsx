@@ -28,10 +28,6 @@ function renderPanel(service: EnvironmentVariableService) {
     environmentsPayload: payload,
     isEnvironmentActive: () => true,
     onToggleEnvironmentActive: () => {},
-    onRegisterSaveShortcut: () => {},
-    onDirtyChange: () => {},
-    onSavingChange: () => {},
-    onRegisterDiscard: () => {},
   });
   const panel = (payload: string) => (
     <EnvironmentVariablesProvider environments={[]} projectId={2} service={service}>

@@ -1,12 +1,24 @@
 import { Loader, Tooltip } from '@mantine/core';
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { ConfirmDialog, showErrorToast, showSuccessToast, VirtualList, type VirtualListHandle } from '../../kit';
 import { PlusIcon } from '../editors/tables/tableIcons';
 import type { DeferredEnvSave } from '../editors/variableInput/deferredEnvSave';
 import { VariableInput } from '../editors/variableInput/VariableInput';
 import { createVariableListStore, setVariableList } from '../editors/variableInput/variableListStore';
+import {
+  closedNewVariable,
+  draftOf,
+  draftScope,
+  isDraftDirty,
+  loadDraft,
+  updateDraftRows,
+  updateNewVariable,
+  useEnvironmentDraftsStore,
+  type NewVariableDraft,
+} from './environmentDrafts';
 import { useEnvironmentVariableService } from './EnvironmentVariablesContext';
-import { applyDeferredChange, hasName, isDirtyRow, mergePayloadRows, rowsFromPayload, settleCreatedRow, type EnvironmentRow } from './environmentRows';
+import { applyDeferredChange, rowsFromPayload, type EnvironmentRow } from './environmentRows';
+import { saveEnvironmentDraft } from './saveEnvironmentDraft';
 import { EnvironmentVariableRow } from './EnvironmentVariableRow';
 import './environmentManager.css';
 
@@ -21,14 +33,9 @@ export interface EnvironmentManagerPanelProps {
   environmentsPayload: string;
   isEnvironmentActive: (id: Id) => boolean;
   onToggleEnvironmentActive: (id: Id, active: boolean) => void;
-  /** Receives the save-everything action (null on unmount); it resolves true on success. */
-  onRegisterSaveShortcut: (save: (() => Promise<boolean>) | null) => void;
-  onDirtyChange: (dirty: boolean) => void;
-  onSavingChange: (saving: boolean) => void;
-  onRegisterDiscard: (discard: (() => void) | null) => void;
 }
 
-const emptyNewRow = { open: false, name: '', value: '' };
+const openNewVariable: NewVariableDraft = { ...closedNewVariable, open: true };
 /** Height of a variable row before it is measured, and the space between rows. */
 const ROW_ESTIMATE = 38;
 const ROW_GAP = 2;
@@ -37,7 +44,11 @@ const OVERSCAN = 5;
 /** Shorter lists draw every row. */
 const WINDOW_FROM = 60;
 
-/** The environments tab: the current project's variables, edited in place and saved in one batch. */
+/**
+ * The environments tab: the current project's variables, edited in place and
+ * saved in one batch. The edits live in the drafts store, not here, so they
+ * outlast the tab being hidden.
+ */
 export function EnvironmentManagerPanel({
   workspaceId,
   projectId,
@@ -47,21 +58,15 @@ export function EnvironmentManagerPanel({
   environmentsPayload,
   isEnvironmentActive,
   onToggleEnvironmentActive,
-  onRegisterSaveShortcut,
-  onDirtyChange,
-  onSavingChange,
-  onRegisterDiscard,
 }: EnvironmentManagerPanelProps) {
   const service = useEnvironmentVariableService();
-  const [rows, setRows] = useState<EnvironmentRow[]>([]);
-  const [newRow, setNewRow] = useState(emptyNewRow);
-  const [saving, setSaving] = useState(false);
+  const scope = draftScope(workspaceId, projectId);
+  const { rows, newRow } = useEnvironmentDraftsStore((state) => draftOf(scope, state));
+  const saving = useEnvironmentDraftsStore((state) => scope !== null && state.saving[scope] === true);
   const [pendingDelete, setPendingDelete] = useState<EnvironmentRow | null>(null);
   const [deleting, setDeleting] = useState(false);
   const rowsRef = useRef(rows);
   rowsRef.current = rows;
-  const newRowRef = useRef(newRow);
-  newRowRef.current = newRow;
   const nameInputs = useRef(new Map<number, HTMLInputElement>());
   /** A row that Arrow Up or Down moved to before it was drawn: its name input takes the focus once it is. */
   const pendingNameFocus = useRef<number | null>(null);
@@ -70,99 +75,45 @@ export function EnvironmentManagerPanel({
   // One tooltip follows the hovered dot: a tooltip per row made a long list slow to draw.
   const [dotTip, setDotTip] = useState<{ id: number; element: HTMLElement; opened: boolean } | null>(null);
 
-  const ready = workspaceId !== null && projectId !== null && !isWorkspaceLoading;
-  const loadedFor = useRef<string | null>(null);
+  const ready = scope !== null && !isWorkspaceLoading;
 
-  // A workspace or project change (or the first load) replaces everything;
-  // a new payload for the same project only refreshes the rows that are clean.
-  useEffect(() => {
-    if (!ready) return;
-    const scope = `${workspaceId}/${projectId}`;
-    const incoming = rowsFromPayload(environmentsPayload);
-    if (loadedFor.current !== scope) {
-      loadedFor.current = scope;
-      setRows(incoming);
-      setNewRow(emptyNewRow);
-    } else {
-      setRows((current) => mergePayloadRows(current, incoming));
-    }
-  }, [ready, workspaceId, projectId, environmentsPayload, environmentsRevision]);
+  // The first sight of a project takes its variables as the rows; a new
+  // payload later (also one that came while the tab was hidden) refreshes
+  // only the rows that are clean. Before paint, so kept edits never blink.
+  useLayoutEffect(() => {
+    if (ready) loadDraft(scope, rowsFromPayload(environmentsPayload));
+  }, [ready, scope, environmentsPayload, environmentsRevision]);
 
-  const dirty = rows.some(isDirtyRow) || hasName(newRow.name);
-  useEffect(() => onDirtyChange(dirty), [dirty, onDirtyChange]);
-  useEffect(() => onSavingChange(saving), [saving, onSavingChange]);
-
+  const dirty = isDraftDirty({ rows, newRow });
   const canSave = projectId !== null && dirty && !saving;
 
   const saveAll = useCallback(async (): Promise<boolean> => {
-    if (projectId === null) {
+    if (scope === null) {
       showErrorToast('No active project');
       return false;
     }
-    const pendingNew = newRowRef.current;
-    if (!rowsRef.current.some(isDirtyRow) && !hasName(pendingNew.name)) return false;
-    if (!service) return false;
-    setSaving(true);
-    try {
-      for (const row of rowsRef.current.filter(isDirtyRow)) {
-        const name = row.name.trim();
-        if (name === '') {
-          showErrorToast('Variable name is required');
-          return false;
-        }
-        if (row.id < 0) {
-          const createdId = Number(await service.createVariable(name, row.value));
-          const id = Number.isFinite(createdId) ? createdId : row.id;
-          setRows((current) => settleCreatedRow(current, { id, name, value: row.value, origName: name, origValue: row.value }, row.id));
-        } else {
-          await service.updateVariable(row.id, name, row.value);
-          setRows((current) => current.map((r) => (r.id === row.id ? { ...r, name, origName: name, origValue: row.value } : r)));
-        }
-      }
-      if (hasName(pendingNew.name)) {
-        const name = pendingNew.name.trim();
-        const createdId = Number(await service.createVariable(name, pendingNew.value));
-        const id = Number.isFinite(createdId) ? createdId : -Date.now();
-        setRows((current) => settleCreatedRow(current, { id, name, value: pendingNew.value, origName: name, origValue: pendingNew.value }));
-        setNewRow(emptyNewRow);
-      }
-      showSuccessToast('Variables saved');
-      return true;
-    } catch (error) {
-      showErrorToast(service.errorText(error));
-      return false;
-    } finally {
-      setSaving(false);
-    }
-  }, [projectId, service]);
-
-  const canSaveRef = useRef(canSave);
-  canSaveRef.current = canSave;
-  useEffect(() => {
-    onRegisterSaveShortcut(() => (canSaveRef.current ? saveAll() : Promise.resolve(false)));
-    return () => onRegisterSaveShortcut(null);
-  }, [onRegisterSaveShortcut, saveAll]);
-
-  const payloadRef = useRef({ ready, environmentsPayload });
-  payloadRef.current = { ready, environmentsPayload };
-  useEffect(() => {
-    onRegisterDiscard(() => {
-      const { ready: loaded, environmentsPayload: payload } = payloadRef.current;
-      setRows(loaded ? rowsFromPayload(payload) : []);
-      setNewRow(emptyNewRow);
-    });
-    return () => onRegisterDiscard(null);
-  }, [onRegisterDiscard]);
+    return service ? saveEnvironmentDraft(scope, service) : false;
+  }, [scope, service]);
 
   // The value inputs colour references against the rows as edited; the rows
   // themselves are the variables, so an unchanged row keeps its identity.
   const [overrides] = useState(createVariableListStore);
   useLayoutEffect(() => setVariableList(overrides, rows), [overrides, rows]);
-  const onDeferredSave = useCallback((change: DeferredEnvSave) => setRows((current) => applyDeferredChange(current, change)), []);
-  const editRow = useCallback(
-    (id: number, change: Partial<EnvironmentRow>) => setRows((current) => current.map((row) => (row.id === id ? { ...row, ...change } : row))),
-    [],
+  const onDeferredSave = useCallback(
+    (change: DeferredEnvSave) => {
+      if (scope !== null) updateDraftRows(scope, (current) => applyDeferredChange(current, change));
+    },
+    [scope],
   );
+  const editRow = useCallback(
+    (id: number, change: Partial<EnvironmentRow>) => {
+      if (scope !== null) updateDraftRows(scope, (current) => current.map((row) => (row.id === id ? { ...row, ...change } : row)));
+    },
+    [scope],
+  );
+  const setNewRow = (change: (row: NewVariableDraft) => NewVariableDraft) => {
+    if (scope !== null) updateNewVariable(scope, change);
+  };
 
   const moveFocus = useCallback((id: number, event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
@@ -220,7 +171,7 @@ export function EnvironmentManagerPanel({
     try {
       await service.deleteVariable(pendingDelete.id);
       const removed = pendingDelete.id;
-      setRows((current) => current.filter((row) => row.id !== removed));
+      if (scope !== null) updateDraftRows(scope, (current) => current.filter((row) => row.id !== removed));
       showSuccessToast('Variable deleted');
     } catch (error) {
       showErrorToast(service.errorText(error));
@@ -270,7 +221,7 @@ export function EnvironmentManagerPanel({
           ) : count === 0 && !newRow.open ? (
             <div className="vq-envs__none">
               <p>No variables yet</p>
-              <button type="button" className="vq-envs__add" onClick={() => setNewRow({ ...emptyNewRow, open: true })}>
+              <button type="button" className="vq-envs__add" onClick={() => setNewRow(() => openNewVariable)}>
                 <PlusIcon />
                 Add variable
               </button>
@@ -297,10 +248,13 @@ export function EnvironmentManagerPanel({
                     placeholder="VARIABLE_NAME"
                     aria-label="New variable name"
                     value={newRow.name}
-                    onChange={(event) => setNewRow({ ...newRow, name: event.currentTarget.value })}
+                    onChange={(event) => {
+                      const name = event.currentTarget.value;
+                      setNewRow((current) => ({ ...current, name }));
+                    }}
                     onKeyDown={(event) => {
                       if (event.key === 'Enter') void saveAll();
-                      else if (event.key === 'Escape') setNewRow(emptyNewRow);
+                      else if (event.key === 'Escape') setNewRow(() => closedNewVariable);
                     }}
                   />
                   <VariableInput
@@ -318,13 +272,13 @@ export function EnvironmentManagerPanel({
                     <button type="button" className="vq-kv-delete" aria-label="Save variable" disabled={!canSave} onClick={() => void saveAll()}>
                       ✓
                     </button>
-                    <button type="button" className="vq-kv-delete" aria-label="Cancel" onClick={() => setNewRow(emptyNewRow)}>
+                    <button type="button" className="vq-kv-delete" aria-label="Cancel" onClick={() => setNewRow(() => closedNewVariable)}>
                       ✕
                     </button>
                   </div>
                 </div>
               ) : (
-                <button type="button" className="vq-envs__add vq-envs__add--dashed" onClick={() => setNewRow({ ...emptyNewRow, open: true })}>
+                <button type="button" className="vq-envs__add vq-envs__add--dashed" onClick={() => setNewRow(() => openNewVariable)}>
                   <PlusIcon />
                   Add variable
                 </button>

@@ -91,3 +91,15 @@ export function applyDeferredChange(rows: readonly EnvironmentRow[], change: Def
   if (rows.some((row) => row.name === name)) return rows.map((row) => (row.name === name ? { ...row, value: change.value } : row));
   return [...rows, { id: -now, name, value: change.value, origName: '', origValue: '' }];
 }
+
+/**
+ * A row as the service now holds it after a save of `sent`: known values
+ * are the saved ones. Edits typed into the row while the call ran (`latest`
+ * differs from what was sent) stay on top as unsaved edits.
+ */
+export function settleSavedRow(latest: Pick<EnvironmentRow, 'name' | 'value'> | undefined, sent: Pick<EnvironmentRow, 'name' | 'value'>, id: number): EnvironmentRow {
+  const savedName = sent.name.trim();
+  const name = !latest || latest.name === sent.name ? savedName : latest.name;
+  const value = !latest || latest.value === sent.value ? sent.value : latest.value;
+  return { id, name, value, origName: savedName, origValue: sent.value };
+}

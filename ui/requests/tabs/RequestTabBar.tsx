@@ -16,6 +16,8 @@ export interface ExtraTab {
   id: string;
   title: string;
   isActive: boolean;
+  /** Shows the unsaved dot, as a request tab with unsaved edits does. */
+  isDirty?: boolean;
   onSelect(): void;
   onClose(): void;
 }
@@ -135,6 +137,7 @@ export function RequestTabBar({ onSelectTab, onCloseTab, projectId, extraTab, st
           }}
         >
           <span className="vq-tab__title">{extraTab.title}</span>
+          {extraTab.isDirty && <span className="vq-tab__dirty" title="Unsaved changes" />}
           <button
             type="button"
             className="vq-tab__close"

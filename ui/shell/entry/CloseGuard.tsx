@@ -1,17 +1,18 @@
 /**
- * Decides a close request on the window: with unsaved tabs it asks first,
- * otherwise the page ends the process itself. An update's restart and
- * signing out ask the same question first.
+ * Decides a close request on the window: with unsaved tabs (request tabs, or
+ * the environment manager's variables) it asks first, otherwise the page
+ * ends the process itself. An update's restart and signing out ask the same
+ * question first.
  */
 import { lazy, Suspense, useEffect, useRef, useState } from 'react';
 import { getCurrentWindow, isDesktopApp, type UnlistenFn } from '../../platform';
-import { hasUnsavedTabs, useRequestTabsStore } from '../../requests';
+import { hasUnsavedEnvironmentDrafts, hasUnsavedTabs, useRequestTabsStore } from '../../requests';
 import { useResponseDisplayCacheStore } from '../../responses';
 import { closeApp, isClosingApp } from './closeApp';
 
 function unsavedChangesExist(): boolean {
   const cache = useResponseDisplayCacheStore.getState();
-  return hasUnsavedTabs(useRequestTabsStore.getState(), (key) => cache.getEntry(key));
+  return hasUnsavedTabs(useRequestTabsStore.getState(), (key) => cache.getEntry(key)) || hasUnsavedEnvironmentDrafts();
 }
 
 /** What, besides closing the window, would drop unsaved tabs: the question is asked first. */
@@ -118,6 +119,8 @@ export function CloseGuard() {
         confirmLabel={texts.confirmLabel}
         cancelLabel="Cancel"
         confirmColor="red"
+        // Enter, and a press on the first-focused button, keep the unsaved work.
+        defaultChoice="cancel"
         onOpenChange={setOpen}
         onConfirm={() => {
           if (!question || question.kind === 'close') return closeApp();

@@ -87,17 +87,16 @@ export function EditorsHostPage() {
   const workspace = detail.data ?? null;
   const workspaceIdMatches = workspace !== null && activeId !== null && String(workspace.id) === String(activeId);
   const firstProjectId = workspaceIdMatches ? (workspace.projects[0]?.id ?? null) : null;
+  const service = useEnvironmentVariableService(activeId, firstProjectId);
   const manager = useEnvironmentManager({
     activeId,
     workspace,
     workspaceIdMatches,
     dataUpdatedAt: detail.dataUpdatedAt,
     currentProjectIdForEnvironments: firstProjectId,
+    service,
   });
   const projectId = manager.currentProjectForEnvironments?.id ?? null;
-  const service = useEnvironmentVariableService(activeId, projectId);
-  const [dirty, setDirty] = useState(false);
-  const noop = useMemo(() => () => {}, []);
 
   return (
     <EnvironmentVariablesProvider environments={manager.envs} allEnvironments={manager.allCurrentProjectEnvironments} projectId={projectId} service={service}>
@@ -105,8 +104,8 @@ export function EditorsHostPage() {
         <h1 style={{ fontSize: 16, margin: 0 }}>Editors host</h1>
         <RequestEditors
           environments={
-            <section aria-label="Environment manager" data-dirty={dirty}>
-              <button type="button" onClick={() => manager.envDiscardRef.current?.()}>
+            <section aria-label="Environment manager" data-dirty={manager.envDirty}>
+              <button type="button" onClick={manager.discardEnvironments}>
                 Discard environments
               </button>
               <Environments
@@ -118,10 +117,6 @@ export function EditorsHostPage() {
                 environmentsPayload={manager.environmentsPayload}
                 isEnvironmentActive={manager.isEnvironmentActive}
                 onToggleEnvironmentActive={manager.handleToggleEnvironmentActive}
-                onRegisterSaveShortcut={manager.registerEnvSaveShortcut}
-                onDirtyChange={setDirty}
-                onSavingChange={noop}
-                onRegisterDiscard={manager.registerEnvDiscard}
               />
             </section>
           }

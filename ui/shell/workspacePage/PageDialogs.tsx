@@ -85,13 +85,12 @@ export function PageDialogs({ state }: { state: WorkspacePageState }) {
           if (!open) environments.setPendingCloseEnv(false);
         }}
         onDiscard={() => {
-          environments.envDiscardRef.current?.();
+          environments.discardEnvironments();
           environments.setPendingCloseEnv(false);
           environments.closeEnvironmentsManager();
         }}
         onSaveAndClose={async () => {
-          const save = environments.envSaveShortcutRef.current;
-          if (!save || !(await save())) return false;
+          if (!(await environments.saveEnvironments())) return false;
           environments.setPendingCloseEnv(false);
           environments.closeEnvironmentsManager();
           return true;

@@ -73,6 +73,7 @@ export function WorkspacePageView({ state, isBootstrapping }: WorkspacePageViewP
                         id: 'env-manager-tab',
                         title: 'Environments',
                         isActive: environments.environmentsTabActive,
+                        isDirty: environments.envDirty,
                         onSelect: environments.openEnvironmentsManager,
                         onClose: environments.requestCloseEnvironmentsManager,
                       }
@@ -120,10 +121,6 @@ function EnvironmentsBody({ state }: { state: WorkspacePageState }) {
       environmentsPayload={environments.environmentsPayload}
       isEnvironmentActive={environments.isEnvironmentActive}
       onToggleEnvironmentActive={environments.handleToggleEnvironmentActive}
-      onRegisterSaveShortcut={environments.registerEnvSaveShortcut}
-      onDirtyChange={environments.setEnvDirty}
-      onSavingChange={environments.setEnvSaving}
-      onRegisterDiscard={environments.registerEnvDiscard}
     />
   );
 }

@@ -47,15 +47,16 @@ export function useWorkspacePageState() {
     setEnvironmentsTabActive: useCallback((active: boolean) => setEnvironmentsTabActiveRef.current(active), []),
   });
 
+  const variableService = useEnvironmentVariableService(data.activeId, tabs.currentProjectIdForEnvironments ?? null);
   const environments = useEnvironmentManager({
     activeId: data.activeId,
     workspace,
     workspaceIdMatches: data.workspaceIdMatches,
     dataUpdatedAt: data.dataUpdatedAt,
     currentProjectIdForEnvironments: tabs.currentProjectIdForEnvironments,
+    service: variableService,
   });
   setEnvironmentsTabActiveRef.current = environments.setEnvironmentsTabActive;
-  const variableService = useEnvironmentVariableService(data.activeId, tabs.currentProjectIdForEnvironments ?? null);
 
   const activeTab = tabs.activeTabForCurrentProject;
   const activeTabRef = useRef(activeTab);
@@ -83,7 +84,7 @@ export function useWorkspacePageState() {
     services: saveServices,
     environmentManager: {
       isActive: environments.environmentsOpen && environments.environmentsTabActive,
-      save: () => void environments.envSaveShortcutRef.current?.(),
+      save: () => void environments.saveEnvironments(),
     },
     setNamePromptTarget: useCallback((target: SaveAsExampleTarget) => {
       const folderId = activeTabRef.current?.folderId;

@@ -1,4 +1,14 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import {
+  discardDraft,
+  draftScope,
+  isScopeDirty,
+  isScopeSaving,
+  rowsFromPayload,
+  saveEnvironmentDraft,
+  useEnvironmentDraftsStore,
+  type EnvironmentVariableService,
+} from '../../requests';
 import { sameId, type EntityId, type EnvironmentVariable, type Project, type Workspace } from '../service/records';
 import {
   isVariableEnabled,
@@ -16,6 +26,8 @@ export interface EnvironmentManagerInput {
   /** When the tree was last updated (the payload's revision). */
   dataUpdatedAt: number;
   currentProjectIdForEnvironments: EntityId | null | undefined;
+  /** The variable calls of the current project; saving needs them. */
+  service: EnvironmentVariableService | null;
 }
 
 /** The environments payload: the project's variables sorted by id, as `id`, `name`, `value`. */
@@ -29,11 +41,20 @@ export function environmentsPayloadOf(project: Project | null): string {
  * The workspace page's state for the environments tab and the device-local
  * enabled state, with the current project's variables derived from the tree.
  */
-export function useEnvironmentManager({ activeId, workspace, workspaceIdMatches, dataUpdatedAt, currentProjectIdForEnvironments }: EnvironmentManagerInput) {
+export function useEnvironmentManager({
+  activeId,
+  workspace,
+  workspaceIdMatches,
+  dataUpdatedAt,
+  currentProjectIdForEnvironments,
+  service,
+}: EnvironmentManagerInput) {
   const [environmentsOpen, setEnvironmentsOpen] = useState(false);
   const [environmentsTabActive, setEnvironmentsTabActive] = useState(false);
-  const [envDirty, setEnvDirty] = useState(false);
-  const [envSaving, setEnvSaving] = useState(false);
+  // The manager's edits of the shown project, kept by the drafts store while the tab is hidden or closed.
+  const scope = draftScope(activeId, currentProjectIdForEnvironments ?? null);
+  const envDirty = useEnvironmentDraftsStore((state) => isScopeDirty(scope, state));
+  const envSaving = useEnvironmentDraftsStore((state) => isScopeSaving(scope, state));
   const [pendingCloseEnv, setPendingCloseEnv] = useState(false);
   const [disabled, setDisabled] = useState<DisabledEnvironments>(() => readDisabledEnvironments());
   const firstWrite = useRef(true);
@@ -74,14 +95,15 @@ export function useEnvironmentManager({ activeId, workspace, workspaceIdMatches,
     [activeId, projectId],
   );
 
-  const envSaveShortcutRef = useRef<(() => Promise<boolean>) | null>(null);
-  const envDiscardRef = useRef<(() => void) | null>(null);
-  const registerEnvSaveShortcut = useCallback((save: (() => Promise<boolean>) | null) => {
-    envSaveShortcutRef.current = save;
-  }, []);
-  const registerEnvDiscard = useCallback((discard: (() => void) | null) => {
-    envDiscardRef.current = discard;
-  }, []);
+  /** Saves the shown project's edits (Mod+S, "Save & Close"); false when there is nothing to save or it failed. */
+  const saveEnvironments = useCallback(
+    (): Promise<boolean> => (scope !== null && service ? saveEnvironmentDraft(scope, service) : Promise.resolve(false)),
+    [scope, service],
+  );
+  /** Drops the shown project's edits: the rows become the service's variables again. */
+  const discardEnvironments = useCallback(() => {
+    if (scope !== null) discardDraft(scope, rowsFromPayload(environmentsPayload));
+  }, [scope, environmentsPayload]);
 
   const openEnvironmentsManager = useCallback(() => {
     setEnvironmentsOpen(true);
@@ -102,9 +124,7 @@ export function useEnvironmentManager({ activeId, workspace, workspaceIdMatches,
     environmentsTabActive,
     setEnvironmentsTabActive,
     envDirty,
-    setEnvDirty,
     envSaving,
-    setEnvSaving,
     pendingCloseEnv,
     setPendingCloseEnv,
     envs,
@@ -118,10 +138,8 @@ export function useEnvironmentManager({ activeId, workspace, workspaceIdMatches,
     closeEnvironmentsManager,
     resetEnvironmentsState: closeEnvironmentsManager,
     requestCloseEnvironmentsManager,
-    registerEnvSaveShortcut,
-    envSaveShortcutRef,
-    registerEnvDiscard,
-    envDiscardRef,
+    saveEnvironments,
+    discardEnvironments,
   };
 }
 
