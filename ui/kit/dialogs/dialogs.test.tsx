@@ -19,7 +19,7 @@ function Harness({ render }: { render(open: boolean, setOpen: (open: boolean) =>
 }
 
 describe('ConfirmDialog', () => {
-  function renderConfirm(onConfirm: () => unknown, extra: { isConfirmLoading?: boolean } = {}) {
+  function renderConfirm(onConfirm: () => unknown, extra: { isConfirmLoading?: boolean; defaultChoice?: 'confirm' | 'cancel' } = {}) {
     const onOpenChange = vi.fn();
     renderWithKit(
       <Harness
@@ -80,6 +80,25 @@ describe('ConfirmDialog', () => {
     await user.keyboard('{Enter}');
     expect(onOpenChange).toHaveBeenCalledWith(false);
     expect(onConfirm).not.toHaveBeenCalled();
+  });
+
+  it('with Cancel as the default choice, starts on Cancel: Enter and Escape keep, only a press on the confirm button confirms', async () => {
+    const onConfirm = vi.fn();
+    const { onOpenChange } = renderConfirm(onConfirm, { defaultChoice: 'cancel' });
+    const user = userEvent.setup();
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Cancel' })).toHaveFocus());
+    // Enter with the focus lost to the page confirms nothing either.
+    fireEvent.keyDown(window, { code: 'Enter', key: 'Enter' });
+    await user.keyboard('{Enter}');
+    expect(onOpenChange.mock.calls).toEqual([[false]]);
+    await user.click(screen.getByRole('button', { name: 'reopen' }));
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Cancel' })).toHaveFocus());
+    await user.keyboard('{Escape}');
+    expect(onOpenChange.mock.calls).toEqual([[false], [false]]);
+    expect(onConfirm).not.toHaveBeenCalled();
+    await user.click(screen.getByRole('button', { name: 'reopen' }));
+    await user.click(await screen.findByRole('button', { name: 'Delete' }));
+    expect(onConfirm).toHaveBeenCalledTimes(1);
   });
 
   it('runs a confirm once while it is running, however often Enter or the button is pressed', async () => {
@@ -220,6 +239,17 @@ describe('UnsavedChangesDialog', () => {
     } else {
       await waitFor(() => expect(calls).toEqual(['open:false']));
     }
+  });
+
+  it('starts on Save & Close, so Enter saves and nothing is discarded', async () => {
+    const save = vi.fn(() => true);
+    const onDiscard = vi.fn();
+    const calls = renderUnsaved(save, onDiscard);
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Save & Close' })).toHaveFocus());
+    await userEvent.setup().keyboard('{Enter}');
+    await waitFor(() => expect(calls).toEqual(['open:false']));
+    expect(save).toHaveBeenCalledTimes(1);
+    expect(onDiscard).not.toHaveBeenCalled();
   });
 
   it('reports the close only after Discard has run', async () => {

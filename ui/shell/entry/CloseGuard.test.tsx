@@ -1,4 +1,5 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderWithKit } from '../../kit/testing/renderWithKit';
 import { installFakeBridge, type BridgeCall } from '../../platform/testing/fakeBridge';
@@ -78,6 +79,19 @@ describe('CloseGuard', () => {
     expect(await screen.findByText('Unsaved changes')).toBeTruthy();
   });
 
+  it('counts unsaved environment variables, of the shown project or another', async () => {
+    const { useEnvironmentDraftsStore } = await import('../../requests');
+    (await tabsStore()).setState({ tabs: [tab('a')], activeTabId: 'a', parked: {} });
+    useEnvironmentDraftsStore.setState({
+      drafts: { '1/2': { rows: [], newRow: { open: true, name: 'token', value: 'x' } } },
+      saving: {},
+    });
+    await mountGuard();
+    requestClose();
+    expect(await screen.findByText('Unsaved changes')).toBeTruthy();
+    expect(exits()).toEqual([]);
+  });
+
   it('starts one exit for two quick close requests', async () => {
     await mountGuard();
     requestClose();
@@ -119,6 +133,17 @@ describe('asking before a restart or a sign-out', () => {
     await expect(answered).resolves.toBe(answer);
     await waitFor(() => expect(screen.queryByText('Unsaved changes')).toBeNull());
     expect(exits()).toEqual([]);
+    expect((await tabsStore()).getState().tabs[0]!.isDirty).toBe(true);
+  });
+
+  it.each<Action>(['restart', 'signOut'])('%s: the question starts on Cancel, and Enter keeps everything', async (action) => {
+    (await tabsStore()).setState({ tabs: [tab('a', { isDirty: true })], activeTabId: 'a' });
+    await mountGuard();
+    const answered = ask(action);
+    await screen.findByText(`You have unsaved changes in one or more tabs. ${actions[action].text}`);
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Cancel' })).toHaveFocus());
+    await userEvent.setup().keyboard('{Enter}');
+    await expect(answered).resolves.toBe(false);
     expect((await tabsStore()).getState().tabs[0]!.isDirty).toBe(true);
   });
 
