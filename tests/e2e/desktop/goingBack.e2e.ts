@@ -132,7 +132,7 @@ describe('going back and logging out in the real window', () => {
     expect(await signInShown()).toBe(false);
   });
 
-  it('asks before logging out with an unsaved tab: Cancel keeps the edit, "Log out anyway" signs out', async () => {
+  it('asks before logging out with an unsaved tab: Cancel and Enter keep the edit, "Log out anyway" signs out', async () => {
     // A fresh page load of the member's workspace.
     const { token } = service.createSession(MOBILE);
     const origin = await app.execute(() => location.origin);
@@ -176,6 +176,11 @@ describe('going back and logging out in the real window', () => {
     await askToLogOut();
     await screenShot('log-out-unsaved-dark');
     await cancel();
+    // Enter keeps the edit too: the question starts on Cancel.
+    await askToLogOut();
+    await app.pressKeys('\uE007');
+    await app.waitFor(() => !document.body.innerText.includes('Logging out will discard them.'));
+    await transitionsDone();
 
     expect(await app.execute(() => location.pathname)).toBe('/');
     expect(await app.execute(() => document.querySelector<HTMLInputElement>('input[aria-label="URL"]')!.value)).toBe('http://127.0.0.1:9/orders/mine');
