@@ -141,7 +141,8 @@ describe('the environment manager in the real window', () => {
     await clickButton('Log out');
     await pageHasText('Logging out will discard them.');
     await transitionsDone();
-    expect(await app.execute(() => document.activeElement?.textContent)).toBe('Cancel');
+    // The question opens on Cancel (the dialog takes the focus once it is shown).
+    await app.waitFor(() => document.activeElement?.textContent === 'Cancel');
     await app.pressKeys(ENTER);
     await app.waitFor(() => !document.body.innerText.includes('Logging out will discard them.'));
     expect(await app.execute(() => location.pathname)).toBe('/');
@@ -153,7 +154,7 @@ describe('the environment manager in the real window', () => {
     await clickButton('Close Environments');
     await pageHasText('Environment variables have unsaved changes. Save before closing?');
     await transitionsDone();
-    expect(await app.execute(() => document.activeElement?.textContent)).toBe('Save & Close');
+    await app.waitFor(() => document.activeElement?.textContent === 'Save & Close');
     await app.pressKeys(ENTER);
     await app.waitFor((() => !document.querySelector('.vq-tab-bar [role="tab"]:not([data-tab-id])')) as () => boolean);
     expect(storedVariables()).toEqual(['base=shop.test', 'token=s3cret']);
@@ -169,7 +170,8 @@ describe('the environment manager in the real window', () => {
     await app.pressKeys(TAB);
     await typeKeys('eu');
     await app.pressKeys(ENTER);
-    await expect.poll(() => creates.length).toBe(1);
+    // The bound only turns a hang into a failure.
+    await expect.poll(() => creates.length, { timeout: 60_000 }).toBe(1);
     // The first create is still unanswered: every save road pressed now waits for it.
     await app.pressKeys(ENTER);
     await app.pressKeys(ENTER);

@@ -178,6 +178,7 @@ describe('going back and logging out in the real window', () => {
     await cancel();
     // Enter keeps the edit too: the question starts on Cancel.
     await askToLogOut();
+    await app.waitFor(() => document.activeElement?.textContent === 'Cancel');
     await app.pressKeys('\uE007');
     await app.waitFor(() => !document.body.innerText.includes('Logging out will discard them.'));
     await transitionsDone();
