@@ -10,6 +10,7 @@ import {
   draftOf,
   draftScope,
   isDraftDirty,
+  isScopeSaving,
   loadDraft,
   updateDraftRows,
   updateNewVariable,
@@ -62,7 +63,7 @@ export function EnvironmentManagerPanel({
   const service = useEnvironmentVariableService();
   const scope = draftScope(workspaceId, projectId);
   const { rows, newRow } = useEnvironmentDraftsStore((state) => draftOf(scope, state));
-  const saving = useEnvironmentDraftsStore((state) => scope !== null && state.saving[scope] === true);
+  const saving = useEnvironmentDraftsStore((state) => isScopeSaving(scope, state));
   const [pendingDelete, setPendingDelete] = useState<EnvironmentRow | null>(null);
   const [deleting, setDeleting] = useState(false);
   const rowsRef = useRef(rows);
