@@ -121,26 +121,32 @@ export function collectionProblem(doc) {
 
 /**
  * Why a collection is too deep or too large to keep, or null. Walks
- * without recursion: a document may nest folders without end.
+ * without recursion, as a document may nest folders without end, and
+ * counts every entry of every item list (a folder, a request or anything
+ * else) without copying a list, as one list may hold millions.
  * @param {Rec} doc
  */
 function sizeProblem(doc) {
+  const tooDeep = `A request or setting in the collection nests values more than ${MAX_BODY_DEPTH} levels deep.`;
   const { item: items, ...details } = doc;
-  /** @type {Array<[unknown, number]>} */
-  const pending = /** @type {unknown[]} */ (items).map((entry) => [entry, 1]);
+  if (nestedDeeperThan(details, MAX_BODY_DEPTH)) return tooDeep;
+  /** @type {Array<{ list: unknown[], depth: number }>} */
+  const lists = [{ list: /** @type {unknown[]} */ (items), depth: 1 }];
   let count = 0;
-  let tooDeep = nestedDeeperThan(details, MAX_BODY_DEPTH);
-  while (pending.length > 0 && !tooDeep) {
-    const [entry, depth] = /** @type {[unknown, number]} */ (pending.pop());
-    if (!isObject(entry)) continue;
-    if (++count > MAX_IMPORT_ITEMS) return `The collection holds more than ${MAX_IMPORT_ITEMS.toLocaleString('en')} folders and requests; split it and import the parts.`;
-    const { item: children, ...fields } = /** @type {Rec} */ (entry);
-    tooDeep = nestedDeeperThan(fields, MAX_BODY_DEPTH);
-    if (!Array.isArray(children)) continue;
-    if (depth > MAX_FOLDER_DEPTH) return `The collection nests folders more than ${MAX_FOLDER_DEPTH} levels deep; move the deepest ones up and import it again.`;
-    for (const child of children) pending.push([child, depth + 1]);
+  while (lists.length > 0) {
+    const { list, depth } = /** @type {{ list: unknown[], depth: number }} */ (lists.pop());
+    count += list.length;
+    if (count > MAX_IMPORT_ITEMS) return `The collection holds more than ${MAX_IMPORT_ITEMS.toLocaleString('en')} folders and requests; split it and import the parts.`;
+    for (const entry of list) {
+      if (!isObject(entry)) continue;
+      const { item: children, ...fields } = /** @type {Rec} */ (entry);
+      if (nestedDeeperThan(fields, MAX_BODY_DEPTH)) return tooDeep;
+      if (!Array.isArray(children)) continue;
+      if (depth > MAX_FOLDER_DEPTH) return `The collection nests folders more than ${MAX_FOLDER_DEPTH} levels deep; move the deepest ones up and import it again.`;
+      lists.push({ list: children, depth: depth + 1 });
+    }
   }
-  return tooDeep ? `A request or setting in the collection nests values more than ${MAX_BODY_DEPTH} levels deep.` : null;
+  return null;
 }
 
 /**

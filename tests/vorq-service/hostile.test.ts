@@ -2,14 +2,19 @@
 // Calls a hostile caller or a careless member could make. Each must be
 // refused or answered while the service stays up and every workspace stays
 // readable, unchanged by a refused call.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { once } from 'node:events';
 import { request } from 'node:http';
+import { connect } from 'node:net';
+import { createInterface } from 'node:readline';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { MAX_BODY_BYTES, MAX_FOLDER_DEPTH, startVorqService, type VorqService } from './server.mjs';
+import { WebSocket } from 'ws';
+import { MAX_BODY_BYTES, MAX_FOLDER_DEPTH, MAX_OPEN_BODY_BYTES, startVorqService, type VorqService } from './server.mjs';
 
 let service: VorqService;
 
 beforeAll(async () => {
-  service = await startVorqService({ log: () => {} });
+  service = await startVorqService({ log: () => {}, testControls: true });
 });
 afterAll(() => service.close());
 
@@ -29,18 +34,28 @@ interface RawReply {
   sent: number;
 }
 
+interface RawBody {
+  /** Bytes to send; `fill` repeated up to `total` when absent. */
+  text?: Buffer;
+  total: number;
+  declared: boolean;
+  token?: string;
+  method?: string;
+}
+
 /**
- * Sends a body of `total` bytes in 1 MiB chunks, declared or streamed, and
- * stops writing once the answer is in: a service that waits for the whole
- * body before answering never answers a body that never ends.
+ * Sends a body in 1 MiB chunks, declared or streamed, and stops writing
+ * once the answer is in: a service that waits for the whole body before
+ * answering never answers a body that never ends, and one that refuses a
+ * body only once it has it whole has it sent whole.
  */
-function postRaw(path: string, { total, declared, token }: { total: number; declared: boolean; token?: string }): Promise<RawReply> {
+function postRaw(path: string, { text, total, declared, token, method = 'POST' }: RawBody): Promise<RawReply> {
   return new Promise((resolve, reject) => {
     let sent = 0;
     let answered = false;
-    const chunk = Buffer.alloc(1024 * 1024, 0x20);
+    const fill = Buffer.alloc(1024 * 1024, 0x20);
     const req = request(`${service.apiBaseUrl}${path}`, {
-      method: 'POST',
+      method,
       headers: { 'Content-Type': 'application/json', ...(declared ? { 'Content-Length': total } : {}), ...(token ? { Authorization: `Bearer ${token}` } : {}) },
     });
     req.on('response', (res) => {
@@ -56,6 +71,7 @@ function postRaw(path: string, { total, declared, token }: { total: number; decl
     req.on('error', (error) => (answered ? undefined : reject(error)));
     const write = () => {
       while (!answered && sent < total) {
+        const chunk = text ? text.subarray(sent, sent + fill.length) : fill.subarray(0, Math.min(fill.length, total - sent));
         sent += chunk.length;
         if (!req.write(chunk)) return;
       }
@@ -94,12 +110,14 @@ const collection = JSON.stringify({ info: { name: 'Big' }, item: [{ name: 'Large
 
 describe('bodies too large to hold', () => {
   it.each([
-    ['a 600 MiB sign-in with its length declared', '/login', { total: 600 * MiB, declared: true }],
-    ['a sign-in streamed without a length past the limit', '/login', { total: MAX_BODY_BYTES + 64 * MiB, declared: false }],
-  ])('refuses %s with 413 while reading, and serves on', async (_name, path, body) => {
-    const reply = await postRaw(path, body);
+    ['a 600 MiB sign-in with its length declared', '/login', { total: 600 * MiB, declared: true }, '64 KiB', false],
+    ['a sign-in streamed without a length past its limit', '/login', { total: MAX_OPEN_BODY_BYTES + 4 * MiB, declared: false }, '64 KiB', false],
+    ["a member's call streamed without a length past the limit", '/workspaces', { total: MAX_BODY_BYTES + 64 * MiB, declared: false }, '32 MiB', true],
+  ])('refuses %s with 413 while reading, and serves on', async (_name, path, body, limit, signedIn) => {
+    const token = signedIn ? service.createSession(nextMobile()).token : undefined;
+    const reply = await postRaw(path, { ...body, token });
     expect(reply.status).toBe(413);
-    expect(reply.body).toEqual({ status: false, message: 'The body is larger than the 32 MiB this call takes.' });
+    expect(reply.body).toEqual({ status: false, message: `The body is larger than the ${limit} this call takes.` });
     expect(reply.sent).toBeLessThan(body.total);
     expect((await call('POST', '/login', undefined, { mobile: '09140000000', step: 1 })).status).toBe(200);
   });
@@ -300,11 +318,253 @@ describe('folder trees', () => {
   });
 });
 
-describe('test switches', () => {
+describe('test switches asked for', () => {
   it('refuses a rule whose path is no regular expression, and later calls still go through', async () => {
     const response = await fetch(`${service.origin}/__control/rules`, { method: 'POST', body: JSON.stringify({ path: '(' }) });
     expect(response.status).toBe(400);
     const { token } = service.createSession(nextMobile());
     expect((await call('GET', '/workspaces', token)).status).toBe(200);
+  });
+});
+
+/**
+ * Runs a hostile call while another member calls again and again: each of
+ * those calls must be answered, during the hostile call and after it, and
+ * the member's workspace stays readable.
+ */
+async function whileAnotherMemberCalls<T>(hostile: () => Promise<T>): Promise<T> {
+  const other = await ownWorkspace(nextMobile());
+  let hostileDone = false;
+  const statuses: number[] = [];
+  const calling = (async () => {
+    while (!hostileDone) statuses.push((await call('GET', '/userInfo', other.token)).status);
+  })();
+  const result = await hostile();
+  hostileDone = true;
+  await calling;
+  statuses.push((await tree(other.token, other.workspaceId)).status);
+  expect(statuses.length).toBeGreaterThan(1);
+  expect(statuses.filter((status) => status !== 200)).toEqual([]);
+  return result;
+}
+
+/** `count` copies of a JSON text joined by commas, as bytes. */
+const repeated = (entry: string, count: number) => Buffer.alloc(count * (entry.length + 1) - 1, `${entry},`);
+
+const wrapped = (before: string, middle: Buffer, after: string) => Buffer.concat([Buffer.from(before), middle, Buffer.from(after)]);
+
+describe('bodies that would hold every caller up', () => {
+  const nestedLists = (levels: number) => Buffer.from(nestedText(levels));
+  type Ids = { token: string; workspaceId: number };
+  const cases: Array<[string, (ids: Ids) => { method: string; path: string; token?: string }, () => Buffer, number, string]> = [
+    ['a sign-in of 16 million nested lists', () => ({ method: 'POST', path: '/login' }), () => nestedLists(16 * MiB), 422, 'The body nests values more than 32 levels deep.'],
+    ["a member's rename nesting 16 million lists", (ids) => ({ method: 'PATCH', path: `/workspaces/${ids.workspaceId}`, token: ids.token }), () => nestedLists(16 * MiB), 422, 'The body nests values more than 32 levels deep.'],
+    ['a new project holding 16 million numbers', (ids) => ({ method: 'POST', path: `/workspace/${ids.workspaceId}/projects`, token: ids.token }), () => wrapped('{"name":"x","n":[', repeated('0', 16 * MiB), ']}'), 422, 'The body holds more than 1,000,000 values.'],
+    ['a new project of 4 million keys', (ids) => ({ method: 'POST', path: `/workspace/${ids.workspaceId}/projects`, token: ids.token }), () => wrapped('{"name":"x",', repeated('"k":0', 4 * MiB), '}'), 422, 'The body holds an object of more than 10,000 keys.'],
+    ['an import of 16 million entries', (ids) => ({ method: 'POST', path: `/workspace/${ids.workspaceId}/import`, token: ids.token }), () => wrapped('{"info":{"name":"x"},"item":[', repeated('0', 16 * MiB), ']}'), 422, 'The body holds more than 2,000,000 values.'],
+    ['an import nesting 16 million lists', (ids) => ({ method: 'POST', path: `/workspace/${ids.workspaceId}/import`, token: ids.token }), () => nestedLists(16 * MiB), 422, 'The body nests values more than 10000 levels deep.'],
+  ];
+
+  it.each(cases)('refuses %s while reading it, and the others are answered', async (_name, target, body, status, message) => {
+    const ids = await ownWorkspace(nextMobile());
+    const before = await tree(ids.token, ids.workspaceId);
+    const { method, path, token } = target(ids);
+    const text = body();
+    const reply = await whileAnotherMemberCalls(() => postRaw(path, { method, text, total: text.length, declared: false, token }));
+    expect(reply).toMatchObject({ status, body: { status: false, message } });
+    expect(reply.sent).toBeLessThan(text.length);
+    expect(await tree(ids.token, ids.workspaceId)).toEqual(before);
+  });
+
+  it('refuses an import whose item list holds more entries than an import may, whatever they are', async () => {
+    const { token, workspaceId } = await ownWorkspace(nextMobile());
+    for (const entry of ['0', 'null', '{"name": "R", "request": "http://h/"}']) {
+      const text = wrapped('{"info":{"name":"x"},"item":[', repeated(entry, 10_001), ']}').toString();
+      const reply = await whileAnotherMemberCalls(() => call('POST', `/workspace/${workspaceId}/import`, token, text));
+      expect(reply).toMatchObject({ status: 422, body: { message: 'The collection holds more than 10,000 folders and requests; split it and import the parts.' } });
+    }
+    expect(await tree(token, workspaceId)).toMatchObject({ status: 200, body: { data: { projects: [] } } });
+  });
+
+  it('refuses a reorder listing far more ids than the folder holds, and keeps the order', async () => {
+    const { token, workspaceId } = await ownWorkspace(nextMobile());
+    const project = (await call('POST', `/workspace/${workspaceId}/projects`, token, { name: 'P' })).body.data;
+    const folder = (await call('POST', `/project/${project.id}/folders`, token, { name: 'F' })).body.data;
+    const ids = Array.from({ length: 500 }, (_, index) => service.store.createRequest(folder.id, { name: `R${index}` }).id as number);
+    const before = await tree(token, workspaceId);
+    const order = Array.from({ length: 400_000 }, (_, index) => ids[index % ids.length]);
+    const reply = await whileAnotherMemberCalls(() => call('PATCH', `/folder/${folder.id}/requests/reorder`, token, { order }));
+    expect(reply).toMatchObject({ status: 422, body: { message: 'The order lists more requests than the folder holds.' } });
+    expect(await tree(token, workspaceId)).toEqual(before);
+
+    // The full order, and one naming a request that just left the folder, still reorder.
+    const reversed = [...ids].reverse();
+    expect((await call('PATCH', `/folder/${folder.id}/requests/reorder`, token, { order: [999_999, ...reversed] })).body.data.order).toEqual(reversed);
+  });
+});
+
+describe('early refusals reach every caller', () => {
+  /**
+   * A busy caller on a connection of its own: it sends the head and the
+   * whole body before it reads anything (a write the service cut off ends
+   * the sending), then reads what came. Answers the status line it read.
+   */
+  function rawCaller(head: string, bodyBytes: number): Promise<string> {
+    return new Promise((resolve) => {
+      const socket = connect(service.port, '127.0.0.1');
+      socket.pause();
+      const chunk = Buffer.alloc(64 * 1024, 0x20);
+      let written = 0;
+      let received = '';
+      const readAnswer = () => {
+        socket.on('data', (data: Buffer) => {
+          received += data.toString('latin1');
+        });
+        socket.resume();
+        socket.end();
+      };
+      const pump = () => {
+        while (written < bodyBytes) {
+          written += chunk.length;
+          if (!socket.write(chunk)) return;
+        }
+        socket.off('drain', pump);
+        readAnswer();
+      };
+      socket.on('connect', () => {
+        socket.write(head);
+        pump();
+      });
+      socket.on('drain', pump);
+      // A reset shows as a status line never read.
+      socket.on('error', () => {});
+      socket.on('close', () => resolve(received.split('\r\n')[0] ?? ''));
+    });
+  }
+
+  const CALLERS = 40;
+  it.each([
+    ['401 before the body, the caller closing after it', 'POST /api/users/workspaces', 'Bearer forged', 4 * MiB, 'close', 401],
+    ['401 before the body, the caller keeping alive', 'POST /api/users/workspaces', 'Bearer forged', 4 * MiB, 'keep-alive', 401],
+    ['413 of a declared length, the caller closing after it', 'POST /api/users/login', '', 4 * MiB, 'close', 413],
+    ['413 of a declared length, the caller keeping alive', 'POST /api/users/login', '', 4 * MiB, 'keep-alive', 413],
+  ])('%s: every caller reads the answer', async (_name, line, authorization, bodyBytes, connection, status) => {
+    const head = [
+      `${line} HTTP/1.1`,
+      `Host: 127.0.0.1:${service.port}`,
+      'Content-Type: application/json',
+      ...(authorization ? [`Authorization: ${authorization}`] : []),
+      `Content-Length: ${bodyBytes}`,
+      `Connection: ${connection}`,
+      '',
+      '',
+    ].join('\r\n');
+    const lines = await whileAnotherMemberCalls(() => Promise.all(Array.from({ length: CALLERS }, () => rawCaller(head, bodyBytes))));
+    expect(lines.filter((statusLine) => !statusLine.startsWith(`HTTP/1.1 ${status} `))).toEqual([]);
+  });
+});
+
+describe('test switches', () => {
+  it('are absent unless the test asks for them', async () => {
+    const plain = await startVorqService({ log: () => {} });
+    try {
+      const response = await fetch(`${plain.origin}/__control/sessions`, { method: 'POST', body: JSON.stringify({ mobile: '09141234567' }) });
+      expect(response.status).toBe(404);
+      expect(plain.store.memberByMobile('09141234567')).toBeUndefined();
+    } finally {
+      await plain.close();
+    }
+  });
+});
+
+describe('the service as the run command starts it', () => {
+  let child: ChildProcess;
+  let port: number;
+
+  beforeAll(async () => {
+    child = spawn(process.execPath, [new URL('./main.mjs', import.meta.url).pathname, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const lines = createInterface({ input: child.stdout! });
+    const [first] = (await once(lines, 'line')) as [string];
+    port = JSON.parse(first).port;
+    // The sign-in codes it prints later are read and dropped.
+    lines.on('line', () => {});
+  });
+  afterAll(async () => {
+    child.kill();
+    await once(child, 'exit');
+  });
+
+  /** One call with the headers given as they are, Host included. */
+  function rawCall(method: string, path: string, headers: Record<string, string>, body?: string) {
+    return new Promise<{ status: number; headers: Record<string, string | string[] | undefined>; text: string }>((resolve, reject) => {
+      const req = request({ host: '127.0.0.1', port, method, path, headers: { host: `127.0.0.1:${port}`, ...headers } }, (res) => {
+        const parts: Buffer[] = [];
+        res.on('data', (part: Buffer) => parts.push(part));
+        res.on('end', () => resolve({ status: res.statusCode ?? 0, headers: res.headers, text: Buffer.concat(parts).toString('utf8') }));
+      });
+      req.on('error', reject);
+      req.end(body);
+    });
+  }
+
+  const signInStep = JSON.stringify({ mobile: '09141230000', step: 1 });
+
+  it.each([
+    ['GET', '/__control/codes', undefined],
+    ['POST', '/__control/sessions', JSON.stringify({ mobile: '09141230001' })],
+    ['PUT', '/__control/app-versions', '[]'],
+    ['POST', '/__control/rules', JSON.stringify({ status: 500 })],
+  ])('has no test switch %s %s', async (method, path, body) => {
+    expect((await rawCall(method, path, { 'content-type': 'text/plain' }, body)).status).toBe(404);
+  });
+
+  it.each(['https://evil.example', 'null', 'http://127.0.0.1.evil.example:8080', 'http://localhost.evil.example', 'https://127.0.0.1:8443', 'vorq://evil'])(
+    'refuses a page of %s, asked first or not, without letting it read the answer',
+    async (origin) => {
+      const simple = await rawCall('POST', '/api/users/login', { origin, 'content-type': 'text/plain' }, signInStep);
+      expect(simple.status).toBe(403);
+      expect(JSON.parse(simple.text)).toEqual({ status: false, message: 'Calls from pages of other sites are refused.' });
+      const asked = await rawCall('OPTIONS', '/api/users/login', { origin, 'access-control-request-method': 'POST', 'access-control-request-headers': 'content-type' });
+      for (const reply of [simple, asked]) expect(reply.headers['access-control-allow-origin']).toBeUndefined();
+      expect(asked.status).toBe(403);
+    },
+  );
+
+  it.each(['vorq://localhost', 'http://127.0.0.1:5173', 'http://localhost:4173', 'http://[::1]:3000'])('answers the app page at %s', async (origin) => {
+    const asked = await rawCall('OPTIONS', '/api/users/login', { origin, 'access-control-request-method': 'POST', 'access-control-request-headers': 'authorization, content-type' });
+    expect(asked.status).toBe(204);
+    expect(asked.headers['access-control-allow-origin']).toBe(origin);
+    const reply = await rawCall('POST', '/api/users/login', { origin, 'content-type': 'application/json' }, signInStep);
+    expect(reply.status).toBe(200);
+    expect(reply.headers['access-control-allow-origin']).toBe(origin);
+  });
+
+  it('refuses a call addressed to any name or port but its own loopback ones', async () => {
+    const hosts = ['evil.example', `evil.example:${port}`, `127.0.0.1:${port + 1}`, '127.0.0.1', `localhost.:${port}`, `127.0.0.2:${port}`];
+    for (const host of hosts) {
+      const reply = await rawCall('GET', '/api/users/appVersions', { host });
+      expect([host, reply.status, JSON.parse(reply.text).message]).toEqual([host, 421, `This service answers calls to 127.0.0.1:${port} or localhost:${port} only.`]);
+    }
+    for (const host of [`127.0.0.1:${port}`, `localhost:${port}`, `LOCALHOST:${port}`, `[::1]:${port}`]) {
+      expect((await rawCall('GET', '/api/users/appVersions', { host })).status, host).toBe(401);
+    }
+  });
+
+  it.each([
+    ['another site\'s page', { origin: 'https://evil.example' }, 403],
+    ['a rebound name', { headers: { host: `evil.example:PORT` } }, 421],
+  ])('refuses a realtime connection from %s, and takes one from the app page', async (_name, options, status) => {
+    const refusedStatus = await new Promise<number>((resolve, reject) => {
+      const headers = 'headers' in options ? { host: options.headers.host.replace('PORT', String(port)) } : undefined;
+      const socket = new WebSocket(`ws://127.0.0.1:${port}/app/vorqlocalstandinkey0?protocol=7`, { ...options, headers });
+      socket.on('unexpected-response', (_req, res) => resolve(res.statusCode ?? 0));
+      socket.on('open', () => reject(new Error('The connection was taken.')));
+      socket.on('error', () => {});
+    });
+    expect(refusedStatus).toBe(status);
+    const app = new WebSocket(`ws://127.0.0.1:${port}/app/vorqlocalstandinkey0?protocol=7`, { origin: 'vorq://localhost' });
+    const [first] = (await once(app, 'message')) as [Buffer];
+    expect(JSON.parse(first.toString()).event).toBe('pusher:connection_established');
+    app.terminate();
   });
 });

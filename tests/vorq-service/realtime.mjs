@@ -50,6 +50,16 @@ export const SOCKET_ID_PATTERN = /^\d+\.\d+$/;
 const MAX_FRAME_BYTES = 64 * 1024;
 
 /**
+ * What one socket may have waiting unsent before another frame: a client
+ * that never reads would otherwise have the service hold every answer and
+ * event for it until it runs out of memory. A socket past it is cut.
+ */
+export const MAX_UNSENT_BYTES = 1024 * 1024;
+
+/** How much of a channel name a refusal repeats. */
+const NAME_SHOWN = 100;
+
+/**
  * The signature a private channel subscription must carry:
  * "<key>:" + hex HMAC-SHA256 of "<socket_id>:<channel>" under the secret.
  * @param {string} appKey @param {string} appSecret @param {string} socketId @param {string} channel
@@ -71,8 +81,10 @@ function sameSecretText(a, b) {
  * @param {string} options.appKey
  * @param {string} options.appSecret
  * @param {import('node:events').EventEmitter} options.events emits "broadcast" {channel, event, data}
+ * @param {(req: import('node:http').IncomingMessage) => { status: number, message: string } | null} options.refusal
+ *   why an upgrade is refused before it is looked at (a foreign page or host), or null
  */
-export function attachRealtime({ server, appKey, appSecret, events }) {
+export function attachRealtime({ server, appKey, appSecret, events, refusal }) {
   const wss = new WebSocketServer({ noServer: true, maxPayload: MAX_FRAME_BYTES });
   /** @type {Set<Client>} */
   const clients = new Set();
@@ -88,7 +100,15 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
 
   /** @param {WebSocket} socket @param {Record<string, unknown>} message */
   function send(socket, message) {
-    if (socket.readyState === socket.OPEN) socket.send(JSON.stringify(message));
+    sendText(socket, JSON.stringify(message));
+  }
+
+  /** @param {WebSocket} socket @param {string} text */
+  function sendText(socket, text) {
+    if (socket.readyState !== socket.OPEN) return;
+    // A close frame would wait behind what is unsent: the connection is cut.
+    if (socket.bufferedAmount > MAX_UNSENT_BYTES) socket.terminate();
+    else socket.send(text);
   }
 
   /** @param {WebSocket} socket @param {number} code @param {string} message */
@@ -100,6 +120,12 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
     const url = new URL(req.url ?? '/', 'http://127.0.0.1');
     const match = /^\/app\/([^/]+)$/.exec(url.pathname);
     if (!match) return; // not ours: another upgrade handler may take it
+    const refused = refusal(req);
+    if (refused) {
+      const body = JSON.stringify({ status: false, message: refused.message });
+      socket.end(`HTTP/1.1 ${refused.status} Refused\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`);
+      return;
+    }
     if (switches.refuseUpgrades) {
       socket.end('HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
       return;
@@ -110,7 +136,7 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
   /** @param {WebSocket} socket @param {string} key @param {string | null} protocol */
   function accept(socket, key, protocol) {
     if (key !== appKey) {
-      sendError(socket, APP_UNKNOWN, `App key ${key} not in this cluster.`);
+      sendError(socket, APP_UNKNOWN, `App key ${shortName(key)} not in this cluster.`);
       socket.close(APP_UNKNOWN, 'Unknown app key');
       return;
     }
@@ -162,7 +188,7 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
     const expected = channelSignature(appKey, appSecret, client.socketId, channel);
     if (switches.rejectSubscriptions || !channel.startsWith('private-') || !sameSecretText(auth, expected)) {
       // The socket stays open: only the subscription fails.
-      sendError(client.socket, SUBSCRIPTION_REFUSED, `Subscription to ${channel} refused.`);
+      sendError(client.socket, SUBSCRIPTION_REFUSED, `Subscription to ${shortName(channel)} refused.`);
       return;
     }
     client.channels.add(channel);
@@ -246,7 +272,7 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
       const text = typeof frame === 'string' ? frame : JSON.stringify(frame);
       for (const client of clients) {
         if (target.channel && !client.channels.has(target.channel)) continue;
-        if (client.socket.readyState === client.socket.OPEN) client.socket.send(text);
+        sendText(client.socket, text);
       }
     },
     sockets() {
@@ -305,6 +331,11 @@ export function attachRealtime({ server, appKey, appSecret, events }) {
     },
   };
   return realtime;
+}
+
+/** A name as a refusal repeats it: its start only. @param {string} name */
+function shortName(name) {
+  return name.length > NAME_SHOWN ? `${name.slice(0, NAME_SHOWN)}…` : name;
 }
 
 /** @param {string} text */

@@ -7,7 +7,7 @@ let service: VorqService;
 let owner: { token: string; workspaceId: number };
 
 beforeAll(async () => {
-  service = await startVorqService({ log: () => {} });
+  service = await startVorqService({ log: () => {}, testControls: true });
   const session = service.createSession('09123330001');
   const list = await call('GET', '/workspaces', session.token);
   owner = { token: session.token, workspaceId: list.body.data.workspaces[0].id };
@@ -261,5 +261,43 @@ describe('switches', () => {
       body: JSON.stringify({ channel, frame: { event: 'request.deleted', channel, data: '{"request":{"id":5}}' } }),
     });
     expect((await client.next((frame) => frame.event === 'request.deleted')).data).toEqual({ request: { id: 5 } });
+  });
+});
+
+describe('callers that flood or never read', () => {
+  it('repeats only the start of a refused channel name, and the socket stays open', async () => {
+    const client = open();
+    await client.socketId();
+    const channel = `private-workspace.${'9'.repeat(60_000)}`;
+    client.send('pusher:subscribe', { channel, auth: `${service.realtimeAppKey}:00` });
+    const refusal = await client.next((frame) => frame.event === 'pusher:error' && frame.data.code === 4009);
+    expect(refusal.data.message.length).toBeLessThan(200);
+    expect(refusal.data.message).toMatch(/^Subscription to private-workspace\.9+… refused\.$/);
+    client.send('pusher:ping', {});
+    await client.next((frame) => frame.event === 'pusher:pong');
+  });
+
+  it('cuts a socket that stops reading while changes pile up for it, and serves on', async () => {
+    const client = open();
+    await client.subscribe();
+    await client.next((frame) => frame.event === 'pusher_internal:subscription_succeeded');
+    const socketId = await client.socketId();
+    const project = (await call('POST', `/workspace/${owner.workspaceId}/projects`, owner.token, { name: 'Piling' })).body.data;
+    const folder = (await call('POST', `/project/${project.id}/folders`, owner.token, { name: 'F' })).body.data;
+    const saved = (await call('POST', `/folder/${folder.id}/requests`, owner.token, { name: 'R' })).body.data;
+    // The client reads nothing more: every change's event waits for it.
+    (client.socket as unknown as { _socket: { pause(): void; resume(): void } })._socket.pause();
+    const listed = () => service.realtime.sockets().some((entry) => entry.socketId === socketId);
+    let changes = 0;
+    // Far more than the machine's socket buffers and the service's bound hold; without a bound the loop ends at its cap.
+    while (listed() && changes < 200) {
+      const body = `${changes}`.padEnd(1024 * 1024, 'x');
+      expect((await call('PATCH', `/folder/${folder.id}/requests/${saved.id}`, owner.token, { body })).status).toBe(200);
+      changes += 1;
+    }
+    expect(listed()).toBe(false);
+    (client.socket as unknown as { _socket: { resume(): void } })._socket.resume();
+    expect((await client.closed).code).toBe(1006);
+    expect((await call('GET', `/workspaces/${owner.workspaceId}`, owner.token)).status).toBe(200);
   });
 });

@@ -44,10 +44,24 @@ function stop(reply) {
   throw new HttpFailure(reply);
 }
 
+/**
+ * The refusal of a text that is no mobile number, or null: the one rule for
+ * signing in and for inviting, so an invitation always reaches a number
+ * someone can sign in with.
+ * @param {string} mobile
+ */
+export function mobileRefusal(mobile) {
+  if (mobile.replace(/\D/g, '').length >= 10) return null;
+  return fail(422, 'The mobile number is not valid.', { mobile: ['Enter a mobile number of at least 10 digits.'] });
+}
+
 /** @param {unknown} error */
 export function failureReply(error) {
   return error instanceof HttpFailure ? error.reply : undefined;
 }
+
+/** How many ids beyond the folder's requests a reorder may list: ids of requests another member just moved or deleted. */
+const MAX_STALE_ORDER_IDS = 1000;
 
 /** @param {Rec} body @param {string} field */
 function requireName(body, field = 'name') {
@@ -281,10 +295,14 @@ export const routes = [
   }],
   ['PATCH', '/folder/:folderId/requests/reorder', (ctx) => {
     const { workspaceId } = reach(ctx, 'folder', ctx.params.folderId);
-    const order = Array.isArray(ctx.body.order) ? ctx.body.order.map(Number) : stop(fail(422, 'The order field must be a list.'));
+    if (!Array.isArray(ctx.body.order)) stop(fail(422, 'The order field must be a list.'));
     const inFolder = ctx.store.requestsIn(ctx.params.folderId);
-    const named = order.filter((id) => inFolder.some((request) => request.id === id));
-    const rest = inFolder.filter((request) => !named.includes(request.id)).map((request) => request.id);
+    // Ids of requests that just left the folder are passed over; a list far longer than the folder is no order of it.
+    if (ctx.body.order.length > inFolder.length + MAX_STALE_ORDER_IDS) stop(fail(422, 'The order lists more requests than the folder holds.'));
+    const held = new Set(inFolder.map((request) => request.id));
+    const named = [...new Set(ctx.body.order.map(Number))].filter((id) => held.has(id));
+    const placed = new Set(named);
+    const rest = inFolder.filter((request) => !placed.has(request.id)).map((request) => request.id);
     [...named, ...rest].forEach((id, index) => {
       /** @type {Rec} */ (ctx.store.requests.get(id)).order = index;
     });
@@ -395,6 +413,8 @@ export const routes = [
   ['POST', '/workspace/:workspaceId/invitations', (ctx) => {
     reachWorkspace(ctx, ctx.params.workspaceId, { ownerOnly: true });
     const mobile = requireName(ctx.body, 'mobile');
+    const notMobile = mobileRefusal(mobile);
+    if (notMobile) stop(notMobile);
     if (mobile === ctx.member.mobile) stop(fail(422, 'You cannot invite yourself.', { mobile: ['You cannot invite yourself.'] }));
     // A second open invitation would outlive the revoke of the first and let the number back in.
     const open = ctx.store.openInvitation(ctx.params.workspaceId, mobile);

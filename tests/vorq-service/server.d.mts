@@ -23,6 +23,8 @@ export interface ServiceOptions {
   dataFile?: string;
   /** The published versions listed at the start; none without. */
   appVersions?: Rec[];
+  /** Answer the test switches over HTTP under "/__control"; off unless a test asks. */
+  testControls?: boolean;
 }
 
 type Rec = Record<string, any>;
@@ -38,6 +40,7 @@ export interface StandInStore {
   invitations: Map<number, Rec>;
   referrals: Rec[];
   tokens: Map<string, number>;
+  memberByMobile(mobile: string): Rec | undefined;
   nextId(kind: string): number;
   now(): string;
   createWorkspace(ownerId: number, name: string): Rec;
@@ -96,6 +99,8 @@ export interface VorqService {
 /** The largest body a call takes; an import takes up to `MAX_IMPORT_BODY_BYTES`. Larger bodies answer 413. */
 export const MAX_BODY_BYTES: number;
 export const MAX_IMPORT_BODY_BYTES: number;
+/** The largest body of a call open without a token (the sign-in). */
+export const MAX_OPEN_BODY_BYTES: number;
 /** How deep folders may nest. */
 export const MAX_FOLDER_DEPTH: number;
 export const API_BASE_PATH: string;

@@ -5,10 +5,15 @@
  * sign-in, the realtime endpoint with its channel authorisation, and test
  * switches that make calls fail, answer 401 or answer slowly.
  *
- * Switches are set in-process (`addRule`) or over HTTP under "/__control"
- * by a test that runs the service as a separate process. GET
- * "/__control/last-import" gives the raw text of the last collection posted
- * to the import route, as it came over the wire.
+ * Switches are set in-process (`addRule`), or over HTTP under "/__control"
+ * when the test started the service with `testControls` (a person's
+ * service never has them: any caller reaching its port could sign in as
+ * anyone). GET "/__control/last-import" gives the raw text of the last
+ * collection posted to the import route, as it came over the wire.
+ *
+ * Only the app's pages and programs on this machine are answered: a call
+ * from another site's page, or addressed to a name other than loopback's,
+ * is refused (`callers.mjs`).
  *
  * The version list of "/appVersions" starts as `options.appVersions` (empty
  * without) and is replaced by `setAppVersions` or "PUT /__control/app-versions"
@@ -19,10 +24,10 @@ import { randomInt } from 'node:crypto';
 import { EventEmitter } from 'node:events';
 import { createServer } from 'node:http';
 import { readDataFile, writeDataFile } from './dataFile.mjs';
+import { callerRefusal } from './callers.mjs';
 import { attachRealtime, channelSignature, SOCKET_ID_PATTERN } from './realtime.mjs';
-import { closeAfterAnswer, MAX_BODY_BYTES, MAX_IMPORT_BODY_BYTES, mayExceed, readBodyWithin, sizeText } from './requestBody.mjs';
-import { failureReply, fail, ok, routes } from './routes.mjs';
-import { MAX_BODY_DEPTH, nestedDeeperThan } from './shapes.mjs';
+import { CALL_BOUNDS, closeAfterAnswer, hasBody, IMPORT_BOUNDS, OPEN_CALL_BOUNDS, readBodyWithin } from './requestBody.mjs';
+import { failureReply, fail, mobileRefusal, ok, routes } from './routes.mjs';
 import { StandInStore } from './store.mjs';
 
 /** @typedef {Record<string, any>} Rec */
@@ -41,7 +46,7 @@ import { StandInStore } from './store.mjs';
  */
 
 // The limits a caller meets, for the tests that probe them.
-export { MAX_BODY_BYTES, MAX_IMPORT_BODY_BYTES } from './requestBody.mjs';
+export { MAX_BODY_BYTES, MAX_IMPORT_BODY_BYTES, MAX_OPEN_BODY_BYTES } from './requestBody.mjs';
 export { MAX_FOLDER_DEPTH } from './store.mjs';
 
 export const API_BASE_PATH = '/api/users';
@@ -58,6 +63,8 @@ const KEEP_ALIVE_MS = 30_000;
  * @property {(line: string) => void} [log] where the sign-in codes are printed
  * @property {string} [dataFile] keep the records in this file across runs; in memory only without it
  * @property {Rec[]} [appVersions] the published versions listed at the start
+ * @property {boolean} [testControls] answer the test switches over HTTP under "/__control";
+ *   only a test's own service has them, as any caller reaching the port could use them
  */
 
 export const INSTALLER_PATH = '/files/';
@@ -143,9 +150,8 @@ export async function startVorqService(options = {}) {
   /** @param {Rec} body @returns {Reply} */
   function signIn(body) {
     const mobile = typeof body.mobile === 'string' ? body.mobile.trim() : '';
-    if (mobile.replace(/\D/g, '').length < 10) {
-      return fail(422, 'The mobile number is not valid.', { mobile: ['Enter a mobile number of at least 10 digits.'] });
-    }
+    const notMobile = mobileRefusal(mobile);
+    if (notMobile) return notMobile;
     if (Number(body.step) === 1) {
       const code = options.signInCode ?? String(randomInt(0, 1_000_000)).padStart(6, '0');
       pendingCodes.set(mobile, code);
@@ -248,19 +254,20 @@ export async function startVorqService(options = {}) {
 
   /**
    * The body of a call as JSON, or null when it was refused (too large,
-   * not JSON, nested too deep) and the refusal already answered.
+   * nested too deep, too many values, not JSON) and the refusal already answered.
    * @param {import('node:http').IncomingMessage} req @param {import('node:http').ServerResponse} res
-   * @param {{ limit: number, maxDepth: number | null }} bounds
+   * @param {import('./requestBody.mjs').BodyBounds} bounds
    * @returns {Promise<{ text: string, body: Rec } | null>}
    */
-  async function readJsonBody(req, res, { limit, maxDepth }) {
-    const text = await readBodyWithin(req, limit);
-    if (text === null) {
+  async function readJsonBody(req, res, bounds) {
+    const read = await readBodyWithin(req, bounds);
+    if ('refusal' in read) {
       // The rest of the body stays unread: the connection ends with the answer.
       closeAfterAnswer(req, res);
-      writeReply(res, fail(413, `The body is larger than the ${sizeText(limit)} this call takes.`));
+      writeReply(res, fail(read.refusal.status, read.refusal.message));
       return null;
     }
+    const text = read.text;
     if (!text.trim()) return { text, body: {} };
     /** @type {unknown} */
     let body;
@@ -275,10 +282,6 @@ export async function startVorqService(options = {}) {
       writeReply(res, fail(400, 'The body must be a JSON object or list.'));
       return null;
     }
-    if (maxDepth !== null && nestedDeeperThan(body, maxDepth)) {
-      writeReply(res, fail(422, `The body nests values more than ${maxDepth} levels deep.`));
-      return null;
-    }
     return { text, body: /** @type {Rec} */ (body) };
   }
 
@@ -286,16 +289,23 @@ export async function startVorqService(options = {}) {
   async function handle(req, res) {
     const url = new URL(req.url ?? '/', 'http://127.0.0.1');
     const method = (req.method ?? 'GET').toUpperCase();
-    // Pages on other loopback ports call in; let any origin through.
-    res.setHeader('Access-Control-Allow-Origin', req.headers.origin ?? '*');
-    res.setHeader('Vary', 'Origin');
-    res.setHeader('Access-Control-Allow-Methods', 'GET, POST, PATCH, PUT, DELETE, OPTIONS');
-    res.setHeader('Access-Control-Allow-Headers', req.headers['access-control-request-headers'] ?? 'Authorization, Content-Type, Accept');
-    /** Answers without reading the body; one that may be large is cut off with the connection. @param {Reply} reply */
+    /** Answers without reading the body; a body is dropped and its connection closed after the answer. @param {Reply} reply */
     const answerUnread = (reply) => {
-      if (mayExceed(req, MAX_BODY_BYTES)) closeAfterAnswer(req, res);
+      if (hasBody(req)) closeAfterAnswer(req, res);
       writeReply(res, reply);
     };
+    res.setHeader('Vary', 'Origin');
+    const refusal = callerRefusal(req, port);
+    if (refusal) {
+      answerUnread(fail(refusal.status, refusal.message));
+      return;
+    }
+    // The app's page in a browser is served from another loopback port.
+    if (req.headers.origin !== undefined) {
+      res.setHeader('Access-Control-Allow-Origin', req.headers.origin);
+      res.setHeader('Access-Control-Allow-Methods', 'GET, POST, PATCH, PUT, DELETE, OPTIONS');
+      res.setHeader('Access-Control-Allow-Headers', req.headers['access-control-request-headers'] ?? 'Authorization, Content-Type, Accept');
+    }
     if (method === 'OPTIONS') {
       res.writeHead(204).end();
       return;
@@ -311,8 +321,8 @@ export async function startVorqService(options = {}) {
       answerUnread({ status: 200, body: releaseManifest(origin) });
       return;
     }
-    if (url.pathname.startsWith(`${CONTROL_PATH}/`)) {
-      const read = await readJsonBody(req, res, { limit: MAX_BODY_BYTES, maxDepth: MAX_BODY_DEPTH });
+    if (options.testControls && url.pathname.startsWith(`${CONTROL_PATH}/`)) {
+      const read = await readJsonBody(req, res, CALL_BOUNDS);
       if (read) writeReply(res, control(method, url.pathname.slice(CONTROL_PATH.length), read.body));
       return;
     }
@@ -342,8 +352,8 @@ export async function startVorqService(options = {}) {
       return;
     }
     const importing = method === 'POST' && IMPORT_PATH.test(path);
-    // A collection's depth is judged by the import itself, with a message about its folders.
-    const bounds = importing ? { limit: MAX_IMPORT_BODY_BYTES, maxDepth: null } : { limit: MAX_BODY_BYTES, maxDepth: MAX_BODY_DEPTH };
+    // Anyone may send a sign-in: it takes a few hundred bytes.
+    const bounds = signingIn ? OPEN_CALL_BOUNDS : importing ? IMPORT_BOUNDS : CALL_BOUNDS;
     const read = await readJsonBody(req, res, bounds);
     if (!read) return;
     if (importing) lastImportText = read.text;
@@ -378,14 +388,16 @@ export async function startVorqService(options = {}) {
   // caller sends its next call on it, which then fails with a reset.
   server.keepAliveTimeout = KEEP_ALIVE_MS;
 
-  const realtime = attachRealtime({ server, appKey, appSecret, events });
+  const realtime = attachRealtime({ server, appKey, appSecret, events, refusal: (req) => callerRefusal(req, port) });
 
+  /** Known once it listens, before any call comes. */
+  let port = 0;
   await new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(options.port ?? 0, '127.0.0.1', () => resolve(undefined));
   });
   const address = server.address();
-  const port = typeof address === 'object' && address ? address.port : 0;
+  port = typeof address === 'object' && address ? address.port : 0;
   const origin = `http://127.0.0.1:${port}`;
 
   return {

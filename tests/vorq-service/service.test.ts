@@ -10,7 +10,7 @@ let service: VorqService;
 const lines: string[] = [];
 
 beforeAll(async () => {
-  service = await startVorqService({ log: (line) => lines.push(line) });
+  service = await startVorqService({ log: (line) => lines.push(line), testControls: true });
 });
 afterAll(() => service.close());
 beforeEach(() => service.clearRules());
@@ -194,6 +194,16 @@ describe('invitations', () => {
     const reply = await call(method, path, ids.tokens[actor], body);
     expect(reply.status).toBe(expected);
     if (expected !== 200) expect(reply.body).toMatchObject({ status: false, message: expect.any(String) });
+  });
+
+  it.each(['abc', '12', 'hello world', '+98 912'])('refuses to invite %s, as sign-in refuses it, and keeps nothing', async (text) => {
+    const ids = await invitedTo('pending');
+    const reply = await call('POST', `/workspace/${ids.workspaceId}/invitations`, ids.tokens.owner, { mobile: text });
+    const signIn = await call('POST', '/login', undefined, { mobile: text, step: 1 });
+    expect(reply).toEqual({ status: 422, body: signIn.body });
+    expect(reply.body.errors.mobile).toEqual(['Enter a mobile number of at least 10 digits.']);
+    const listed = (await call('GET', `/workspace/${ids.workspaceId}/invitations`, ids.tokens.owner)).body.data;
+    expect(listed.map((invitation: { user: { mobile: string } }) => invitation.user.mobile)).toEqual([ids.inviteeMobile]);
   });
 
   it('leaves no second row behind: after a revoke the number finds nothing to accept', async () => {

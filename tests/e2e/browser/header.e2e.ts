@@ -118,6 +118,13 @@ describe('members and invitations', () => {
     await dialog.getByText('No invitations yet').waitFor();
     await dialog.getByRole('button', { name: 'Invite' }).click();
     await ownerPage.getByText('Mobile number is required').waitFor();
+    // A text that is no number is refused with the service's word, and nothing is listed.
+    await dialog.getByPlaceholder('09xxxxxxxxx').fill('hello world');
+    await dialog.getByPlaceholder('09xxxxxxxxx').press('Enter');
+    await ownerPage.getByText('Enter a mobile number of at least 10 digits.').waitFor();
+    await shot('invite-refused', ownerPage);
+    await expect(dialog.getByPlaceholder('09xxxxxxxxx').inputValue()).resolves.toBe('hello world');
+    await dialog.getByText('No invitations yet').waitFor();
     await dialog.getByPlaceholder('09xxxxxxxxx').fill(guest.mobile);
     await dialog.getByPlaceholder('09xxxxxxxxx').press('Enter');
     await ownerPage.getByText('Invitation sent').waitFor();

@@ -41,7 +41,7 @@ export function useWorkspacePageFixture(options: WorkspacePageOptions = {}): Wor
 
   // Registered ahead of the page's hooks: the service runs before the page is built and after it is gone.
   beforeAll(async () => {
-    service = await startVorqService({ ...options.service, port: 0, log: () => {} });
+    service = await startVorqService({ ...options.service, port: 0, log: () => {}, testControls: true });
     // The page reads its endpoints at build time.
     process.env.VITE_API_BASE_URL = service.apiBaseUrl;
     process.env.VITE_REALTIME_HOST = '127.0.0.1';

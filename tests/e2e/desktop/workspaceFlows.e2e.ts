@@ -31,7 +31,7 @@ describe('workspace flows in the real window', () => {
   let dir: string;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startVorqService({ port: SERVICE_PORT, log: () => {}, testControls: true });
     echo = await startEchoServer();
     dir = mkdtempSync(join(tmpdir(), 'vorq-e2e-flows-'));
     const { token, member } = service.createSession('09125554321');

@@ -93,7 +93,7 @@ describe('desktop road', () => {
 describe('browser road against the stand-in service', () => {
   let service: VorqService;
   beforeAll(async () => {
-    service = await startVorqService({ log: () => {} });
+    service = await startVorqService({ log: () => {}, testControls: true });
   });
   afterAll(() => service.close());
 
