@@ -26,7 +26,9 @@ void send_http_request(const CommandCallPtr& call) {
 
 void cancel_http_request(const CommandCallPtr& call) {
   ArgReader reader(*call);
-  http::cancel_registry().cancel(reader.required_string("requestId"));
+  const std::string request_id = reader.required_string("requestId");
+  if (auto refusal = http::request_id_refusal(request_id)) return call->reject(std::move(*refusal));
+  http::cancel_registry().cancel(request_id);
   call->resolve(nullptr);
 }
 

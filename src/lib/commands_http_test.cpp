@@ -80,6 +80,18 @@ TEST(HttpCommands, ACancelServedBeforeTheSendsTaskStartsStillStopsIt) {
   EXPECT_EQ(server.text_hits(), 0);
 }
 
+// Ids are UUIDs: a long one is a caller's fault, and would only hold memory.
+TEST(HttpCommands, RequestIdsOverTheBoundAreRefusedOnBothCommands) {
+  http::testing::TestServer server;
+  const std::string long_id(1024 * 1024, 'x');
+  const std::string refusal = "Invalid request id: longer than 128 bytes";
+  EXPECT_EQ(dispatch("cancel_http_request", {{"requestId", long_id}})->error(), refusal);
+  auto send = dispatch("send_http_request", send_args(long_id, server.url("/text")));
+  send->wait();
+  EXPECT_EQ(send->error(), refusal);
+  EXPECT_EQ(server.text_hits(), 0);
+}
+
 TEST(HttpCommands, AUrlCutAtANulIsRefusedOnBothCommands) {
   using namespace std::string_literals;
   http::testing::TestServer server;

@@ -182,6 +182,26 @@ TEST_F(Executor, ACancelThatComesBeforeTheSendStopsItBeforeAnythingIsSent) {
   EXPECT_EQ(server_.text_hits(), 1);
 }
 
+TEST_F(Executor, ACancelAfterItsSendEndedChangesNothing) {
+  auto args = get(server_.url("/text"));
+  args.request_id = "answered";
+  EXPECT_EQ(response(send(args)).status, 200);
+  registry_.cancel("answered");
+  EXPECT_EQ(response(send(args)).status, 200);
+  EXPECT_EQ(server_.text_hits(), 2);
+}
+
+TEST_F(Executor, ARequestIdOverTheBoundIsRefusedBeforeAnythingIsSent) {
+  auto args = get(server_.url("/text"));
+  args.request_id = std::string(kMaxRequestIdBytes + 1, 'x');
+  args.log_request = true;
+  EXPECT_EQ(error(send(args)), "Invalid request id: longer than 128 bytes");
+  EXPECT_EQ(server_.text_hits(), 0);
+  EXPECT_TRUE(log().empty());
+  args.request_id.pop_back();
+  EXPECT_EQ(response(send(args)).status, 200);
+}
+
 TEST_F(Executor, CancelOfAnUnknownIdChangesNothing) {
   registry_.cancel("nobody");
   EXPECT_EQ(response(send(get(server_.url("/echo")))).status, 200);
