@@ -312,6 +312,7 @@ TEST_F(Updater, PackageTransferFailures) {
                                                       new_bytes_.substr(0, 1000));
   http::testing::ScriptedProxy chunks_cut_short("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3e8\r\n" +
                                                 new_bytes_.substr(0, 1000) + "\r\n");
+  http::testing::ScriptedProxy garbled_chunks("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n");
   const std::string incomplete =
       "The update package arrived incomplete: the server ended the transfer early; it was not installed";
   struct Case {
@@ -334,7 +335,9 @@ TEST_F(Updater, PackageTransferFailures) {
         Case{feed_.url("/trickle"), 1024,
              "The update package stalled: less than 1 KiB arrived in 1 second; it was not installed"},
         Case{shorter_than_announced.url() + "/package", 1, incomplete},
-        Case{chunks_cut_short.url() + "/package", 1, incomplete}}) {
+        Case{chunks_cut_short.url() + "/package", 1, incomplete},
+        Case{garbled_chunks.url() + "/package", 1,
+             "The update package transfer broke off (error decoding response body); it was not installed"}}) {
     env_.slow_transfer = {c.min_bytes, std::chrono::seconds(1)};
     release.url = c.url;
     EXPECT_EQ(install(release).error, c.error) << c.url;
