@@ -57,6 +57,12 @@ CancelFlag CancelRegistry::add(const std::string& id) {
   return flag;
 }
 
+void CancelRegistry::announce(const std::string& id) {
+  if (request_id_refusal(id)) return;
+  std::lock_guard lock(mutex_);
+  (void)ended_.take(id, now_());
+}
+
 void CancelRegistry::remove(const std::string& id) {
   std::lock_guard lock(mutex_);
   flags_.erase(id);

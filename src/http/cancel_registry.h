@@ -61,7 +61,9 @@ class RecentIds {
 // yet is therefore remembered, and a send that registers that id soon after
 // starts cancelled. A cancel that comes after its send has ended changes
 // nothing: the ids of sends that ended lately are remembered too, so such a
-// cancel is not taken for an early one (the same id may be sent again).
+// cancel is not taken for an early one (the same id may be sent again). The
+// event loop announces each send as the page asks for it, so a cancel that
+// follows a new send of an ended id is that send's early cancel.
 // Both kinds of ids are bounded in time and number, so cancels of ids that
 // never come cannot grow the registry.
 class CancelRegistry {
@@ -84,6 +86,10 @@ class CancelRegistry {
   // Registers a fresh flag under `id`, replacing one already there, and
   // answers it. The flag starts set when `id` was cancelled early.
   [[nodiscard]] CancelFlag add(const std::string& id);
+  // Tells that a send under `id` has been asked for and will register
+  // soon: a cancel of `id` from now on is this send's, not a late one of a
+  // send that ended before. Ids longer than kMaxRequestIdBytes are ignored.
+  void announce(const std::string& id);
   // Removes the entry of `id`, whichever flag it holds now, and remembers
   // that a send under `id` has ended.
   void remove(const std::string& id);

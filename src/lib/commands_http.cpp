@@ -24,6 +24,13 @@ void send_http_request(const CommandCallPtr& call) {
   });
 }
 
+void announce_http_request(const CommandCall& call) {
+  const nlohmann::json& args = call.args();
+  if (!args.is_object()) return;
+  const auto id = args.find("requestId");
+  if (id != args.end() && id->is_string()) http::cancel_registry().announce(id->get_ref<const std::string&>());
+}
+
 void cancel_http_request(const CommandCallPtr& call) {
   ArgReader reader(*call);
   const std::string request_id = reader.required_string("requestId");

@@ -64,6 +64,16 @@ TEST_F(EarlyCancels, ACancelAfterItsSendEndedChangesNothing) {
   EXPECT_TRUE(second->load());
 }
 
+// The page sends an ended id again and cancels at once: the event loop
+// announced the new send, so the cancel is its early one.
+TEST_F(EarlyCancels, ACancelAfterANewSendOfAnEndedIdWasAnnouncedStopsThatSend) {
+  (void)registry_.add("again");
+  registry_.remove("again");
+  registry_.announce("again");
+  registry_.cancel("again");
+  EXPECT_TRUE(registry_.add("again")->load());
+}
+
 TEST_F(EarlyCancels, EndedSendsAreRememberedForALimitedTimeAndNumber) {
   (void)registry_.add("old");
   registry_.remove("old");
