@@ -36,6 +36,19 @@ std::optional<std::string> size_fault(const http::BodyLimit& limit, http::BodyLi
   return too_large;
 }
 
+// A failed transfer in words: the client's text, unless the download knows
+// better what happened.
+std::string failure_text(const http::ClientFailure& failure, const http::SlowTransferRule& rule) {
+  const char* prefix = failure.stage == http::FailureStage::kBody ? "Download read error: " : "Download failed: ";
+  switch (failure.cause) {
+    case http::FailureCause::kTooSlow: return prefix + ("the transfer stalled: " + http::slow_transfer_text(rule));
+    case http::FailureCause::kIncomplete:
+      return prefix + std::string("the file arrived incomplete: the server ended the transfer early");
+    case http::FailureCause::kOther: return prefix + failure.message;
+  }
+  return prefix + failure.message;
+}
+
 // One download's body as it arrives, and why it was stopped here.
 struct Transfer {
   std::optional<http::BodyLimit> limit;
@@ -72,13 +85,10 @@ void download_release(const DownloadEnv& env, const std::string& url, const std:
                 ": the HTTP client could not be created");
   }
   auto transfer = std::make_shared<Transfer>();
-  auto on_outcome = [transfer, pool = env.pool, downloads_dir = env.downloads_dir, dest_path,
+  auto on_outcome = [transfer, rule = env.slow_transfer, pool = env.pool, downloads_dir = env.downloads_dir, dest_path,
                      progress = std::move(progress), done = std::move(done)](http::ClientOutcome outcome) mutable {
     if (transfer->stopped) return done(std::move(*transfer->stopped));
-    if (auto* failure = std::get_if<http::ClientFailure>(&outcome)) {
-      const char* prefix = failure->stage == http::FailureStage::kBody ? "Download read error: " : "Download failed: ";
-      return done(prefix + failure->message);
-    }
+    if (auto* failure = std::get_if<http::ClientFailure>(&outcome)) return done(failure_text(*failure, rule));
     auto& response = std::get<http::ClientResponse>(outcome);
     if (response.status < 200 || response.status > 299) return done(failed_status_text(response.status));
     // The write blocks; keep it off the transfer loop.
@@ -89,7 +99,7 @@ void download_release(const DownloadEnv& env, const std::string& url, const std:
   };
   http::ClientRequest request;
   request.url = url;
-  request.stall_limit = env.stall_limit;
+  request.slow_transfer_rule = env.slow_transfer;
   // The body is held whole in memory until it is saved: it may be no longer
   // than announced and no larger than the cap, so a server cannot make it
   // grow without end.

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "http/slow_transfer.h"
+
 namespace vorq::http {
 class HttpClient;
 class BlockingPool;
@@ -41,18 +43,20 @@ struct DownloadEnv {
   std::function<http::HttpClient*()> direct_client;  // nullptr: cannot be built
   http::BlockingPool* pool = nullptr;                 // runs the file write
   std::filesystem::path downloads_dir;                // the only place written to
-  // An installer may take long to arrive; only a transfer that moves less
-  // than 1 byte a second for this long fails.
-  std::chrono::seconds stall_limit{60};
+  // An installer may take long to arrive; only a transfer slower than this
+  // fails.
+  http::SlowTransferRule slow_transfer = http::long_transfer_rule();
   std::uint64_t max_bytes = kMaxDownloadBytes;
 };
 
-// Downloads `url` with the direct client into memory (under the stall rule
-// instead of the client's total limit, and within kMaxDownloadBytes and the
-// announced length) and saves it as `dest_path` (see save_file for the names
+// Downloads `url` with the direct client into memory (under the slow-transfer
+// rule instead of the client's total limit, and within kMaxDownloadBytes and
+// the announced length) and saves it as `dest_path` (see save_file for the names
 // it falls back on), telling progress (0,0,0), (n, max(n, announced), 95)
 // and (n,n,100). Fails with "Download failed: …", "Download failed (<code>
-// <phrase>)", "Download read error: …" or "Save error: …". `done` runs once,
+// <phrase>)", "Download read error: …" or "Save error: …"; a transfer ended
+// by the slow-transfer rule says "the transfer stalled: less than …", a body
+// cut short "the file arrived incomplete". `done` runs once,
 // on a pool thread, the transfer loop's thread or the caller's.
 void download_release(const DownloadEnv& env, const std::string& url, const std::filesystem::path& dest_path,
                       ProgressSink progress, std::function<void(DownloadResult)> done);

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "http/slow_transfer.h"
+
 namespace vorq::http {
 
 // Shared between a cancel and the send it stops: starts false and is only
@@ -55,10 +57,10 @@ struct ClientRequest {
   HeaderList headers;
   std::optional<std::string> body;  // ignored when `form` is set
   std::optional<std::vector<FormPart>> form;
-  // When set, replaces the 20 s total limit: the exchange fails once it has
-  // moved less than 1 byte a second for this long, so a long but moving
-  // transfer of a large file goes on and a stalled one ends.
-  std::optional<std::chrono::seconds> stall_limit;
+  // When set, replaces the 20 s total limit: the exchange fails once it
+  // moves slower than the rule allows, so a long but moving transfer of a
+  // large file goes on and a stalled or trickling one ends.
+  std::optional<SlowTransferRule> slow_transfer_rule;
   // When set, the response's body stays empty and goes here instead.
   std::optional<BodyStream> body_stream;
 };
@@ -73,6 +75,14 @@ struct ClientResponse {
 
 enum class FailureStage { kBeforeHead, kBody };
 
+// What is known of why an exchange failed, beyond its stage: callers that
+// word their own failures say what happened.
+enum class FailureCause {
+  kOther,
+  kTooSlow,     // the request's SlowTransferRule ended it
+  kIncomplete,  // the connection ended before the body was complete
+};
+
 // A failed exchange: `message` is the client's text ("error sending request
 // for url (…)", "error decoding response body", …).
 struct ClientFailure {
@@ -82,6 +92,7 @@ struct ClientFailure {
   // connection, or a proxy that refused the tunnel): sending it again then
   // cannot apply it twice.
   bool request_may_have_arrived = true;
+  FailureCause cause = FailureCause::kOther;
 };
 
 // The cancel flag was seen set before the final response head was taken.

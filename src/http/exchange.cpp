@@ -144,9 +144,13 @@ void Exchange::configure(const std::string& proxy) {
 
 // The limits hold for the whole exchange, redirects included.
 void Exchange::configure_time_limit() {
-  if (request_.stall_limit) {
-    const long seconds = static_cast<long>(request_.stall_limit->count());
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  if (const auto& rule = request_.slow_transfer_rule) {
+    // libcurl fails a transfer whose speed, averaged over its last few
+    // seconds, stays under the limit for the whole window; waiting for the
+    // head counts as a speed of 0.
+    const long seconds = std::max(1L, static_cast<long>(rule->window.count()));
+    const auto per_second = static_cast<long>((rule->min_bytes + seconds - 1) / static_cast<std::uint64_t>(seconds));
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, per_second));
     curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, seconds);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, seconds);
     return;
@@ -337,8 +341,9 @@ Exchange::Next Exchange::finish(CURLcode result) {
     return Next::kDone;
   }
   log_libcurl_failure("HTTP exchange failed", *error_text_ != '\0' ? error_text_ : curl_easy_strerror(result));
+  const FailureCause cause = cause_of(result);
   if (final_head_) {
-    report_failure(FailureStage::kBody, client_error_message(ClientErrorKind::kDecode));
+    report_failure(FailureStage::kBody, client_error_message(ClientErrorKind::kDecode), cause);
     return Next::kDone;
   }
   // The request was checked before it started, so a refused scheme or URL
@@ -347,7 +352,7 @@ Exchange::Next Exchange::finish(CURLcode result) {
   // protocol, among it) is a failed send.
   const bool redirect_failed = redirect_seen_ && (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT);
   const ClientErrorKind kind = redirect_failed ? ClientErrorKind::kRedirect : ClientErrorKind::kSend;
-  report_failure(FailureStage::kBeforeHead, client_error_message(kind, effective_url()));
+  report_failure(FailureStage::kBeforeHead, client_error_message(kind, effective_url()), cause);
   return Next::kDone;
 }
 
@@ -404,8 +409,16 @@ void Exchange::finish_failed(const std::string& message) {
   report_failure(final_head_ ? FailureStage::kBody : FailureStage::kBeforeHead, message);
 }
 
-void Exchange::report_failure(FailureStage stage, std::string message) {
-  report(ClientFailure{stage, std::move(message), request_went_out_});
+void Exchange::report_failure(FailureStage stage, std::string message, FailureCause cause) {
+  report(ClientFailure{stage, std::move(message), request_went_out_, cause});
+}
+
+// Without a total limit, a time-out once the request went out can only come
+// from the slow-transfer rule; one while connecting is a failed connection.
+FailureCause Exchange::cause_of(CURLcode result) const {
+  if (result == CURLE_PARTIAL_FILE) return FailureCause::kIncomplete;
+  const bool slow = result == CURLE_OPERATION_TIMEDOUT && request_.slow_transfer_rule && request_went_out_;
+  return slow ? FailureCause::kTooSlow : FailureCause::kOther;
 }
 
 void Exchange::report(ClientOutcome outcome) {

@@ -57,7 +57,8 @@ class Exchange {
   void note_whether_request_went_out();
   std::string effective_url() const;
   void report(ClientOutcome outcome);
-  void report_failure(FailureStage stage, std::string message);
+  void report_failure(FailureStage stage, std::string message, FailureCause cause = FailureCause::kOther);
+  [[nodiscard]] FailureCause cause_of(CURLcode result) const;
 
   CURL* easy_ = nullptr;
   char error_text_[CURL_ERROR_SIZE] = {};  // libcurl's reason for a failure

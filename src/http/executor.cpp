@@ -63,6 +63,8 @@ class SendOperation : public std::enable_shared_from_this<SendOperation> {
       : env_holder_(std::move(env)), env_(*env_holder_), args_(std::move(args)), done_(std::move(done)) {}
 
   void start() {
+    // Refused before it is registered: the id is never kept.
+    if (auto refusal = request_id_refusal(args_.request_id)) return done_(std::move(*refusal));
     flag_ = env_.registry->add(args_.request_id);
     started_at_ = Clock::now();
     if (flag_->load()) return conclude(std::string(kCancelled), false);

@@ -63,7 +63,8 @@ struct ExecutorEnv {
 // retries once directly after a proxied network error or a 407, 408, 502,
 // 503 or 504 answer (for methods other than GET, HEAD and OPTIONS only
 // after a 407 or a failure before the request went out), decodes the body,
-// unregisters, logs when asked, then answers. No thread waits for the
+// unregisters, logs when asked, then answers. A request id longer than
+// kMaxRequestIdBytes is refused at once, unlogged. No thread waits for the
 // network meanwhile.
 class Executor {
  public:

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <curl/curl.h>
+#include <idn2.h>
 
 #include "http/client_error.h"
 #include "http/exchange.h"
@@ -14,8 +17,10 @@ namespace vorq::http {
 
 namespace {
 
-// The longest name DNS can carry: a longer host can never be reached.
+// The longest name and label DNS can carry: a longer host can never be
+// reached.
 constexpr std::size_t kMaxHostNameLength = 253;
+constexpr std::size_t kMaxLabelLength = 63;
 
 struct UrlHandle {
   CURLU* url = curl_url();
@@ -69,6 +74,58 @@ std::string parse_fault(CURLUcode code) {
   }
 }
 
+std::string host_too_long() {
+  return "invalid URL: the host name is longer than " + std::to_string(kMaxHostNameLength) + " characters";
+}
+
+std::string label_too_long() {
+  return "invalid URL: a part of the host name is longer than " + std::to_string(kMaxLabelLength) + " characters";
+}
+
+// The host as DNS carries it, or what keeps DNS from carrying it.
+struct DnsHost {
+  std::optional<std::string> name;
+  std::string fault;
+};
+
+// An international name (UTF-8) is converted to its ASCII (punycode) form
+// after the UTS #46 mapping browsers apply (lower case, NFC); an ASCII name
+// stays as it is. Lengths count the DNS form without the root dot that may
+// end a fully qualified name: at most 253 characters, 63 to a label.
+DnsHost dns_host_of(const std::string& host) {
+  std::string name = host;
+  if (std::any_of(host.begin(), host.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    int refusal = IDN2_OK;
+    // Non-transitional first (ß stays ß, as IDNA2008 wants), then the
+    // transitional mapping for names only that accepts, as libcurl does.
+    for (const int flags : {static_cast<int>(IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL), static_cast<int>(IDN2_TRANSITIONAL)}) {
+      char* converted = nullptr;
+      const int result = idn2_lookup_u8(reinterpret_cast<const uint8_t*>(host.c_str()),
+                                        reinterpret_cast<uint8_t**>(&converted), flags);
+      if (result == IDN2_OK) {
+        name = converted;
+        idn2_free(converted);
+        refusal = IDN2_OK;
+        break;
+      }
+      if (refusal == IDN2_OK) refusal = result;
+    }
+    if (refusal == IDN2_TOO_BIG_DOMAIN) return {std::nullopt, host_too_long()};
+    // libidn2 encodes a label into at most 63 characters.
+    if (refusal == IDN2_TOO_BIG_LABEL || refusal == IDN2_PUNYCODE_BIG_OUTPUT) return {std::nullopt, label_too_long()};
+    if (refusal != IDN2_OK) return {std::nullopt, "invalid URL: the host is no valid international domain name"};
+  }
+  std::string_view labels = name;
+  if (labels.ends_with('.')) labels.remove_suffix(1);
+  if (labels.size() > kMaxHostNameLength) return {std::nullopt, host_too_long()};
+  for (std::size_t start = 0; start <= labels.size();) {
+    const std::size_t end = std::min(labels.find('.', start), labels.size());
+    if (end - start > kMaxLabelLength) return {std::nullopt, label_too_long()};
+    start = end + 1;
+  }
+  return {std::move(name), {}};
+}
+
 // The URL as libcurl will send it, or the builder error that refuses it,
 // saying what is wrong; a parsed URL without a host or with a scheme other
 // than http and https is named in the error instead.
@@ -95,11 +152,16 @@ CheckedUrl check_url(const std::string& text) {
   if (!web_scheme || !host || host->empty()) {
     return {std::nullopt, client_error_message(ClientErrorKind::kBuilder, normalised)};
   }
-  if (host->size() > kMaxHostNameLength) {
-    return {std::nullopt, builder_error("invalid URL: the host name is longer than " +
-                                        std::to_string(kMaxHostNameLength) + " characters")};
-  }
-  return {normalised, {}};
+  const DnsHost dns_host = dns_host_of(*host);
+  if (!dns_host.name) return {std::nullopt, builder_error(dns_host.fault)};
+  if (*dns_host.name == *host) return {normalised, {}};
+  // libcurl would convert the name itself, but from the locale's encoding:
+  // it is handed the DNS form instead.
+  const std::optional<std::string> ascii_url =
+      curl_url_set(handle.url, CURLUPART_HOST, dns_host.name->c_str(), 0) == CURLUE_OK ? handle.part(CURLUPART_URL)
+                                                                                       : std::nullopt;
+  if (!ascii_url) return {std::nullopt, client_error_message(ClientErrorKind::kBuilder)};
+  return {ascii_url, {}};
 }
 
 bool is_token_char(unsigned char c) {

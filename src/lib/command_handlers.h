@@ -9,6 +9,10 @@
 namespace vorq::lib::commands {
 
 void send_http_request(const CommandCallPtr& call);
+// Runs on the event loop as send_http_request is dispatched, before its
+// task: a cancel served after it belongs to this send, even when the id
+// was used by a send that has ended.
+void announce_http_request(const CommandCall& call);
 void cancel_http_request(const CommandCallPtr& call);
 void download_release(const CommandCallPtr& call);
 

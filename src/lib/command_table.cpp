@@ -19,12 +19,15 @@ struct Command {
   std::string_view name;
   Runs runs;
   void (*body)(const CommandCallPtr&);
+  // Runs on the event loop at dispatch, before a task or store command is
+  // handed on; null for most.
+  void (*on_dispatch)(const CommandCall&) = nullptr;
 };
 
 constexpr std::array kCommands{
     Command{"download_release", Runs::kTask, &commands::download_release},
     Command{"get_request_logs", Runs::kStore, &commands::get_request_logs},
-    Command{"send_http_request", Runs::kTask, &commands::send_http_request},
+    Command{"send_http_request", Runs::kTask, &commands::send_http_request, &commands::announce_http_request},
     Command{"cancel_http_request", Runs::kEventLoop, &commands::cancel_http_request},
     Command{"clear_request_logs_cmd", Runs::kStore, &commands::clear_request_logs_cmd},
     Command{"set_request_log_user_cmd", Runs::kEventLoop, &commands::set_request_log_user_cmd},
@@ -64,6 +67,7 @@ void run_body(const Command& command, const CommandCallPtr& call) {
 bool dispatch_command(const CommandCallPtr& call, const CommandRunners& runners) {
   const Command* command = find_command(call->name());
   if (command == nullptr) return false;
+  if (command->on_dispatch != nullptr) command->on_dispatch(*call);
   switch (command->runs) {
     case Runs::kEventLoop:
       run_body(*command, call);

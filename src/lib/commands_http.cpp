@@ -24,9 +24,18 @@ void send_http_request(const CommandCallPtr& call) {
   });
 }
 
+void announce_http_request(const CommandCall& call) {
+  const nlohmann::json& args = call.args();
+  if (!args.is_object()) return;
+  const auto id = args.find("requestId");
+  if (id != args.end() && id->is_string()) http::cancel_registry().announce(id->get_ref<const std::string&>());
+}
+
 void cancel_http_request(const CommandCallPtr& call) {
   ArgReader reader(*call);
-  http::cancel_registry().cancel(reader.required_string("requestId"));
+  const std::string request_id = reader.required_string("requestId");
+  if (auto refusal = http::request_id_refusal(request_id)) return call->reject(std::move(*refusal));
+  http::cancel_registry().cancel(request_id);
   call->resolve(nullptr);
 }
 

@@ -80,6 +80,40 @@ TEST(HttpCommands, ACancelServedBeforeTheSendsTaskStartsStillStopsIt) {
   EXPECT_EQ(server.text_hits(), 0);
 }
 
+// A cancel pressed as a send answers changes nothing; one that follows a new
+// send of the same id stops that send, even before its task starts.
+TEST(HttpCommands, ACancelBelongsToTheSendItFollows) {
+  http::testing::TestServer server;
+  auto first = dispatch("send_http_request", send_args("reused", server.url("/text")));
+  first->wait();
+  ASSERT_TRUE(first->value()) << first->error().value_or("");
+  EXPECT_EQ(dispatch("cancel_http_request", {{"requestId", "reused"}})->value(), nlohmann::json(nullptr));
+
+  std::vector<std::function<void()>> queued;
+  const CommandRunners deferred{[&queued](std::function<void()> task) { queued.push_back(std::move(task)); }, kSpawn};
+  auto second = std::make_shared<testing::FakeCall>("send_http_request", send_args("reused", server.url("/text")));
+  ASSERT_TRUE(dispatch_command(second, deferred));
+  auto cancel = std::make_shared<testing::FakeCall>("cancel_http_request", nlohmann::json{{"requestId", "reused"}});
+  ASSERT_TRUE(dispatch_command(cancel, deferred));
+  ASSERT_EQ(queued.size(), 1u);
+  std::thread(std::move(queued.front())).detach();
+  second->wait();
+  EXPECT_EQ(second->error(), "RequestCancelled");
+  EXPECT_EQ(server.text_hits(), 1);
+}
+
+// Ids are UUIDs: a long one is a caller's fault, and would only hold memory.
+TEST(HttpCommands, RequestIdsOverTheBoundAreRefusedOnBothCommands) {
+  http::testing::TestServer server;
+  const std::string long_id(1024 * 1024, 'x');
+  const std::string refusal = "Invalid request id: longer than 128 bytes";
+  EXPECT_EQ(dispatch("cancel_http_request", {{"requestId", long_id}})->error(), refusal);
+  auto send = dispatch("send_http_request", send_args(long_id, server.url("/text")));
+  send->wait();
+  EXPECT_EQ(send->error(), refusal);
+  EXPECT_EQ(server.text_hits(), 0);
+}
+
 TEST(HttpCommands, AUrlCutAtANulIsRefusedOnBothCommands) {
   using namespace std::string_literals;
   http::testing::TestServer server;

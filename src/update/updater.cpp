@@ -17,8 +17,9 @@ namespace {
 constexpr const char* kFetchFailure = "Could not fetch a valid release JSON from the remote";
 constexpr const char* kManifestTooLarge = "The update feed's release JSON is larger than 1 MiB";
 constexpr const char* kPackageFetchFailure = "Could not fetch the update package";
-// Neither text may hold "404", "not found", "signature", "network" or
-// "fetch": the page words those as other faults.
+// The texts of a package that came from the server start "The update
+// package " and hold none of "404", "not found", "signature", "network" or
+// "fetch": the page shows them as they are, and words those as other faults.
 constexpr const char* kPackageLongerThanAnnounced =
     "The update package was longer than the server announced; it was not installed";
 
@@ -35,10 +36,10 @@ std::string status_text(std::uint16_t status) {
 // and a feed address may carry a token.
 std::string failure_kind(const std::string& message) { return message.substr(0, message.find(" for url (")); }
 
-http::ClientRequest get_request(const std::string& url, std::chrono::seconds stall_limit, http::BodyStream stream) {
+http::ClientRequest get_request(const std::string& url, const http::SlowTransferRule& rule, http::BodyStream stream) {
   http::ClientRequest request;
   request.url = url;
-  request.stall_limit = stall_limit;
+  request.slow_transfer_rule = rule;
   request.body_stream = std::move(stream);
   return request;
 }
@@ -64,7 +65,7 @@ void check_for_update(const UpdaterEnv& env, std::function<void(CheckOutcome)> d
         body->text.append(piece);
         return true;
       }};
-  client->start(get_request(env.feed_url, env.stall_limit, std::move(stream)), nullptr,
+  client->start(get_request(env.feed_url, env.slow_transfer, std::move(stream)), nullptr,
                 [body, installed = env.installed_version, done = std::move(done)](http::ClientOutcome outcome) {
                   // Stopped by the size limit, the transfer fails; the server
                   // was reached, so it is no connection problem.
@@ -95,6 +96,23 @@ std::optional<std::string> size_fault(const http::BodyLimit& limit, http::BodyLi
     case http::BodyLimit::Verdict::kPastCap: return too_large;
   }
   return too_large;
+}
+
+// A failed package transfer in words. Only a failure before the head can
+// be a server out of reach; once the head has come, the server was reached
+// and the text says what became of the package.
+std::string package_failure(const http::ClientFailure& failure, const http::SlowTransferRule& rule) {
+  switch (failure.cause) {
+    case http::FailureCause::kTooSlow:
+      return "The update package stalled: " + http::slow_transfer_text(rule) + "; it was not installed";
+    case http::FailureCause::kIncomplete:
+      return "The update package arrived incomplete: the server ended the transfer early; it was not installed";
+    case http::FailureCause::kOther: break;
+  }
+  if (failure.stage == http::FailureStage::kBody) {
+    return "The update package transfer broke off (" + failure.message + "); it was not installed";
+  }
+  return std::string(kPackageFetchFailure) + ": " + failure_kind(failure.message);
 }
 
 // One package transfer: the file, its size limit, the pacing of progress,
@@ -158,8 +176,8 @@ void download_and_install(const UpdaterEnv& env, const Release& release, Install
           return true;
         }};
     client->start(
-        get_request(url, env.stall_limit, std::move(stream)), nullptr,
-        [transfer, pool = env.pool, public_key = env.public_key, signature = std::move(signature),
+        get_request(url, env.slow_transfer, std::move(stream)), nullptr,
+        [transfer, rule = env.slow_transfer, pool = env.pool, public_key = env.public_key, signature = std::move(signature),
          done = std::move(done)](http::ClientOutcome outcome) mutable {
           auto fail = [&](std::string text) {
             transfer->file.reset();
@@ -167,9 +185,7 @@ void download_and_install(const UpdaterEnv& env, const Release& release, Install
           };
           if (transfer->stopped) return fail(*transfer->stopped);
           auto* response = std::get_if<http::ClientResponse>(&outcome);
-          if (auto* failure = std::get_if<http::ClientFailure>(&outcome)) {
-            return fail(std::string(kPackageFetchFailure) + ": " + failure_kind(failure->message));
-          }
+          if (auto* failure = std::get_if<http::ClientFailure>(&outcome)) return fail(package_failure(*failure, rule));
           if (response == nullptr) return fail(kPackageFetchFailure);
           // The feed named the package and the server answered: its status is
           // the fault, not the connection, and not a missing release.

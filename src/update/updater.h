@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "http/slow_transfer.h"
 #include "update/release_manifest.h"
 
 namespace vorq::http {
@@ -28,8 +29,8 @@ struct UpdaterEnv {
   std::string public_key;                     // base64 of the minisign public-key file
   std::string installed_version;
   std::filesystem::path executable;  // the running executable's canonical path, replaced by an install
-  // A transfer fails once it moves less than 1 byte a second for this long.
-  std::chrono::seconds stall_limit{60};
+  // A transfer slower than this fails.
+  http::SlowTransferRule slow_transfer = http::long_transfer_rule();
   std::uint64_t max_package_bytes = kMaxPackageBytes;
 };
 
@@ -68,7 +69,9 @@ struct InstallEvents {
 // that the release names is missing from the server …" or "The update
 // server answered …" for a status, "The update package is larger than …"
 // or "… was longer than the server announced …" when it is stopped for its
-// size, "The signature …", "invalid updater binary format", "Failed to
+// size, "The update package stalled: …" when the slow-transfer rule ends
+// it, "The update package arrived incomplete …" or "The update package
+// transfer broke off …" when the body fails, "The signature …", "invalid updater binary format", "Failed to
 // install package: …"). `done` runs once, on any thread, after the
 // temporary file is gone or installed.
 void download_and_install(const UpdaterEnv& env, const Release& release, InstallEvents events,

@@ -1,6 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge } from '../platform/testing/fakeBridge';
-import { downloadInstaller, STALL_WINDOW_MS, type DownloadProgress } from './installerDownload';
+import {
+  downloadInstaller,
+  MAX_INSTALLER_BYTES,
+  STALL_MIN_BYTES,
+  STALL_WINDOW_MS,
+  type DownloadProgress,
+} from './installerDownload';
 import { installerFileName } from './installerFileName';
 
 describe('installerFileName', () => {
@@ -111,6 +117,39 @@ describe('downloadInstaller in a browser', () => {
     expect(saved).toEqual([]);
   });
 
+  describe('a file over the cap', () => {
+    const MIB = 1024 * 1024;
+    /** Chunks of `chunk` bytes (one buffer, sent again and again) with a last one of `tail` bytes. */
+    function endless(chunk: number, count: number, tail: number, headers: Record<string, string> = {}) {
+      return vi.fn(async (_url: string, init: RequestInit) => {
+        const piece = new Uint8Array(chunk);
+        let sent = 0;
+        const body = new ReadableStream<Uint8Array>({
+          pull(controller) {
+            if (init.signal!.aborted) return;
+            if (sent++ < count) controller.enqueue(piece);
+            else if (sent === count + 1) controller.enqueue(new Uint8Array(tail));
+            else controller.close();
+          },
+        });
+        return new Response(body, { headers });
+      });
+    }
+
+    it.each<[string, ReturnType<typeof endless>, number]>([
+      ['one byte past 512 MiB', endless(64 * MIB, 8, 1), 512 * MIB],
+      ['announced past it', endless(1, 1, 0, { 'Content-Length': String(MAX_INSTALLER_BYTES + 1) }), 0],
+    ])('%s: stops the transfer and saves nothing', async (_, fetchMock, lastLoaded) => {
+      vi.stubGlobal('fetch', fetchMock);
+      await expect(downloadInstaller('http://127.0.0.1:1/files/a.exe', track)).rejects.toThrow(
+        new Error('Download failed: the file is larger than 512 MiB'),
+      );
+      expect((fetchMock.mock.calls[0]![1] as RequestInit).signal!.aborted).toBe(true);
+      expect(records.at(-1)!.loaded).toBe(lastLoaded);
+      expect(saved).toEqual([]);
+    });
+  });
+
   it('rejects a blank URL before anything happens', async () => {
     const fetchSpy = vi.fn();
     vi.stubGlobal('fetch', fetchSpy);
@@ -144,11 +183,11 @@ describe('downloadInstaller in a browser', () => {
       await vi.advanceTimersByTimeAsync(1);
       const failure = await result;
       expect(failure).toBeInstanceOf(Error);
-      expect((failure as Error).message).toMatch(/^Download failed: the transfer stalled/);
+      expect((failure as Error).message).toBe('Download failed: the transfer stalled: less than 1 KiB arrived in 30 seconds');
       expect(saved).toEqual([]);
     });
 
-    it('keeps going while at least a byte a second arrives', async () => {
+    it('keeps going while at least 1 KiB arrives in each window', async () => {
       vi.useFakeTimers();
       let push: (size: number) => void = () => {};
       let finish: () => void = () => {};
@@ -159,14 +198,14 @@ describe('downloadInstaller in a browser', () => {
         },
       }))));
       const result = downloadInstaller('http://127.0.0.1:1/files/a.exe');
-      for (let minute = 0; minute < 3; minute++) {
+      for (let window = 0; window < 3; window++) {
         await vi.advanceTimersByTimeAsync(STALL_WINDOW_MS - 1000);
-        push(60);
+        push(STALL_MIN_BYTES);
       }
       await vi.advanceTimersByTimeAsync(1);
       finish();
       await expect(result).resolves.toBeNull();
-      expect(saved).toEqual([{ name: 'a.exe', size: 180 }]);
+      expect(saved).toEqual([{ name: 'a.exe', size: 3 * STALL_MIN_BYTES }]);
     });
   });
 });

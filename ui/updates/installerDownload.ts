@@ -13,9 +13,16 @@ export interface DownloadProgress {
 
 export type ProgressCallback = (progress: DownloadProgress) => void;
 
-/** A transfer slower than this many bytes in this window has stalled. */
-export const STALL_WINDOW_MS = 60_000;
-const STALL_MIN_BYTES = 60;
+/** A transfer slower than this many bytes in this window has stalled, as in the back end. */
+export const STALL_WINDOW_MS = 30_000;
+export const STALL_MIN_BYTES = 1024;
+
+/**
+ * The most a download in the page may hold, as in the back end: the whole
+ * file stays in memory until it is handed to the browser.
+ */
+export const MAX_INSTALLER_BYTES = 512 * 1024 * 1024;
+const TOO_LARGE = 'Download failed: the file is larger than 512 MiB';
 
 const DESKTOP_FAILURE_PREFIX = 'Could not download from update server. ';
 
@@ -57,14 +64,14 @@ export async function downloadReleaseFile(url: string, onProgress?: ProgressCall
   return destPath;
 }
 
-/** Fails the transfer when it stays below 1 byte a second over a whole window. */
+/** Fails the transfer when fewer than STALL_MIN_BYTES arrive in a whole window. */
 function stallWatch(abort: (reason: Error) => void) {
   let bytesSinceMark = 0;
   let timer: ReturnType<typeof setTimeout>;
   const arm = () => {
     bytesSinceMark = 0;
     timer = setTimeout(
-      () => abort(new Error('Download failed: the transfer stalled (under 1 byte a second for 60 seconds)')),
+      () => abort(new Error('Download failed: the transfer stalled: less than 1 KiB arrived in 30 seconds')),
       STALL_WINDOW_MS,
     );
   };
@@ -85,17 +92,21 @@ function stallWatch(abort: (reason: Error) => void) {
 export async function downloadInBrowser(url: string, onProgress?: ProgressCallback): Promise<void> {
   onProgress?.({ loaded: 0, total: 0, percent: 0 });
   const controller = new AbortController();
-  let stalled: Error | null = null;
-  const watch = stallWatch((reason) => {
-    stalled = reason;
+  let stopped: Error | null = null;
+  /** Ends the transfer for `reason`, which the download then fails with. */
+  const stop = (reason: Error): Error => {
+    stopped = reason;
     controller.abort(reason);
-  });
+    return reason;
+  };
+  const watch = stallWatch(stop);
   const chunks: Uint8Array<ArrayBuffer>[] = [];
   let loaded = 0;
   try {
     const response = await fetch(url, { signal: controller.signal });
     if (!response.ok) throw new Error(`Download failed (${response.status})`);
     const total = Number(response.headers.get('Content-Length') ?? 0) || 0;
+    if (total > MAX_INSTALLER_BYTES) throw stop(new Error(TOO_LARGE));
     if (!response.body) {
       watch.stop();
       await openExternalUrl(url);
@@ -105,13 +116,14 @@ export async function downloadInBrowser(url: string, onProgress?: ProgressCallba
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
+      if (loaded + value.byteLength > MAX_INSTALLER_BYTES) throw stop(new Error(TOO_LARGE));
       chunks.push(value);
       loaded += value.byteLength;
       watch.received(value.byteLength);
       onProgress?.({ loaded, total, percent: percentOf(loaded, total) });
     }
   } catch (failure) {
-    throw stalled ?? failure;
+    throw stopped ?? failure;
   } finally {
     watch.stop();
   }

@@ -30,6 +30,10 @@ describe('describeUpdaterError', () => {
     ...[
       'The update package that the release names is missing from the server (HTTP status 404)',
       'The update server answered 500 Internal Server Error instead of the update package',
+      // The server was reached: a package that stalled or came short is no connection fault.
+      'The update package stalled: less than 1 KiB arrived in 30 seconds; it was not installed',
+      'The update package arrived incomplete: the server ended the transfer early; it was not installed',
+      'The update package transfer broke off (error decoding response body); it was not installed',
       "The update feed's release JSON is larger than 1 MiB",
       "The update feed's release JSON is not valid: its version is not a version number",
       "The update feed's release JSON is not valid: the linux-x86_64 package's address is not an http or https URL",

@@ -26,7 +26,7 @@ class DownloadRelease : public ::testing::Test {
   Outcome download(const std::string& url, const std::filesystem::path& dest) {
     std::vector<Progress> progress;
     std::promise<DownloadResult> finished;
-    const DownloadEnv env{[this] { return &client_; }, &pool_, downloads_.path(), stall_limit_, max_bytes_};
+    const DownloadEnv env{[this] { return &client_; }, &pool_, downloads_.path(), slow_transfer_, max_bytes_};
     download_release(
         env, url, dest,
         [&progress](const DownloadProgress& p) { progress.emplace_back(p.loaded, p.total, p.percent); },
@@ -54,7 +54,7 @@ class DownloadRelease : public ::testing::Test {
     return names;
   }
 
-  std::chrono::seconds stall_limit_{60};
+  http::SlowTransferRule slow_transfer_;
   std::uint64_t max_bytes_ = kMaxDownloadBytes;
   http::testing::TestServer server_;
   http::testing::TempDir downloads_;
@@ -108,8 +108,9 @@ TEST_F(DownloadRelease, RequestFailuresAnswerTheirTexts) {
 }
 
 // The body is held in memory until it is saved, so it may not grow without
-// end nor past what the server announced.
-TEST_F(DownloadRelease, ABodyPastItsAnnouncedLengthOrTheCapIsStoppedAndNothingIsSaved) {
+// end nor past what the server announced; one that ends short of it is no
+// whole file either.
+TEST_F(DownloadRelease, ABodyNotOfItsAnnouncedLengthOrPastTheCapIsRefusedAndNothingIsSaved) {
   max_bytes_ = 4096;
   // Chunks beside a Content-Length that announces less: libcurl follows the
   // chunks and ignores the length.
@@ -117,8 +118,14 @@ TEST_F(DownloadRelease, ABodyPastItsAnnouncedLengthOrTheCapIsStoppedAndNothingIs
       "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nTransfer-Encoding: chunked\r\n\r\n800\r\n" + std::string(2048, 'x') +
       "\r\n0\r\n\r\n");
   http::testing::ScriptedProxy announced_too_large("HTTP/1.1 200 OK\r\nContent-Length: 4097\r\n\r\nabc");
+  // The connection ends before the announced length, or before the last chunk.
+  http::testing::ScriptedProxy shorter_than_announced("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nabc");
+  http::testing::ScriptedProxy chunks_cut_short("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n");
+  const std::string incomplete = "Download read error: the file arrived incomplete: the server ended the transfer early";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {longer_than_announced.url() + "/setup.bin", "Download read error: the file is longer than the server announced"},
+      {shorter_than_announced.url() + "/setup.bin", incomplete},
+      {chunks_cut_short.url() + "/setup.bin", incomplete},
       {server_.url("/chunked?bytes=4097"), "Download read error: the file is larger than 4096 bytes"},
       {announced_too_large.url() + "/setup.bin", "Download read error: the file is larger than 4096 bytes"},
   };
@@ -174,22 +181,34 @@ TEST_F(DownloadRelease, NamesUpToTheFileSystemLimitSave) {
   }
 }
 
-TEST_F(DownloadRelease, OnlyAStalledTransferFails) {
-  stall_limit_ = std::chrono::seconds(1);
-  // Bytes keep coming for longer than the stall limit: the download goes on.
+TEST_F(DownloadRelease, ATransferSlowerThanTheRuleFailsSayingSo) {
+  // 1 byte a second: bytes keep coming faster than that, so the download
+  // goes on past the window.
+  slow_transfer_ = {1, std::chrono::seconds(1)};
   const Outcome moving = download(server_.url("/trickle?ms=300&pieces=8"), in_downloads("slow.bin"));
   ASSERT_EQ(moving.result.index(), 0u) << std::get<1>(moving.result);
   EXPECT_EQ(read(in_downloads("slow.bin")), "tttttttt");
 
+  struct Case {
+    std::string path;
+    std::uint64_t min_bytes;
+    std::string error;
+  };
   // libcurl judges the speed over the last few seconds, so a stall shows
-  // some seconds after the last byte; the server waits longer than that.
-  const std::string no_head = server_.url("/slow-head?ms=10000");
-  const Outcome stalled_head = download(no_head, in_downloads("a.bin"));
-  ASSERT_EQ(stalled_head.result.index(), 1u);
-  EXPECT_EQ(std::get<1>(stalled_head.result), "Download failed: error sending request for url (" + no_head + ")");
-  const Outcome stalled_body = download(server_.url("/slow-body?ms=10000"), in_downloads("b.bin"));
-  ASSERT_EQ(stalled_body.result.index(), 1u);
-  EXPECT_EQ(std::get<1>(stalled_body.result), "Download read error: error decoding response body");
+  // some seconds late; the servers go on for longer than that.
+  const std::vector<Case> cases = {
+      {"/slow-head?ms=10000", 1, "Download failed: the transfer stalled: less than 1 byte arrived in 1 second"},
+      {"/slow-body?ms=10000", 1, "Download read error: the transfer stalled: less than 1 byte arrived in 1 second"},
+      // 50 bytes a second, without end: moving, but under the floor.
+      {"/trickle?ms=20&pieces=100000", 1024,
+       "Download read error: the transfer stalled: less than 1 KiB arrived in 1 second"},
+  };
+  for (const Case& c : cases) {
+    slow_transfer_ = {c.min_bytes, std::chrono::seconds(1)};
+    const Outcome outcome = download(server_.url(c.path), in_downloads("stalled.bin"));
+    ASSERT_EQ(outcome.result.index(), 1u) << c.path;
+    EXPECT_EQ(std::get<1>(outcome.result), c.error);
+  }
   EXPECT_EQ(files(), std::vector<std::string>{"slow.bin"});
 }
 

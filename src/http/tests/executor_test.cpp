@@ -182,6 +182,26 @@ TEST_F(Executor, ACancelThatComesBeforeTheSendStopsItBeforeAnythingIsSent) {
   EXPECT_EQ(server_.text_hits(), 1);
 }
 
+TEST_F(Executor, ACancelAfterItsSendEndedChangesNothing) {
+  auto args = get(server_.url("/text"));
+  args.request_id = "answered";
+  EXPECT_EQ(response(send(args)).status, 200);
+  registry_.cancel("answered");
+  EXPECT_EQ(response(send(args)).status, 200);
+  EXPECT_EQ(server_.text_hits(), 2);
+}
+
+TEST_F(Executor, ARequestIdOverTheBoundIsRefusedBeforeAnythingIsSent) {
+  auto args = get(server_.url("/text"));
+  args.request_id = std::string(kMaxRequestIdBytes + 1, 'x');
+  args.log_request = true;
+  EXPECT_EQ(error(send(args)), "Invalid request id: longer than 128 bytes");
+  EXPECT_EQ(server_.text_hits(), 0);
+  EXPECT_TRUE(log().empty());
+  args.request_id.pop_back();
+  EXPECT_EQ(response(send(args)).status, 200);
+}
+
 TEST_F(Executor, CancelOfAnUnknownIdChangesNothing) {
   registry_.cancel("nobody");
   EXPECT_EQ(response(send(get(server_.url("/echo")))).status, 200);
@@ -252,6 +272,57 @@ TEST_F(Executor, AUrlOrMethodThatCannotGoOutAsGivenIsRefusedBeforeAnythingIsSent
   }
   EXPECT_EQ(proxy.requests(), 0);
   EXPECT_EQ(server_.text_hits(), 0);
+}
+
+// DNS carries a host in its ASCII (punycode) form, at most 253 characters
+// without the root dot and 63 to a label: that form is what is measured,
+// not the UTF-8 bytes of an international name. A host that is accepted
+// reaches the proxy, which needs no name resolution to answer.
+TEST_F(Executor, HostLengthsAreThoseOfTheNamesDnsForm) {
+  auto repeated = [](const std::string& label, int count, const std::string& end) {
+    std::string host;
+    for (int i = 0; i < count; ++i) host += label + ".";
+    return host + end;
+  };
+  std::string thirty_u;
+  for (int i = 0; i < 30; ++i) thirty_u += "\xC3\xBC";  // ü
+  const std::string a63(63, 'a');
+  const std::string name253 = repeated(a63, 3, std::string(61, 'b'));  // 3 * 64 + 61
+  const std::string too_long = "NetworkError: builder error: invalid URL: the host name is longer than 253 characters";
+  const std::string long_label =
+      "NetworkError: builder error: invalid URL: a part of the host name is longer than 63 characters";
+  struct Case {
+    std::string name;
+    std::string host;
+    std::string error;  // empty: sent
+  };
+  const std::vector<Case> cases = {
+      {"five labels of 30 u-umlauts: 310 UTF-8 bytes, 189 in DNS form", repeated(thirty_u, 5, "test"), ""},
+      {"253 characters", name253, ""},
+      {"253 characters and the root dot", name253 + ".", ""},
+      {"a 63-character label", a63 + ".example", ""},
+      {"upper case international name", repeated("\xC3\x9C" + thirty_u.substr(2), 2, "Test"), ""},
+      {"254 characters", "c" + name253, too_long},
+      {"254 characters and the root dot", "c" + name253 + ".", too_long},
+      {"seven labels of 30 u-umlauts: 266 in DNS form", repeated(thirty_u, 7, "test"), too_long},
+      {"a 64-character label", std::string(64, 'a') + ".example", long_label},
+      {"an international label of 64 characters in DNS form", thirty_u + thirty_u + ".test", long_label},
+  };
+  ScriptedProxy proxy(200);
+  use_proxy(proxy.url());
+  int sent = 0;
+  for (const auto& c : cases) {
+    auto args = get("http://" + c.host + "/path");
+    args.use_system_proxy = true;
+    const SendResult result = send(args);
+    if (c.error.empty()) {
+      EXPECT_EQ(error(result), "answered 200") << c.name;
+      ++sent;
+    } else {
+      EXPECT_EQ(error(result), c.error) << c.name;
+    }
+    EXPECT_EQ(proxy.requests(), sent) << c.name;
+  }
 }
 
 TEST_F(Executor, AReplyThatIsNoHttpFailsTheSendNotTheBuild) {

@@ -93,6 +93,12 @@ FeedServer::FeedServer() : server_(std::make_unique<httplib::Server>()) {
                                             return sink.write(piece.data(), piece.size());
                                           });
   });
+  server_->Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+      std::this_thread::sleep_for(20ms);
+      return sink.write("t", 1);  // false once the client has gone
+    });
+  });
   server_->Get("/failing", [](const httplib::Request&, httplib::Response& response) {
     response.status = 500;
     response.set_content("down", "text/plain");

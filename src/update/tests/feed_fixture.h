@@ -42,8 +42,9 @@ enum class SignatureKind { kPrehashed, kLegacy };
 
 // Serves /latest.json and /package from memory on a free loopback port;
 // /moved redirects to /package; /endless sends the package over and over
-// without a length until the client goes; /failing answers 500; /stalled
-// answers no head until the server stops.
+// without a length until the client goes; /trickle sends a byte every
+// 20 ms without a length until the client goes; /failing answers 500;
+// /stalled answers no head until the server stops.
 class FeedServer {
  public:
   FeedServer();

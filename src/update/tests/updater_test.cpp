@@ -182,8 +182,8 @@ TEST_F(Updater, CheckFailuresSayWhatWentWrong) {
   }
 }
 
-TEST_F(Updater, AStalledFeedFailsAfterTheStallLimit) {
-  env_.stall_limit = std::chrono::seconds(1);
+TEST_F(Updater, AStalledFeedFailsAfterTheSlowTransferWindow) {
+  env_.slow_transfer = {1, std::chrono::seconds(1)};
   env_.feed_url = feed_.url("/stalled");
   EXPECT_EQ(check().error, "Could not fetch a valid release JSON from the remote");
 }
@@ -307,18 +307,38 @@ TEST_F(Updater, RefusesAVerifiedPackageThatIsNoExecutableForThisMachine) {
 TEST_F(Updater, PackageTransferFailures) {
   const int closed = http::testing::free_port();
   Release release = offer(new_bytes_, testing::sign_package(key_, new_bytes_));
+  // The connection ends before the announced length, or before the last chunk.
+  http::testing::ScriptedProxy shorter_than_announced("HTTP/1.1 200 OK\r\nContent-Length: 300000\r\n\r\n" +
+                                                      new_bytes_.substr(0, 1000));
+  http::testing::ScriptedProxy chunks_cut_short("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3e8\r\n" +
+                                                new_bytes_.substr(0, 1000) + "\r\n");
+  http::testing::ScriptedProxy garbled_chunks("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n");
+  const std::string incomplete =
+      "The update package arrived incomplete: the server ended the transfer early; it was not installed";
   struct Case {
     std::string url;
+    std::uint64_t min_bytes;  // in a window of 1 s
     std::string error;
   };
-  env_.stall_limit = std::chrono::seconds(1);
-  for (const Case& c : {Case{feed_.url("/missing"),
-                             "The update package that the release names is missing from the server (HTTP status 404)"},
-                        Case{feed_.url("/failing"),
-                             "The update server answered 500 Internal Server Error instead of the update package"},
-                        Case{"http://127.0.0.1:" + std::to_string(closed) + "/p",
-                             "Could not fetch the update package: error sending request"},
-                        Case{feed_.url("/stalled"), "Could not fetch the update package: error sending request"}}) {
+  // libcurl judges the speed over the last few seconds, so a stall shows
+  // some seconds late; the servers go on for longer than that.
+  for (const Case& c :
+       {Case{feed_.url("/missing"), 1,
+             "The update package that the release names is missing from the server (HTTP status 404)"},
+        Case{feed_.url("/failing"), 1,
+             "The update server answered 500 Internal Server Error instead of the update package"},
+        Case{"http://127.0.0.1:" + std::to_string(closed) + "/p", 1,
+             "Could not fetch the update package: error sending request"},
+        Case{feed_.url("/stalled"), 1,
+             "The update package stalled: less than 1 byte arrived in 1 second; it was not installed"},
+        // 50 bytes a second, without end: moving, but under the floor.
+        Case{feed_.url("/trickle"), 1024,
+             "The update package stalled: less than 1 KiB arrived in 1 second; it was not installed"},
+        Case{shorter_than_announced.url() + "/package", 1, incomplete},
+        Case{chunks_cut_short.url() + "/package", 1, incomplete},
+        Case{garbled_chunks.url() + "/package", 1,
+             "The update package transfer broke off (error decoding response body); it was not installed"}}) {
+    env_.slow_transfer = {c.min_bytes, std::chrono::seconds(1)};
     release.url = c.url;
     EXPECT_EQ(install(release).error, c.error) << c.url;
     EXPECT_EQ(read(executable_), old_bytes_);

@@ -7,6 +7,8 @@ export interface BridgeStandInState {
   updateCheck: unknown;
   /** The channel of the running download-and-install, once one started. */
   installChannel: number | null;
+  /** The text a download and install fails with once its channel is open; null: it runs on. */
+  installFailure: string | null;
   /** Every command name called, in order. */
   commands: string[];
 }

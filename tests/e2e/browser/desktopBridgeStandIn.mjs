@@ -13,6 +13,7 @@ export async function installBridgeStandIn(page) {
       failVersions: false,
       /** @type {unknown} */ updateCheck: null,
       /** @type {number | null} */ installChannel: null,
+      /** @type {string | null} */ installFailure: null,
       /** @type {string[]} */ commands: [],
     };
     /** @type {any} */ (window).__bridgeStandIn = state;
@@ -29,6 +30,7 @@ export async function installBridgeStandIn(page) {
           return state.updateCheck;
         case 'plugin:updater|download_and_install':
           state.installChannel = args.onEvent.__channel;
+          if (state.installFailure !== null) throw state.installFailure;
           // Held until the page goes; the page follows the events sent meanwhile.
           return new Promise(() => {});
         case 'send_http_request': {

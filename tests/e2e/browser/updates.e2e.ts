@@ -139,6 +139,28 @@ describe('with the page standing in for the desktop', () => {
     await fixture.shot(`updater-installing-${theme}`);
   });
 
+  // The server was reached: a package that stalls or comes short is no connection fault.
+  it.each([
+    ['stalled', 'The update package stalled: less than 1 KiB arrived in 30 seconds; it was not installed'],
+    ['came short', 'The update package arrived incomplete: the server ended the transfer early; it was not installed'],
+  ])('a package that %s shows what happened in the error look', async (how, failure) => {
+    const { page } = fixture.session;
+    await installBridgeStandIn(page);
+    await fixture.openWorkspace();
+    await page.evaluate((text) => {
+      window.__bridgeStandIn.updateCheck = { rid: 1, available: true, currentVersion: '1.0.3', version: '1.0.4', rawJson: {} };
+      window.__bridgeStandIn.installFailure = text;
+    }, failure);
+    await page.getByRole('button', { name: 'Account' }).click();
+    await page.getByRole('button', { name: 'Check for updates (v1.0.3)' }).click();
+    await page.getByRole('button', { name: 'Update now' }).click();
+    await page.getByRole('heading', { name: 'Something went wrong' }).waitFor();
+    await page.getByText(failure).waitFor();
+    expect(await page.getByText('Could not reach the update server').count()).toBe(0);
+    await settled(page);
+    await fixture.shot(`updater-package-${how.replace(' ', '-')}`);
+  });
+
   it('a failed signed check shows the error look', async () => {
     const { page } = fixture.session;
     await installBridgeStandIn(page);

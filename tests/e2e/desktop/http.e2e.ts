@@ -150,6 +150,55 @@ describe('requests the back end must not send', () => {
   });
 });
 
+describe('sends the back end must not refuse or stop', () => {
+  let server: Server;
+  let base = '';
+  const arrived: string[] = [];
+
+  beforeAll(async () => {
+    // Answers as a server and, for absolute URLs, as the system proxy.
+    server = createServer((request, response) => {
+      arrived.push(`${request.method} ${request.url}`);
+      response.end('pong');
+    });
+    await new Promise<void>((listening) => server.listen(0, '127.0.0.1', listening));
+    base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  });
+
+  afterAll(() => new Promise((closed) => server.close(closed)));
+
+  it('sends international and root-dotted names within DNS limits, lets a late cancel change nothing, and refuses long ids', async () => {
+    // The driver reads the proxy variables too and reaches the app directly; the app ignores NO_PROXY.
+    const app = await DesktopApp.launch({ env: { HTTP_PROXY: base, NO_PROXY: '127.0.0.1,localhost', no_proxy: '127.0.0.1,localhost' } });
+    try {
+      const send = (requestId: string, url: string, useSystemProxy: boolean) =>
+        app.invoke<{ status: number }>('send_http_request', { requestId, method: 'GET', url, headers: {}, useSystemProxy, logRequest: false });
+      // 159 characters, 189 in DNS form; and a 253-character name written with its root dot.
+      const international = `${Array(5).fill('\u00fc'.repeat(30)).join('.')}.test`;
+      const rooted = `${Array(3).fill('a'.repeat(63)).join('.')}.${'b'.repeat(61)}.`;
+      for (const host of [international, rooted]) {
+        const outcome = await send(crypto.randomUUID(), `http://${host}/path`, true);
+        expect(outcome.ok?.status, host).toBe(200);
+        expect(arrived.at(-1)).toBe(`GET ${new URL(`http://${host}/path`).href}`);
+      }
+
+      // Pressed just as its send answered: the same id then sends again.
+      expect((await send('late', `${base}/first`, false)).ok?.status).toBe(200);
+      expect(await app.invoke('cancel_http_request', { requestId: 'late' })).toEqual({ ok: null });
+      expect((await send('late', `${base}/again`, false)).ok?.status).toBe(200);
+      expect(arrived.slice(-2)).toEqual(['GET /first', 'GET /again']);
+
+      const longId = 'x'.repeat(1024 * 1024);
+      const refusal = { err: 'Invalid request id: longer than 128 bytes' };
+      expect(await app.invoke('cancel_http_request', { requestId: longId })).toEqual(refusal);
+      expect(await send(longId, `${base}/long-id`, false)).toEqual(refusal);
+      expect(arrived.at(-1)).toBe('GET /again');
+    } finally {
+      await app.quit();
+    }
+  });
+});
+
 describe('installer download from the page', () => {
   it('reports its progress on a channel, in order, and writes into Downloads', async () => {
     const installer = Buffer.alloc(300_000, 7);

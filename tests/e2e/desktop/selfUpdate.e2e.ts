@@ -145,6 +145,26 @@ describe('signed self-update of a copy of the app', () => {
     expect((await app.invoke('plugin:updater|check')).err).toBe('No release found on the update feed (404 Not Found)');
   });
 
+  it('fails a package that trickles below the floor, saying so, and removes its partial file', async () => {
+    const before = readFileSync(installed);
+    // 10 bytes a second: moving, but far under 1 KiB per window.
+    feed.setRelease({ version: '1.0.8', body: packagePath, signature: await key.sign(packagePath), bytesPerSecond: 10 });
+    app = await launchApp({
+      binary: installed,
+      env: {
+        VORQ_TEST_UPDATE_PUBKEY: key.publicKeySetting,
+        VORQ_TEST_UPDATE_FEED_URL: feed.feedUrl,
+        VORQ_TEST_SLOW_TRANSFER_SECONDS: '2',
+      },
+    });
+    const checked = await app.invoke<{ rid: number }>('plugin:updater|check');
+    const outcome = await downloadAndInstall(app, checked.ok!.rid);
+    expect(outcome.error).toBe('The update package stalled: less than 1 KiB arrived in 2 seconds; it was not installed');
+    expect(outcome.events.map((event) => event.event)).not.toContain('Finished');
+    expect(readFileSync(installed).equals(before)).toBe(true);
+    expect(readdirSync(join(dir, 'app'))).toEqual(['vorq']);
+  });
+
   it('leaves no partial download when the app exits or restarts mid-download, and sweeps what a killed copy left', async () => {
     const appDir = join(dir, 'app');
     const partials = () => readdirSync(appDir).filter((name) => name !== 'vorq');
