@@ -1,3 +1,4 @@
+import { execFileSync } from 'node:child_process';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { ResponsesHostInput } from '../../../ui/shell/testHost/ResponsesHostPage';
 import { DesktopApp } from './harness';
@@ -74,25 +75,26 @@ describe('the clipboard in the real window', () => {
     return (await app.execute(centreOf, css, text))!;
   }
 
-  it('pastes through the editor\u2019s context menu what was copied, and the preview frame cannot read it', async () => {
-    const copied = `copied ${Date.now()} é`;
+  it('pastes through the editor\u2019s context menu what another program copied, and the preview frame cannot read it', async () => {
     await app.execute((input: ResponsesHostInput) => window.vorqResponsesHost!.show(input), {
-      entry: answer(copied, 'text/plain'),
+      entry: answer('typed here ', 'text/plain'),
       exampleEditing: true,
     });
-    await app.waitFor(() => (document.querySelector('.vq-response-code .view-lines')?.textContent ?? '').includes('copied'));
+    await app.waitFor(() => (document.querySelector('.vq-response-code .view-lines')?.textContent ?? '').includes('typed'));
 
-    // Copy by keys, which the engine does natively.
-    await pressAt(await waitForCentre('.vq-response-code .view-lines'), 0);
-    await app.pressKeys('\uE009', 'a');
-    await app.pressKeys('\uE009', 'c');
-    await app.waitFor(new Function(`return window.__VORQ_INTERNALS__.invoke('plugin:clipboard|read_text', '{}').then((raw) => JSON.parse(raw) === ${JSON.stringify(copied)})`) as () => boolean);
+    // Another program owns the clipboard: the engine lets the page read only
+    // what the page itself copied, so this is the text it would refuse.
+    const copied = `copied elsewhere ${Date.now()} é`;
+    // xclip stays behind to serve the selection: its output is not waited for.
+    execFileSync('xclip', ['-selection', 'clipboard'], { input: copied, stdio: ['pipe', 'ignore', 'ignore'] });
+    expect(await app.invoke('plugin:clipboard|read_text')).toEqual({ ok: copied });
 
     // Paste from the editor's own context menu, after the text's end.
-    await app.pressKeys('\uE010');
+    await pressAt(await waitForCentre('.vq-response-code .view-lines'), 0);
+    await app.pressKeys('\uE009', '\uE010');
     await pressAt(await waitForCentre('.vq-response-code .view-lines'), 2);
     await pressAt(await waitForCentre('.monaco-menu .action-label', 'Paste'), 0);
-    await app.waitFor(new Function(`return (${responseEditorText.toString()})() === ${JSON.stringify(copied + copied)}`) as () => boolean);
+    await app.waitFor(new Function(`return (${responseEditorText.toString()})() === ${JSON.stringify(`typed here ${copied}`)}`) as () => boolean);
 
     // A previewed page may run its script on a click of its own, but reads nothing.
     await app.execute(() => {
