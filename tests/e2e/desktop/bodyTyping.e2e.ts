@@ -52,7 +52,9 @@ describe('typing fast into the body editor in the real window', () => {
     await click(app, '.vq-tree-row', 'Orders');
     await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent?.endsWith('Place order')));
     await app.execute(() => [...document.querySelectorAll<HTMLElement>('.vq-tree-row')].find((row) => row.textContent?.endsWith('Place order'))!.click());
-    await click(app, '[role="tab"]', 'Body');
+    // The sub-tab's label carries a count after its name.
+    await app.waitFor(() => [...document.querySelectorAll('[role="tab"]')].some((tab) => tab.textContent?.startsWith('Body')));
+    await app.execute(() => [...document.querySelectorAll<HTMLElement>('[role="tab"]')].find((tab) => tab.textContent?.startsWith('Body'))!.click());
     await click(app, '.vq-body__type', 'JSON');
     await app.waitFor(() => !!document.querySelector('.vq-body__editor .monaco-editor .view-lines'));
   });
