@@ -4,7 +4,7 @@
 // two frames have been drawn. The panel is measured with a 10 MB JSON answer
 // and a 10 MB HTML page; beside it, the floor for choosing how much the
 // preview is given: a bare sandboxed frame of the same kind, appended to the
-// same page, given the first 0.25 to 10 MB of each document.
+// same page, given the first 64 KB to 10 MB of each document.
 //
 // usage: xvfb-run -a node bench/response-preview.mjs [megabytes] [runs]
 //   the real window of the test build (build/test/vorq, or VORQ_TEST_BINARY)
@@ -13,7 +13,7 @@ import { createServer } from 'vite';
 
 const megabytes = Number(process.argv[2] ?? 10);
 const runs = Number(process.argv[3] ?? 3);
-const floorSizes = [0.25, 0.5, 1, 2, 4, megabytes];
+const floorSizes = [0.0625, 0.125, 0.25, 0.5, 1, megabytes];
 
 const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false }, appType: 'custom', logLevel: 'error' });
 const { DesktopApp } = await vite.ssrLoadModule('/tests/e2e/desktop/harness.ts');

@@ -167,7 +167,7 @@ describe('ResponsePanel with a response', () => {
     const large = `<p>${'x'.repeat(PREVIEW_LIMIT_BYTES * 3)}</p><p id="tail">tail</p>`;
     const { rerenderPanel } = renderPanel({ entry: { ...empty, response: response({ body: large }) } });
     await user.click(screen.getByRole('tab', { name: 'Preview' }));
-    expect(screen.getByText('Preview shows the first 1.00 MB of 3.00 MB')).toBeInTheDocument();
+    expect(screen.getByText(/^Preview shows the first 128\.00 KB of 384\.\d\d KB$/)).toBeInTheDocument();
     const source = screen.getByTitle('Response Preview').getAttribute('srcdoc')!;
     expect(source).not.toContain('tail');
     expect(source.length).toBeLessThan(PREVIEW_LIMIT_BYTES + 2048);

@@ -1,10 +1,10 @@
 /**
  * How much of a body the preview frame is given. The frame runs on the
- * window's own thread, and parsing and laying out a document of several
- * megabytes there freezes the whole window for seconds; a first part of this
- * size is drawn within a short pause (see bench/response-preview.mjs).
+ * window's own thread, and parsing and laying out a document there holds the
+ * whole window: measured, about 0.14 s for 128 KB of a page, 0.27 s for 256 KB
+ * and 4 to 5 s for 10 MB (bench/response-preview.mjs).
  */
-export const PREVIEW_LIMIT_BYTES = 1024 * 1024;
+export const PREVIEW_LIMIT_BYTES = 128 * 1024;
 
 export interface PreviewPart {
   /** The text the frame shows: the whole body, or its first whole characters within the limit. */
