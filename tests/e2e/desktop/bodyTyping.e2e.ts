@@ -81,7 +81,7 @@ describe('typing fast into the body editor in the real window', () => {
   // Typed text with quotes and brackets that the editor closes by itself and
   // that are then typed over.
   const texts = ['{"tags": ["a"]}', '{"n": 1, "s": "x"}', '{"a": {"b": [1, 2]}, "c": "d"}'];
-  const rounds = Number(process.env.VORQ_TYPING_ROUNDS ?? 4);
+  const rounds = 4;
 
   it('keeps every key typed 5\u201330 ms apart, also once the editor hands its text to the tab', async () => {
     const failures: string[] = [];
