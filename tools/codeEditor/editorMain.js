@@ -18,6 +18,8 @@ import 'monaco-editor/esm/vs/editor/contrib/dnd/browser/dnd.js';
 // Clipboard and the context menu.
 import 'monaco-editor/esm/vs/editor/contrib/clipboard/browser/clipboard.js';
 import 'monaco-editor/esm/vs/editor/contrib/contextmenu/browser/contextmenu.js';
+import { registerSingleton } from 'monaco-editor/esm/vs/platform/instantiation/common/extensions.js';
+import { IProductService } from 'monaco-editor/esm/vs/platform/product/common/productService.js';
 // The key layer's commands: find and replace, add the next match, comment
 // line, format document, suggestions, go to line and the command palette.
 import 'monaco-editor/esm/vs/editor/contrib/find/browser/findController.js';
@@ -39,6 +41,14 @@ import 'monaco-editor/esm/vs/editor/contrib/unicodeHighlighter/browser/unicodeHi
 import 'monaco-editor/esm/vs/editor/common/standaloneStrings.js';
 import 'monaco-editor/esm/vs/base/browser/ui/codicons/codicon/codicon.css';
 import 'monaco-editor/esm/vs/base/browser/ui/codicons/codicon/codicon-modifiers.css';
+
+// The Paste command asks for the product's details (only whether it is a
+// stable release), which none of the editor's own services provide: without
+// them the context menu's Paste throws and pastes nothing.
+class ProductDetails {
+  quality = 'stable';
+}
+registerSingleton(IProductService, ProductDetails, true);
 
 // The tokenisers of the languages the app shows (tools/monacoAssets.mjs
 // lists them; JSON's comes with its language service). Each is loaded when

@@ -5,6 +5,7 @@
 export * from './core';
 export * from './event';
 export * as app from './app';
+export * as clipboard from './clipboard';
 export * as dialog from './dialog';
 export * as fs from './fs';
 export * as opener from './opener';

@@ -24,9 +24,9 @@ const Scope* scope_of(const std::string& key) {
   return grant == nullptr ? nullptr : grant->scope.get();
 }
 
-TEST(ShippedPermissionList, GrantsTheHundredAndEightCommands) {
-  EXPECT_EQ(shipped_list().size(), 108u);
-  for (const char* key : {"plugin:app|version", "plugin:dialog|open", "plugin:dialog|save", "plugin:event|listen",
+TEST(ShippedPermissionList, GrantsTheHundredAndNineCommands) {
+  EXPECT_EQ(shipped_list().size(), 109u);
+  for (const char* key : {"plugin:app|version", "plugin:clipboard|read_text", "plugin:dialog|open", "plugin:dialog|save", "plugin:event|listen",
                           "plugin:event|unlisten", "plugin:fs|read_text_file", "plugin:fs|write_text_file",
                           "plugin:opener|reveal_item_in_dir", "plugin:opener|open_path", "plugin:opener|open_url",
                           "plugin:path|dirname", "plugin:path|join", "plugin:path|resolve_directory",

@@ -8,6 +8,8 @@ namespace vorq::shell::services::handlers {
 
 void app_version(ServiceCall& service);
 
+void clipboard_read_text(ServiceCall& service);
+
 void path_join(ServiceCall& service);
 void path_dirname(ServiceCall& service);
 void path_resolve_directory(ServiceCall& service);

@@ -18,8 +18,9 @@ using Handler = void (*)(ServiceCall&);
 
 // The commands that the page calls. The permission list grants more; those
 // are answered "Command <key> not found".
-constexpr std::array<std::pair<std::string_view, Handler>, 21> kServices{{
+constexpr std::array<std::pair<std::string_view, Handler>, 22> kServices{{
     {"plugin:app|version", handlers::app_version},
+    {"plugin:clipboard|read_text", handlers::clipboard_read_text},
     {"plugin:path|join", handlers::path_join},
     {"plugin:path|dirname", handlers::path_dirname},
     {"plugin:path|resolve_directory", handlers::path_resolve_directory},

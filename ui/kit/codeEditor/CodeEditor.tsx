@@ -9,6 +9,7 @@ import { configureJsonChecking, defaultEditorOptions } from './editorDefaults';
 import { installEditorKeyLayer, type EditorShortcutHandlers } from './editorKeyLayer';
 import { buildEditorTheme, EDITOR_THEME } from './editorTheme';
 import type { MonacoNamespace, StandaloneEditor } from './monacoTypes';
+import { readClipboardThroughShell } from './shellClipboardRead';
 import './codeEditor.css';
 
 export interface CodeEditorProps {
@@ -229,6 +230,7 @@ export function CodeEditor({
         defineTheme(monaco);
         created.current.beforeMount?.(monaco);
         confineEditorBodyKeys();
+        readClipboardThroughShell();
         // Made from the latest text, so the model holds what it shows without a second read.
         lastValueRef.current = valueRef.current;
         const model = monaco.editor.createModel(modelSource(valueRef.current), created.current.language);

@@ -5,6 +5,7 @@ import type { EditorText } from '../../kit';
 import { renderWithKit } from '../../kit/testing/renderWithKit';
 import type { ResponseDisplayEntry, StoredResponseInfo } from '../types';
 import { ResponsePanel, type ResponsePanelProps } from './ResponsePanel';
+import { PREVIEW_LIMIT_BYTES } from './previewPart';
 
 // Monaco does not run under jsdom: a text area shows what the editor is given.
 vi.mock('../../kit', async (importOriginal) => ({
@@ -159,6 +160,21 @@ describe('ResponsePanel with a response', () => {
     expect(source.startsWith('<!DOCTYPE html><html><head><meta http-equiv="Content-Security-Policy"')).toBe(true);
     expect(source).toContain('color-scheme:light');
     expect(source.endsWith('<body><h1>Hi</h1></body></html>')).toBe(true);
+  });
+
+  it('previews a large body by its first part and says so; a body within the limit whole, without a note', async () => {
+    const user = userEvent.setup();
+    const large = `<p>${'x'.repeat(PREVIEW_LIMIT_BYTES * 3)}</p><p id="tail">tail</p>`;
+    const { rerenderPanel } = renderPanel({ entry: { ...empty, response: response({ body: large }) } });
+    await user.click(screen.getByRole('tab', { name: 'Preview' }));
+    expect(screen.getByText(/^Preview shows the first 128\.00 KB of 384\.\d\d KB$/)).toBeInTheDocument();
+    const source = screen.getByTitle('Response Preview').getAttribute('srcdoc')!;
+    expect(source).not.toContain('tail');
+    expect(source.length).toBeLessThan(PREVIEW_LIMIT_BYTES + 2048);
+
+    rerenderPanel({ entry: { ...empty, response: response({ body: '<p id="tail">tail</p>' }) } });
+    expect(screen.queryByText(/Preview shows the first/)).toBeNull();
+    expect(screen.getByTitle('Response Preview').getAttribute('srcdoc')).toContain('<p id="tail">tail</p>');
   });
 
   it('keeps the chosen view across a new response, and the empty body previews as an empty document', async () => {
