@@ -27,10 +27,12 @@ function useCountdown(from: number): number {
 /**
  * A click puts the caret where it lands, often before the box's digit, and
  * the box would then keep its old digit instead of the typed one. Selecting
- * the content once the click is done makes a typed digit replace it, as a
- * focus by keys already does.
+ * the content once the button is released makes a typed digit replace it,
+ * as a focus by keys already does; the release's own default would collapse
+ * that selection to the click's point again.
  */
 function selectBoxContent(event: MouseEvent<HTMLInputElement>) {
+  event.preventDefault();
   event.currentTarget.select();
 }
 
