@@ -1,3 +1,4 @@
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -109,13 +110,14 @@ describe('the documentation generator in the real window', () => {
       app.execute(() => [...document.querySelectorAll('.mantine-Notification-root')].map((toast) => toast.textContent ?? ''));
     await app.waitFor(() => document.querySelectorAll('.mantine-Notification-root').length > 0);
     expect(await toastText()).toEqual([`Failed to export document${why}`]);
-    if (process.env.VORQ_E2E_SCREENSHOTS) {
-      writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, `desktop-docs-not-saved-${name.split(' ')[1]}.png`), await app.screenshot());
-    }
     // Still there well after an ordinary toast would have gone, and the
     // member is still on the preview to choose again.
     await sleep(TOAST_DURATION_MS * 2);
     expect(await toastText()).toEqual([`Failed to export document${why}`]);
+    if (process.env.VORQ_E2E_SCREENSHOTS) {
+      // The X server's picture: the driver's own screenshot never answered at this point.
+      execFileSync('import', ['-window', 'root', join(process.env.VORQ_E2E_SCREENSHOTS, `desktop-docs-not-saved-${name.split(' ')[1]}.png`)]);
+    }
     expect(await app.execute(() => document.body.textContent?.includes('Preview & Export'))).toBe(true);
 
     await app.execute(() => document.querySelector<HTMLButtonElement>('.mantine-Notification-root button')!.click());
