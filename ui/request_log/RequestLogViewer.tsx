@@ -1,7 +1,7 @@
 import { ActionIcon, Tooltip } from '@mantine/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { isDesktopApp } from '../platform';
-import { ConfirmDialog, showErrorToast, showSuccessToast, StrokeIcon, useAppSettingsStore } from '../kit';
+import { ConfirmDialog, FileNotSavedError, showErrorToast, showFileNotSaved, showSuccessToast, StrokeIcon, useAppSettingsStore } from '../kit';
 import { exportRequestLogs } from './exportRequestLogs';
 import { formatLogTimestamp } from './logTimestamp';
 import { clearRequestLogs, fetchRequestLogs, type RequestLogEntry } from './requestLogCommands';
@@ -68,8 +68,9 @@ function DesktopRequestLogViewer() {
     try {
       const outcome = await exportRequestLogs(entries, timeZone);
       if (outcome.status === 'saved') showSuccessToast('Request logs exported');
-    } catch {
-      showErrorToast('Could not export request logs');
+    } catch (error) {
+      if (error instanceof FileNotSavedError) showFileNotSaved('Could not export request logs', error);
+      else showErrorToast('Could not export request logs');
     } finally {
       if (mounted.current) setExporting(false);
     }

@@ -60,7 +60,10 @@ describe('log rows', () => {
 });
 
 /** A desktop bridge holding `log` that answers the save dialog with `savePath`. */
-function desktopWithLog(log: RequestLogEntry[], options: { savePath?: string | null; clearFails?: boolean; reloadFails?: boolean } = {}) {
+function desktopWithLog(
+  log: RequestLogEntry[],
+  options: { savePath?: string | null; writeRefusal?: string; clearFails?: boolean; reloadFails?: boolean } = {},
+) {
   let cleared = false;
   bridge = installFakeBridge(({ cmd, args }: BridgeCall) => {
     switch (cmd) {
@@ -74,6 +77,7 @@ function desktopWithLog(log: RequestLogEntry[], options: { savePath?: string | n
       case 'plugin:dialog|save':
         return options.savePath ?? null;
       case 'plugin:fs|write_text_file':
+        if (options.writeRefusal) throw new Error(options.writeRefusal);
         return null;
       default:
         throw new Error(`unexpected ${cmd} ${JSON.stringify(args)}`);
@@ -119,6 +123,19 @@ describe('RequestLogViewer', () => {
     await waitFor(() => expect(screen.getByRole('button', { name: 'Export logs' })).not.toHaveAttribute('data-loading'));
     expect(screen.queryByText('Request logs exported')).toBeNull();
     expect(screen.queryByText('Could not export request logs')).toBeNull();
+  });
+
+  it.each([
+    ['outside the writable folders', 'forbidden path: /mnt/disk/out.json', 'Vorq can save only inside your home folder. Choose a folder there, such as Downloads.'],
+    ['refused by the system', 'failed to write /mnt/disk/out.json: No space left on device', 'No space left on device.'],
+  ])('says why an export %s was not saved', async (_case, writeRefusal, why) => {
+    desktopWithLog([entry(0)], { savePath: '/mnt/disk/out.json', writeRefusal });
+    renderWithKit(<RequestLogViewer />);
+    await screen.findByText('http://127.0.0.1/item/0');
+    fireEvent.click(screen.getByRole('button', { name: 'Export logs' }));
+    expect(await screen.findByText(`The file was not saved: ${why}`)).toBeInTheDocument();
+    expect(screen.getByText('Could not export request logs')).toBeInTheDocument();
+    expect(screen.queryByText('Request logs exported')).toBeNull();
   });
 
   it.each([

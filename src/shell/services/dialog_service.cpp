@@ -9,6 +9,7 @@
 
 #include "build_settings.h"
 #include "shell/services/handlers.h"
+#include "shell/services/save_folder.h"
 #include "shell/shell_host.h"
 
 namespace vorq::shell::services::handlers {
@@ -174,6 +175,11 @@ void show_dialog(ServiceCall& service, const DialogOptions& options, GtkFileChoo
   gtk_file_chooser_set_select_multiple(chooser, options.multiple);
   if (saving) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   add_filters(chooser, options.filters);
+  // A folder in the default path wins; without one GTK would open the
+  // process's working directory, which the app may not write to.
+  if (saving) {
+    if (auto start = save_start_folder(service.base_dirs())) gtk_file_chooser_set_current_folder(chooser, start->c_str());
+  }
   if (options.default_path && !options.default_path->empty()) apply_default_path(chooser, *options.default_path, saving);
 
   auto* pending = new PendingDialog{service.call(), options.multiple && !saving};

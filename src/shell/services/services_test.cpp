@@ -14,6 +14,7 @@
 #include "lib/testing/fake_call.h"
 #include "lib/testing/runners.h"
 #include "shell/services/dispatch_internal.h"
+#include "shell/services/save_folder.h"
 #include "shell/shell_host.h"
 
 namespace vorq::shell::services {
@@ -209,9 +210,9 @@ TEST_F(ServicesTest, RefusesUrlsOutsideTheUrlScope) {
 
 TEST_F(ServicesTest, ReportsFileErrorsAndBadArguments) {
   EXPECT_EQ(call("plugin:fs|read_text_file", {{"path", path("home/none.json")}})->error()->rfind("failed to read ", 0), 0u);
-  EXPECT_EQ(call("plugin:fs|write_text_file", {{"path", path("home/docs")}, {"contents", "x"}})->error()->rfind(
-                "failed to write ", 0),
-            0u);
+  // The system's reason alone, without the temporary file's name.
+  EXPECT_EQ(call("plugin:fs|write_text_file", {{"path", path("home/docs")}, {"contents", "x"}})->error(),
+            "failed to write " + path("home/docs") + ": Is a directory");
   ASSERT_EQ(mkfifo((root_ / "home/pipe.json").c_str(), 0600), 0);
   EXPECT_EQ(call("plugin:fs|read_text_file", {{"path", path("home/pipe.json")}})->error(),
             "failed to read " + path("home/pipe.json") + ": not a regular file");
@@ -223,6 +224,31 @@ TEST_F(ServicesTest, ReportsFileErrorsAndBadArguments) {
   EXPECT_NE(call("plugin:fs|write_text_file", {{"path", path("home/a")}, {"contents", 5}})->error()->find("`contents`"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(root_ / "home/a"));
+}
+
+TEST_F(ServicesTest, SaveDialogStartsInDownloadsElseHome) {
+  std::ofstream(root_ / "downloads-file") << "not a folder";
+  struct Case {
+    const char* name;
+    std::optional<fs::path> downloads;
+    std::optional<fs::path> home;
+    std::optional<fs::path> expected;
+  };
+  const std::vector<Case> cases = {
+      {"downloads exists", root_ / "downloads", root_ / "home", root_ / "downloads"},
+      {"downloads missing", root_ / "no-downloads", root_ / "home", root_ / "home"},
+      {"downloads is a file", root_ / "downloads-file", root_ / "home", root_ / "home"},
+      {"downloads unknown", std::nullopt, root_ / "home", root_ / "home"},
+      {"neither exists", root_ / "no-downloads", root_ / "no-home", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const acl::BaseDirLookup lookup = [&c](acl::BaseDir dir) -> std::optional<fs::path> {
+      if (dir == acl::BaseDir::Download) return c.downloads;
+      if (dir == acl::BaseDir::Home) return c.home;
+      return std::nullopt;
+    };
+    EXPECT_EQ(save_start_folder(lookup), c.expected) << c.name;
+  }
 }
 
 TEST_F(ServicesTest, ReadsInvalidUtf8WithReplacementCharacters) {

@@ -187,6 +187,36 @@ export class DesktopApp {
     await this.command('DELETE', '/actions');
   }
 
+  /** Types the text as real key presses, one key after another, into whatever has the focus. */
+  async typeKeys(text: string): Promise<void> {
+    const actions = [...text].flatMap((value) => [
+      { type: 'keyDown', value },
+      { type: 'keyUp', value },
+    ]);
+    await this.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+    await this.command('DELETE', '/actions');
+  }
+
+  /** Clicks with the mouse at `dx`, `dy` pixels from the element's centre (real pointer events). */
+  async clickAt(elementId: string, dx = 0, dy = 0): Promise<void> {
+    const origin = { 'element-6066-11e4-a52e-4f735466cecf': elementId };
+    await this.command('POST', '/actions', {
+      actions: [
+        {
+          type: 'pointer',
+          id: 'mouse',
+          parameters: { pointerType: 'mouse' },
+          actions: [
+            { type: 'pointerMove', origin, x: dx, y: dy },
+            { type: 'pointerDown', button: 0 },
+            { type: 'pointerUp', button: 0 },
+          ],
+        },
+      ],
+    });
+    await this.command('DELETE', '/actions');
+  }
+
   async windowRect(): Promise<{ x: number; y: number; width: number; height: number }> {
     return this.command('GET', '/window/rect');
   }

@@ -1,4 +1,4 @@
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -68,6 +68,41 @@ describe('the request-log viewer in the real window', () => {
     } finally {
       await app.quit();
       rmSync(home, { recursive: true, force: true });
+    }
+  });
+
+  it('says, and keeps saying, that an export to a folder outside the home folder was not saved', async () => {
+    const home = mkdtempSync(join(tmpdir(), 'vorq-e2e-log-'));
+    const outside = mkdtempSync(join(tmpdir(), 'vorq-e2e-outside-'));
+    const app = await DesktopApp.launch({ home, env: { VORQ_TEST_SAVE_DIALOG_ANSWER: join(outside, 'logs.json') } });
+    try {
+      const sent = await app.invoke('send_http_request', {
+        requestId: 'log-outside', method: 'GET', url: `${target.base}/echo`, headers: {}, body: null, multipartParts: null, useSystemProxy: false, logRequest: true,
+      });
+      expect(sent.err).toBeUndefined();
+      await app.execute(() => {
+        history.pushState({}, '', '/test-request-log');
+        dispatchEvent(new PopStateEvent('popstate'));
+      });
+      await pageHasText(app, 'Open request log');
+      await clickButton(app, 'Open request log');
+      await app.waitFor(() => document.querySelectorAll('.vq-log__row').length === 1);
+
+      await clickButton(app, 'Export logs');
+      await pageHasText(app, 'Could not export request logs');
+      const toastText = () => app.execute(() => [...document.querySelectorAll('.mantine-Notification-root')].map((toast) => toast.textContent));
+      const expected = [
+        'Could not export request logsThe file was not saved: Vorq can save only inside your home folder. Choose a folder there, such as Downloads.',
+      ];
+      expect(await toastText()).toEqual(expected);
+      // Twice as long as an ordinary toast stays.
+      await new Promise((resolve) => setTimeout(resolve, 4000));
+      expect(await toastText()).toEqual(expected);
+      expect(readdirSync(outside)).toEqual([]);
+    } finally {
+      await app.quit();
+      rmSync(home, { recursive: true, force: true });
+      rmSync(outside, { recursive: true, force: true });
     }
   });
 });

@@ -68,4 +68,36 @@ describe('sign-in in the desktop window', () => {
     }
     expect(seen.some((request) => request.path === '/workspaces')).toBe(true);
   });
+
+  // The wrong code differs from the right one in its first digit only, so a
+  // first box that keeps its old digit fails the second try.
+  it.each([
+    ['typed at once, the focus being back in the first box', '09123335551', false],
+    ['typed after a click just left of the first digit', '09123335552', true],
+  ])('after a wrong code the right one, %s, replaces it and signs in', async (_, mobile, clickFirst) => {
+    const origin = await app.execute(() => location.origin);
+    await app.execute(() => localStorage.removeItem('memberSession'));
+    await app.navigate(`${origin}/login`);
+    await app.command('POST', `/element/${await element('input[aria-label="Phone number"]')}/value`, { text: mobile });
+    await clickButton('Send verification code');
+    await app.waitFor(() => document.activeElement === document.querySelector('.vq-signin-pin input'));
+    await app.typeKeys('035790');
+    await clickButton('Verify & continue');
+    await app.waitFor(() => !!document.querySelector('.vq-signin-error'));
+    expect(await app.execute(() => document.querySelector('.vq-signin-error')!.textContent)).toBe(
+      'The code is invalid or has expired.',
+    );
+    await app.waitFor(() => document.activeElement === document.querySelector('.vq-signin-pin input'));
+
+    if (clickFirst) await app.clickAt(await element('.vq-signin-pin input'), -8, 0);
+    await app.typeKeys(CODE);
+    const boxes = () => app.execute(() => [...document.querySelectorAll<HTMLInputElement>('.vq-signin-pin input')].map((box) => box.value).join(''));
+    expect(await boxes()).toBe(CODE);
+    if (process.env.VORQ_E2E_SCREENSHOTS && clickFirst) {
+      writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, 'desktop-signin-retyped.png'), await app.screenshot());
+    }
+    await clickButton('Verify & continue');
+    await app.waitFor(() => location.pathname !== '/login');
+    expect(await app.execute(() => localStorage.getItem('memberSession'))).toContain('member_token');
+  });
 });

@@ -1,9 +1,11 @@
-import { screen } from '@testing-library/react';
+import { act, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderWithKit } from '../testing/renderWithKit';
 import { openExternalUrl, revealInFolder, saveHtmlFile, saveJsonFile } from './desktopFunctions';
 import { desktopServices } from './desktopServices';
+import { FileNotSavedError, showFileNotSaved, type NotSavedReason } from './fileNotSaved';
+import { showErrorToast } from '../feedback/toast';
 import { ExportSuccessModal } from './ExportSuccessModal';
 
 /** Marks the page as running inside the desktop shell. */
@@ -98,10 +100,40 @@ describe('on the desktop', () => {
     expect(write).not.toHaveBeenCalled();
   });
 
-  it('rejects when the write fails', async () => {
-    vi.spyOn(desktopServices, 'saveDialog').mockResolvedValue('/root/x.json');
-    vi.spyOn(desktopServices, 'writeTextFile').mockRejectedValue('forbidden path');
-    await expect(saveJsonFile('x', 1)).rejects.toBe('forbidden path');
+  const outside = 'The file was not saved: Vorq can save only inside your home folder. Choose a folder there, such as Downloads.';
+  it.each<[string, { dialog?: unknown; write?: unknown }, NotSavedReason, string]>([
+    ['a path outside the writable folders', { write: 'forbidden path: /tmp/a: b/x.json' }, 'outside-writable-folders', outside],
+    ['a full disk', { write: 'failed to write /tmp/a: b/x.json: No space left on device' }, 'system', 'The file was not saved: No space left on device.'],
+    ['a folder without permission', { write: 'failed to write /tmp/a: b/x.json: Permission denied' }, 'system', 'The file was not saved: Permission denied.'],
+    ['an unexpected write failure', { write: new Error('Bridge gone.') }, 'system', 'The file was not saved: Bridge gone.'],
+    ['a failure without words', { write: undefined }, 'system', 'The file was not saved: The system refused to write it.'],
+    ['a failed dialog', { dialog: 'invalid dialog options: a filter must be an object' }, 'system', 'The file was not saved: invalid dialog options: a filter must be an object.'],
+  ])('rejects saying the file was not saved and why, for %s', async (_, failure, reason, message) => {
+    const dialog = vi.spyOn(desktopServices, 'saveDialog');
+    if ('dialog' in failure) dialog.mockRejectedValue(failure.dialog);
+    else dialog.mockResolvedValue('/tmp/a: b/x.json');
+    vi.spyOn(desktopServices, 'writeTextFile').mockRejectedValue(failure.write);
+    const rejected = await saveJsonFile('x', 1).catch((error: unknown) => error);
+    expect(rejected).toBeInstanceOf(FileNotSavedError);
+    expect(rejected).toMatchObject({ reason, message });
+  });
+
+  it('keeps the reason a file was not saved on screen until it is closed', async () => {
+    vi.useFakeTimers();
+    renderWithKit(<div />);
+    act(() => {
+      showErrorToast('Passing note');
+      showFileNotSaved('Failed to export document', new FileNotSavedError('outside-writable-folders', ''));
+    });
+    expect(screen.getByText('Passing note')).toBeInTheDocument();
+    // Timers start once drawn, and a closed toast leaves on a later tick.
+    for (let step = 0; step < 3; step++) act(() => vi.advanceTimersByTime(30_000));
+    expect(screen.queryByText('Passing note')).not.toBeInTheDocument();
+    const toast = screen.getByText(outside).closest<HTMLElement>('.mantine-Notification-root')!;
+    expect(within(toast).getByText('Failed to export document')).toBeInTheDocument();
+    vi.useRealTimers();
+    await userEvent.setup().click(within(toast).getByRole('button'));
+    await waitFor(() => expect(screen.queryByText(outside)).not.toBeInTheDocument());
   });
 
   it('falls back to opening the folder when revealing fails', async () => {

@@ -1,6 +1,7 @@
 import { isDesktopApp } from '../../platform';
 import { showErrorToast } from '../feedback/toast';
 import { desktopServices } from './desktopServices';
+import { fileNotSavedFrom } from './fileNotSaved';
 
 /** The outcome of a save: the path written (in a browser, the download's name) or a cancel. */
 export type SaveResult = { status: 'saved'; path: string } | { status: 'cancelled' };
@@ -69,18 +70,30 @@ function offerDownload(fileName: string, text: string, mimeType: string): void {
   setTimeout(() => URL.revokeObjectURL(url), 0);
 }
 
-/** Through the save dialog on the desktop, as a download in a browser. A failed dialog or write rejects. */
+/**
+ * Through the save dialog on the desktop, as a download in a browser. A
+ * failed dialog or write rejects with a `FileNotSavedError` saying why.
+ */
 async function saveTextFile(fileName: string, text: string, kind: FileKind): Promise<SaveResult> {
   if (!isDesktopApp()) {
     offerDownload(fileName, text, kind.mimeType);
     return { status: 'saved', path: fileName };
   }
-  const path = await desktopServices.saveDialog({
-    defaultPath: withExtension(fileName, kind.extension),
-    filters: [{ name: kind.filterName, extensions: [kind.extension] }],
-  });
+  let path: string | null;
+  try {
+    path = await desktopServices.saveDialog({
+      defaultPath: withExtension(fileName, kind.extension),
+      filters: [{ name: kind.filterName, extensions: [kind.extension] }],
+    });
+  } catch (rejection) {
+    throw fileNotSavedFrom(rejection, null);
+  }
   if (path === null || path === undefined || path === '') return { status: 'cancelled' };
-  await desktopServices.writeTextFile(path, text);
+  try {
+    await desktopServices.writeTextFile(path, text);
+  } catch (rejection) {
+    throw fileNotSavedFrom(rejection, path);
+  }
   return { status: 'saved', path };
 }
 

@@ -12,3 +12,18 @@ export function showSuccessToast(message: string): void {
 export function showErrorToast(message: string): void {
   notifications.show({ message, color: 'danger', className: 'vq-toast vq-toast--error' });
 }
+
+/**
+ * A failure the member must read before going on (a file that was not
+ * saved): a heading and the reason, kept on screen until closed.
+ */
+export function showLastingErrorToast(title: string, message: string): void {
+  notifications.show({
+    title,
+    message,
+    color: 'danger',
+    autoClose: false,
+    withCloseButton: true,
+    className: 'vq-toast vq-toast--error',
+  });
+}

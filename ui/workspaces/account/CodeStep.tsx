@@ -1,6 +1,6 @@
 import { Button, Group, PinInput, Text } from '@mantine/core';
 import { useQueryClient } from '@tanstack/react-query';
-import { useEffect, useState, type FormEvent } from 'react';
+import { useEffect, useRef, useState, type FormEvent, type MouseEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { showErrorToast, showSuccessToast } from '../../kit';
 import { serviceQueries } from '../service/queries';
@@ -24,6 +24,20 @@ function useCountdown(from: number): number {
   return left;
 }
 
+/**
+ * A click puts the caret where it lands, often before the box's digit, and
+ * the box would then keep its old digit instead of the typed one. Selecting
+ * the content once the button is released makes a typed digit replace it,
+ * as a focus by keys already does; the release's own default would collapse
+ * that selection to the click's point again.
+ */
+function selectBoxContent(event: MouseEvent<HTMLInputElement>) {
+  event.preventDefault();
+  event.currentTarget.select();
+}
+
+const boxProps = () => ({ onMouseUp: selectBoxContent });
+
 interface CodeStepProps {
   mobile: string;
   code: string;
@@ -40,8 +54,18 @@ export function CodeStep({ mobile, code, onCodeChange, onBack, onSignedIn }: Cod
   const queryClient = useQueryClient();
   const [error, setError] = useState<string | null>(null);
   const [verifying, setVerifying] = useState(false);
+  // Counts refused codes; each one hands the focus back to the first box.
+  const [refusals, setRefusals] = useState(0);
+  const firstBox = useRef<HTMLInputElement>(null);
   const secondsLeft = useCountdown(CODE_COUNTDOWN_SECONDS);
   const complete = /^\d{6}$/.test(code);
+
+  // The boxes were disabled while the code was checked, which dropped the
+  // focus; once they are enabled again the first box takes it back, its digit
+  // selected, so the corrected code is typed over the old one from the start.
+  useEffect(() => {
+    if (refusals > 0) firstBox.current?.focus();
+  }, [refusals]);
 
   async function submit(event: FormEvent) {
     event.preventDefault();
@@ -53,6 +77,7 @@ export function CodeStep({ mobile, code, onCodeChange, onBack, onSignedIn }: Cod
     if (!result.status) {
       const text = signInErrorText(result, 'Invalid or expired code.');
       setError(text);
+      setRefusals((count) => count + 1);
       showErrorToast(text);
       return;
     }
@@ -77,6 +102,8 @@ export function CodeStep({ mobile, code, onCodeChange, onBack, onSignedIn }: Cod
           it is drawn: a digit typed the moment the step shows must land in
           it, and a focus left to a later frame would let it go to the page. */}
       <PinInput
+        ref={firstBox}
+        getInputProps={boxProps}
         autoFocus
         length={CODE_LENGTH}
         type="number"

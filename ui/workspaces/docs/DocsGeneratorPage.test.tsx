@@ -2,7 +2,7 @@ import { act, screen } from '@testing-library/react';
 import { notifications } from '@mantine/notifications';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { saveHtmlFile, type SaveResult } from '../../kit';
+import { FileNotSavedError, saveHtmlFile, type SaveResult } from '../../kit';
 import { renderAtRoute } from '../../kit/testing/renderAtRoute';
 import { sampleTree } from '../testing/fixtures';
 import { MEMBER_SESSION_KEY } from '../service/memberSession';
@@ -74,6 +74,12 @@ describe('generating the document', () => {
     ['saved', () => Promise.resolve({ status: 'saved', path: 'api-docs.html' }), 'Document generated successfully!', 'Document Fully Generated'],
     ['cancelled', () => Promise.resolve({ status: 'cancelled' }), null, 'Preview & Export'],
     ['failed', () => Promise.reject(new Error('forbidden path: /etc/x.html')), 'Failed to export document', 'Preview & Export'],
+    [
+      'refused outside the home folder',
+      () => Promise.reject(new FileNotSavedError('outside-writable-folders', '')),
+      'The file was not saved: Vorq can save only inside your home folder. Choose a folder there, such as Downloads.',
+      'Preview & Export',
+    ],
   ])('when the save is %s', async (_name, outcome, toast, heading) => {
     vi.mocked(saveHtmlFile).mockImplementation(outcome);
     const user = await openPreview();

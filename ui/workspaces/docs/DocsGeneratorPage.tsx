@@ -1,7 +1,7 @@
 import { Button } from '@mantine/core';
 import { useReducer } from 'react';
 import { useLocation, useNavigate } from 'react-router';
-import { BrandLogo, saveHtmlFile, showErrorToast, showSuccessToast } from '../../kit';
+import { BrandLogo, FileNotSavedError, saveHtmlFile, showErrorToast, showFileNotSaved, showSuccessToast } from '../../kit';
 import { isDesktopApp } from '../../platform';
 import { hasMemberSession } from '../service/memberSession';
 import { useWorkspaceDetail } from '../service/queries';
@@ -43,8 +43,9 @@ export function DocsGeneratorPage() {
         dispatch({ type: 'saved', path: result.path });
         showSuccessToast('Document generated successfully!');
       }
-    } catch {
-      showErrorToast('Failed to export document');
+    } catch (error) {
+      if (error instanceof FileNotSavedError) showFileNotSaved('Failed to export document', error);
+      else showErrorToast('Failed to export document');
     } finally {
       dispatch({ type: 'generating', busy: false });
     }

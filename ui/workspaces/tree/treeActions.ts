@@ -5,7 +5,7 @@
  * input on every call, so its handlers can stay the same functions for
  * the page's lifetime.
  */
-import { showErrorToast, showSuccessToast, saveJsonFile } from '../../kit';
+import { FileNotSavedError, showErrorToast, showFileNotSaved, showSuccessToast, saveJsonFile } from '../../kit';
 import { fromServerRequest, newRequestTab, toExamplePayload, toServerRequest } from '../../requests';
 import { formatApiError } from '../service/apiEnvelope';
 import { extractRecordId } from '../service/entityRecords';
@@ -442,7 +442,8 @@ export function createTreeActions(get: () => TreeActionsInput, state: TreeAction
       get().showExportDone(saved.path, name ?? 'project');
       showSuccessToast('Project exported');
     } catch (error) {
-      fail(error);
+      if (error instanceof FileNotSavedError) showFileNotSaved('Project not exported', error);
+      else fail(error);
     }
   }
 

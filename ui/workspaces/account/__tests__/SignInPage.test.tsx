@@ -104,6 +104,33 @@ describe('SignInPage', () => {
     expect(session.hasMemberSession()).toBe(false);
   });
 
+  // The wrong code differs from the right one in its first digit only: a box
+  // that keeps its old digit shows at once.
+  it.each([
+    ['typed at once into the first box, which has the focus back', false],
+    ['typed after a click that leaves the caret before the first digit', true],
+  ])('after a wrong code, the right code %s replaces it digit by digit and signs in', async (_, clickFirst) => {
+    const user = userEvent.setup({ delay: null });
+    renderApp();
+    await user.type(phoneInput(), clickFirst ? '09120000045' : '09120000044');
+    await user.click(sendButton());
+    const step = await screen.findByRole('group', { name: 'Verification code' });
+    const boxes = () => within(step).getAllByRole('textbox') as HTMLInputElement[];
+    await user.keyboard('035790');
+    const verify = screen.getByRole('button', { name: 'Verify & continue' });
+    await waitFor(() => expect(verify).toBeEnabled());
+    await user.click(verify);
+    expect(await screen.findAllByText('The code is invalid or has expired.')).not.toHaveLength(0);
+    await waitFor(() => expect(document.activeElement).toBe(boxes()[0]));
+
+    if (clickFirst) await user.pointer({ keys: '[MouseLeft]', target: boxes()[0]!, offset: 0 });
+    await user.keyboard('135790');
+    expect(boxes().map((box) => box.value).join('')).toBe('135790');
+    await user.click(verify);
+    expect(await screen.findByText(/^(Home|Referral) page$/)).toBeInTheDocument();
+    expect(session.hasMemberSession()).toBe(true);
+  });
+
   it('enables the button at ten characters but sends nothing for nine and a blank', async () => {
     const user = userEvent.setup({ delay: null });
     // Armed for one call: had the short number been sent, it would be spent.

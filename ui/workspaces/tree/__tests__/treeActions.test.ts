@@ -1,4 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { FileNotSavedError } from '../../../kit';
 import { cachedTree, cacheWithTree } from '../../testing/fixtures';
 
 import { upsertCachedRequest } from '../model/treePatchers';
@@ -6,11 +7,14 @@ import { createTreeActions, exportFileName, selectionOfTab } from '../treeAction
 import type { TreeActionsInput, TreeTabRef } from '../treeActionTypes';
 import { setTreeClipboard } from '../treeClipboard';
 
-const toasts = vi.hoisted(() => ({ error: vi.fn(), success: vi.fn() }));
+const toasts = vi.hoisted(() => ({ error: vi.fn(), success: vi.fn(), notSaved: vi.fn() }));
+const saveJsonFile = vi.hoisted(() => vi.fn());
 vi.mock('../../../kit', async (original) => ({
   ...(await original<typeof import('../../../kit')>()),
   showErrorToast: toasts.error,
   showSuccessToast: toasts.success,
+  showFileNotSaved: toasts.notSaved,
+  saveJsonFile,
 }));
 
 function mutation(answer: (variables: any) => unknown = () => ({})) {
@@ -81,6 +85,8 @@ function setup(overrides: Partial<TreeActionsInput> = {}, tabs: TreeTabRef[] = [
 beforeEach(() => {
   toasts.error.mockClear();
   toasts.success.mockClear();
+  toasts.notSaved.mockClear();
+  saveJsonFile.mockReset();
 });
 
 describe('adding a request', () => {
@@ -246,6 +252,48 @@ describe('context actions and paste', () => {
     const { actions } = setup({ selection: { kind: 'project', projectId: 1 } });
     expect(actions.handleCopySelection()).toBe(true);
     expect(toasts.error).toHaveBeenCalledWith('Projects cannot be copied. Copy a folder or request instead.');
+  });
+});
+
+describe('exporting a project', () => {
+  const notSaved = new FileNotSavedError('system', 'No space left on device');
+  it.each<[string, { service?: Error; save?: () => Promise<unknown> }, (input: TreeActionsInput) => void]>([
+    [
+      'saved: the confirmation opens',
+      { save: () => Promise.resolve({ status: 'saved', path: '/home/a/API-export.json' }) },
+      (input) => {
+        expect(input.showExportDone).toHaveBeenCalledWith('/home/a/API-export.json', 'API');
+        expect(toasts.success).toHaveBeenCalledWith('Project exported');
+      },
+    ],
+    [
+      'not saved: the reason stays on screen',
+      { save: () => Promise.reject(notSaved) },
+      (input) => {
+        expect(toasts.notSaved).toHaveBeenCalledWith('Project not exported', notSaved);
+        expect(toasts.error).not.toHaveBeenCalled();
+        expect(input.showExportDone).not.toHaveBeenCalled();
+      },
+    ],
+    [
+      'refused by the service: its message, nothing saved',
+      { service: new Error('Project not found') },
+      () => {
+        expect(toasts.error).toHaveBeenCalledWith('Project not found');
+        expect(saveJsonFile).not.toHaveBeenCalled();
+        expect(toasts.notSaved).not.toHaveBeenCalled();
+      },
+    ],
+  ])('%s', async (_case, outcome, check) => {
+    if (outcome.save) saveJsonFile.mockImplementation(outcome.save);
+    const exportProjectM = mutation(() => {
+      if (outcome.service) throw outcome.service;
+      return { name: 'API' };
+    });
+    const { actions, input } = setup({ exportProjectM: exportProjectM as never });
+    actions.handleTreeAction('export-project', { type: 'project', projectId: 1 });
+    await vi.waitFor(() => expect(toasts.success.mock.calls.length + toasts.error.mock.calls.length + toasts.notSaved.mock.calls.length).toBe(1));
+    check(input);
   });
 });
 
