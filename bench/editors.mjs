@@ -183,6 +183,80 @@ if (process.argv[2] === 'desktop') {
     await sleep(500);
     return typeRounds(app);
   };
+  /**
+   * A project whose requests carry a 10 MB JSON body and a small one, with a
+   * header row each, for keys typed in the workspace page beside the body.
+   */
+  const LARGE_BODY_BYTES = 10_000_000;
+  const largeBody = (() => {
+    const items = [];
+    for (let size = 2, id = 0; size < LARGE_BODY_BYTES; id++) {
+      const item = JSON.stringify({ id, name: `item-${id}`, tag: 'abcdefgh', tags: ['a', 'b'], nested: { ok: true } }, null, 2);
+      items.push(item);
+      size += item.length + 2;
+    }
+    return `[\n${items.join(',\n')}\n]`;
+  })();
+  const seedBodies = (workspaceId) => {
+    const project = service.store.createProject(workspaceId, { name: 'Payloads' });
+    const folder = service.store.createFolder(project.id, null, 'Uploads');
+    const headers = JSON.stringify([{ key: 'X-Trace', value: 'abc', disabled: false, order: 1, status: 1 }]);
+    for (const [name, body] of [['Large body', largeBody], ['Small body', '{"a": 1}']]) {
+      service.store.createRequest(folder.id, { name, method: 'POST', url: 'http://127.0.0.1:9/upload', body_type: 'json', body, headers });
+    }
+  };
+  /** Clicks the first element of `css` whose text is `text`, once it is there. */
+  const clickText = async (app, css, text) => {
+    const click = (selector, label) => {
+      const match = [...document.querySelectorAll(selector)].find((element) => element.textContent.trim() === label);
+      match?.click();
+      return match !== undefined;
+    };
+    for (let tries = 0; !(await app.execute(click, css, text)); tries++) {
+      if (tries > 600) throw new Error(`${text} never shown`);
+      await sleep(100);
+    }
+  };
+  /** Puts the caret at the end of the first field of `css` (the URL or a header's value). */
+  const focusField = async (app, css) => {
+    const focus = (selector) => {
+      const field = document.querySelector(selector);
+      field?.focus();
+      field?.setSelectionRange(field.value.length, field.value.length);
+      return !!field && document.activeElement === field;
+    };
+    for (let tries = 0; !(await app.execute(focus, css)); tries++) {
+      if (tries > 600) throw new Error(`${css} never shown`);
+      await sleep(100);
+    }
+    await sleep(300);
+  };
+  /**
+   * In the workspace page, with the request's body open in the body editor:
+   * keys in the URL, then in a header's value; the URL beside a small body.
+   */
+  const typeBesideBodies = async (app, origin, workspaceId) => {
+    await app.navigate(`${origin}/?workspace=${workspaceId}`);
+    await clickText(app, '.vq-tree-row', 'Payloads');
+    await clickText(app, '.vq-tree-row', 'Uploads');
+    const openRequest = async (name) => {
+      await clickText(app, '.vq-tree-row .vq-tree-name', name);
+      const shown = new Function(`return document.querySelector('input[aria-label="Request name"]')?.value === ${JSON.stringify(name)}`);
+      await app.waitFor(shown, 60_000);
+    };
+    await openRequest('Large body');
+    await clickText(app, '[role="tab"]', 'Body');
+    await app.waitFor(() => !!document.querySelector('.vq-body .monaco-editor .view-lines'), 60_000);
+    await focusField(app, 'input[aria-label="URL"]');
+    const url = await typeRounds(app);
+    await clickText(app, '[role="tab"]', 'Headers');
+    await focusField(app, '.vq-kv-row input[aria-label="Value"]');
+    const header = await typeRounds(app);
+    await openRequest('Small body');
+    await focusField(app, 'input[aria-label="URL"]');
+    const smallUrl = await typeRounds(app);
+    return { url, header, smallUrl };
+  };
   let session = 0;
   /**
    * In one fresh window: keystrokes at the end of the value in row 150 of a
@@ -231,7 +305,9 @@ if (process.argv[2] === 'desktop') {
       const thirty = await typeInScriptless(app, staticInputsPage(30));
       await openTable(20, 10);
       const short = await typeRounds(app);
-      return { long, short, floor, reactField, one, thirty };
+      seedBodies(workspaceId);
+      const bodies = await typeBesideBodies(app, origin, workspaceId);
+      return { long, short, floor, reactField, one, thirty, bodies };
     } finally {
       await app.quit();
     }
@@ -245,7 +321,7 @@ if (process.argv[2] === 'desktop') {
     await vite.close();
   }
   for (const [index, binary] of binaries.entries()) {
-    const { long, short, floor, reactField, one, thirty } = figures[index];
+    const { long, short, floor, reactField, one, thirty, bodies } = figures[index];
     console.log(`real window (${binary}), keystrokes in one field, ${ROUNDS * typedKeys.length} per figure:`);
     console.log(`  300-row table (goal p95 ≤ 1.5 × its page without script): ${keySummary(long)}`);
     console.log(`  the same page as drawn, without its script: ${keySummary(floor)}`);
@@ -255,6 +331,10 @@ if (process.argv[2] === 'desktop') {
     console.log(`  ratio, 300-row table over that React field: ${ratios(long, reactField)}; where a key's time goes, table | React field: ${phaseSummary(long, reactField)}`);
     console.log(`  20-row table: ${keySummary(short)}`);
     console.log(`  static inputs without script, 1 row: ${keySummary(one)}; 30 rows: ${keySummary(thirty)}`);
+    console.log(`  workspace page, a request with a ${(LARGE_BODY_BYTES / 1e6).toFixed(0)} MB JSON body open in the body editor (goal p95 ≤ 50 ms):`);
+    console.log(`    URL: ${keySummary(bodies.url)}`);
+    console.log(`    a header's value: ${keySummary(bodies.header)}`);
+    console.log(`    URL of a request with a small body: ${keySummary(bodies.smallUrl)}`);
   }
   process.exit(0);
 }
