@@ -74,7 +74,10 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     await clickText('.vq-tree-row', 'Shop');
     await clickText('.vq-tree-row', 'Orders');
     const channel = `private-workspace.${workspaceId}`;
-    await expect.poll(() => service.realtime.sockets().some((socket) => socket.channels.includes(channel)), { timeout: 60_000 }).toBe(true);
+    for (let tries = 0; !service.realtime.sockets().some((socket) => socket.channels.includes(channel)); tries++) {
+      if (tries > 600) throw new Error('the window never joined the workspace channel');
+      await sleep(100);
+    }
   });
   afterAll(async () => {
     await app?.quit();
