@@ -6,6 +6,8 @@
  * members' work: the other member's change of a field the first left alone,
  * and the first member's value where both changed one field.
  */
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp, sleep } from './harness';
@@ -167,6 +169,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     await waitForValue('input[aria-label="Request name"]', renamed);
     expect(await fieldValue('input[aria-label="URL"]')).toBe('http://127.0.0.1:9/orders/mine');
     expect(await app.execute(() => document.querySelector('.vq-unsaved-badge') !== null)).toBe(true);
+    if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, `save-beside-others-${road}.png`), await app.screenshot());
 
     await save(road, renamed);
     await expect.poll(() => stored(id).url, { timeout: 30_000 }).toBe('http://127.0.0.1:9/orders/mine');
