@@ -22,7 +22,10 @@
 // is that page with its focused field alone handed to React, and each key's
 // time is split into its steps, app beside floor.
 //
-// usage: node bench/editors.mjs [desktop [other executable]]
+// `desktop-body` measures only the keys beside a large body in the workspace
+// page.
+//
+// usage: node bench/editors.mjs [desktop|desktop-body [other executable]]
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -139,7 +142,8 @@ const SETTLE_MS = 8000;
 /** The figures of several runs of keys together. */
 const joined = (runs) => ({ delays: runs.flatMap((run) => run.delays), work: runs.flatMap((run) => run.work) });
 
-if (process.argv[2] === 'desktop') {
+if (process.argv[2] === 'desktop' || process.argv[2] === 'desktop-body') {
+  const bodyOnly = process.argv[2] === 'desktop-body';
   const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false, ws: false }, appType: 'custom', logLevel: 'error' });
   const { DesktopApp, APP_BINARY } = await vite.ssrLoadModule('/tests/e2e/desktop/harness.ts');
   const binaries = [APP_BINARY, ...(process.argv[3] ? [resolve(process.argv[3])] : [])];
@@ -245,11 +249,17 @@ if (process.argv[2] === 'desktop') {
       await app.waitFor(shown, 60_000);
     };
     await openRequest('Large body');
-    await clickText(app, '[role="tab"]', 'Body');
+    const openSubTab = async (id) => {
+      for (let tries = 0; !(await app.execute((selector) => !!document.querySelector(selector)?.click() || !!document.querySelector(selector), `#vq-editor-tab-${id}`)); tries++) {
+        if (tries > 600) throw new Error(`the ${id} sub-tab never shown`);
+        await sleep(100);
+      }
+    };
+    await openSubTab('body');
     await app.waitFor(() => !!document.querySelector('.vq-body .monaco-editor .view-lines'), 60_000);
     await focusField(app, 'input[aria-label="URL"]');
     const url = await typeRounds(app);
-    await clickText(app, '[role="tab"]', 'Headers');
+    await openSubTab('headers');
     await focusField(app, '.vq-kv-row input[aria-label="Value"]');
     const header = await typeRounds(app);
     await openRequest('Small body');
@@ -296,6 +306,10 @@ if (process.argv[2] === 'desktop') {
         }
         await sleep(300);
       };
+      if (bodyOnly) {
+        seedBodies(workspaceId);
+        return { bodies: await typeBesideBodies(app, origin, workspaceId) };
+      }
       await openTable(300, 150);
       const drawn = await app.execute(saveScriptlessPage);
       const long = await typeRounds(app);
@@ -320,9 +334,8 @@ if (process.argv[2] === 'desktop') {
     await service.close();
     await vite.close();
   }
-  for (const [index, binary] of binaries.entries()) {
-    const { long, short, floor, reactField, one, thirty, bodies } = figures[index];
-    console.log(`real window (${binary}), keystrokes in one field, ${ROUNDS * typedKeys.length} per figure:`);
+  /** The table's figures and their floors, as the window measured them. */
+  const printTable = ({ long, short, floor, reactField, one, thirty }) => {
     console.log(`  300-row table (goal p95 ≤ 1.5 × its page without script): ${keySummary(long)}`);
     console.log(`  the same page as drawn, without its script: ${keySummary(floor)}`);
     console.log(`  ratio, 300-row table over its page without script: ${ratios(long, floor)}`);
@@ -331,6 +344,11 @@ if (process.argv[2] === 'desktop') {
     console.log(`  ratio, 300-row table over that React field: ${ratios(long, reactField)}; where a key's time goes, table | React field: ${phaseSummary(long, reactField)}`);
     console.log(`  20-row table: ${keySummary(short)}`);
     console.log(`  static inputs without script, 1 row: ${keySummary(one)}; 30 rows: ${keySummary(thirty)}`);
+  };
+  for (const [index, binary] of binaries.entries()) {
+    const { bodies } = figures[index];
+    console.log(`real window (${binary}), keystrokes in one field, ${ROUNDS * typedKeys.length} per figure:`);
+    if (!bodyOnly) printTable(figures[index]);
     console.log(`  workspace page, a request with a ${(LARGE_BODY_BYTES / 1e6).toFixed(0)} MB JSON body open in the body editor (goal p95 ≤ 50 ms):`);
     console.log(`    URL: ${keySummary(bodies.url)}`);
     console.log(`    a header's value: ${keySummary(bodies.header)}`);
