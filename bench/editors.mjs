@@ -60,6 +60,9 @@ const ROUNDS = 3;
 function recordKeyDelays() {
   window.keyDelays = [];
   window.keyWork = [];
+  // Once a page: a second set of listeners would count each key again.
+  if (window.keyDelaysRecorded) return;
+  window.keyDelaysRecorded = true;
   let typed = null;
   window.addEventListener(
     'keydown',
@@ -89,6 +92,8 @@ function recordKeyDelays() {
  */
 function recordKeyPhases() {
   window.keyPhases = [];
+  if (window.keyPhasesRecorded) return;
+  window.keyPhasesRecorded = true;
   let key = null;
   const reached = (step) => {
     if (key !== null && key[step] === undefined) key[step] = performance.now() - key.start;
