@@ -22,7 +22,10 @@
 // is that page with its focused field alone handed to React, and each key's
 // time is split into its steps, app beside floor.
 //
-// usage: node bench/editors.mjs [desktop [other executable]]
+// `desktop-body` measures only the keys beside a large body in the workspace
+// page.
+//
+// usage: node bench/editors.mjs [desktop|desktop-body [other executable]]
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -57,6 +60,9 @@ const ROUNDS = 3;
 function recordKeyDelays() {
   window.keyDelays = [];
   window.keyWork = [];
+  // Once a page: a second set of listeners would count each key again.
+  if (window.keyDelaysRecorded) return;
+  window.keyDelaysRecorded = true;
   let typed = null;
   window.addEventListener(
     'keydown',
@@ -86,6 +92,8 @@ function recordKeyDelays() {
  */
 function recordKeyPhases() {
   window.keyPhases = [];
+  if (window.keyPhasesRecorded) return;
+  window.keyPhasesRecorded = true;
   let key = null;
   const reached = (step) => {
     if (key !== null && key[step] === undefined) key[step] = performance.now() - key.start;
@@ -139,7 +147,8 @@ const SETTLE_MS = 8000;
 /** The figures of several runs of keys together. */
 const joined = (runs) => ({ delays: runs.flatMap((run) => run.delays), work: runs.flatMap((run) => run.work) });
 
-if (process.argv[2] === 'desktop') {
+if (process.argv[2] === 'desktop' || process.argv[2] === 'desktop-body') {
+  const bodyOnly = process.argv[2] === 'desktop-body';
   const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false, ws: false }, appType: 'custom', logLevel: 'error' });
   const { DesktopApp, APP_BINARY } = await vite.ssrLoadModule('/tests/e2e/desktop/harness.ts');
   const binaries = [APP_BINARY, ...(process.argv[3] ? [resolve(process.argv[3])] : [])];
@@ -183,6 +192,86 @@ if (process.argv[2] === 'desktop') {
     await sleep(500);
     return typeRounds(app);
   };
+  /**
+   * A project whose requests carry a 10 MB JSON body and a small one, with a
+   * header row each, for keys typed in the workspace page beside the body.
+   */
+  const LARGE_BODY_BYTES = 10_000_000;
+  const largeBody = (() => {
+    const items = [];
+    for (let size = 2, id = 0; size < LARGE_BODY_BYTES; id++) {
+      const item = JSON.stringify({ id, name: `item-${id}`, tag: 'abcdefgh', tags: ['a', 'b'], nested: { ok: true } }, null, 2);
+      items.push(item);
+      size += item.length + 2;
+    }
+    return `[\n${items.join(',\n')}\n]`;
+  })();
+  const seedBodies = (workspaceId) => {
+    const project = service.store.createProject(workspaceId, { name: 'Payloads' });
+    const folder = service.store.createFolder(project.id, null, 'Uploads');
+    const headers = JSON.stringify([{ key: 'X-Trace', value: 'abc', disabled: false, order: 1, status: 1 }]);
+    for (const [name, body] of [['Large body', largeBody], ['Small body', '{"a": 1}']]) {
+      service.store.createRequest(folder.id, { name, method: 'POST', url: 'http://127.0.0.1:9/upload', body_type: 'json', body, headers });
+    }
+  };
+  /** Clicks the first element of `css` whose text is `text`, once it is there. */
+  const clickText = async (app, css, text) => {
+    const click = (selector, label) => {
+      const match = [...document.querySelectorAll(selector)].find((element) => element.textContent.trim() === label);
+      match?.click();
+      return match !== undefined;
+    };
+    for (let tries = 0; !(await app.execute(click, css, text)); tries++) {
+      if (tries > 600) throw new Error(`${text} never shown`);
+      await sleep(100);
+    }
+  };
+  /** Puts the caret at the end of the first field of `css` (the URL or a header's value). */
+  const focusField = async (app, css) => {
+    const focus = (selector) => {
+      const field = document.querySelector(selector);
+      field?.focus();
+      field?.setSelectionRange(field.value.length, field.value.length);
+      return !!field && document.activeElement === field;
+    };
+    for (let tries = 0; !(await app.execute(focus, css)); tries++) {
+      if (tries > 600) throw new Error(`${css} never shown`);
+      await sleep(100);
+    }
+    await sleep(300);
+  };
+  /**
+   * In the workspace page, with the request's body open in the body editor:
+   * keys in the URL, then in a header's value; the URL beside a small body.
+   */
+  const typeBesideBodies = async (app, origin, workspaceId) => {
+    await app.navigate(`${origin}/?workspace=${workspaceId}`);
+    await clickText(app, '.vq-tree-row', 'Payloads');
+    await clickText(app, '.vq-tree-row', 'Uploads');
+    const openRequest = async (name) => {
+      await clickText(app, '.vq-tree-row .vq-tree-name', name);
+      const shown = new Function(`return document.querySelector('input[aria-label="Request name"]')?.value === ${JSON.stringify(name)}`);
+      await app.waitFor(shown, 60_000);
+    };
+    await openRequest('Large body');
+    const openSubTab = async (id) => {
+      for (let tries = 0; !(await app.execute((selector) => !!document.querySelector(selector)?.click() || !!document.querySelector(selector), `#vq-editor-tab-${id}`)); tries++) {
+        if (tries > 600) throw new Error(`the ${id} sub-tab never shown`);
+        await sleep(100);
+      }
+    };
+    await openSubTab('body');
+    await app.waitFor(() => !!document.querySelector('.vq-body .monaco-editor .view-lines'), 60_000);
+    await focusField(app, 'input[aria-label="URL"]');
+    const url = await typeRounds(app);
+    await openSubTab('headers');
+    await focusField(app, '.vq-kv-row input[aria-label="Value"]');
+    const header = await typeRounds(app);
+    await openRequest('Small body');
+    await focusField(app, 'input[aria-label="URL"]');
+    const smallUrl = await typeRounds(app);
+    return { url, header, smallUrl };
+  };
   let session = 0;
   /**
    * In one fresh window: keystrokes at the end of the value in row 150 of a
@@ -222,6 +311,10 @@ if (process.argv[2] === 'desktop') {
         }
         await sleep(300);
       };
+      if (bodyOnly) {
+        seedBodies(workspaceId);
+        return { bodies: await typeBesideBodies(app, origin, workspaceId) };
+      }
       await openTable(300, 150);
       const drawn = await app.execute(saveScriptlessPage);
       const long = await typeRounds(app);
@@ -231,7 +324,9 @@ if (process.argv[2] === 'desktop') {
       const thirty = await typeInScriptless(app, staticInputsPage(30));
       await openTable(20, 10);
       const short = await typeRounds(app);
-      return { long, short, floor, reactField, one, thirty };
+      seedBodies(workspaceId);
+      const bodies = await typeBesideBodies(app, origin, workspaceId);
+      return { long, short, floor, reactField, one, thirty, bodies };
     } finally {
       await app.quit();
     }
@@ -244,9 +339,8 @@ if (process.argv[2] === 'desktop') {
     await service.close();
     await vite.close();
   }
-  for (const [index, binary] of binaries.entries()) {
-    const { long, short, floor, reactField, one, thirty } = figures[index];
-    console.log(`real window (${binary}), keystrokes in one field, ${ROUNDS * typedKeys.length} per figure:`);
+  /** The table's figures and their floors, as the window measured them. */
+  const printTable = ({ long, short, floor, reactField, one, thirty }) => {
     console.log(`  300-row table (goal p95 ≤ 1.5 × its page without script): ${keySummary(long)}`);
     console.log(`  the same page as drawn, without its script: ${keySummary(floor)}`);
     console.log(`  ratio, 300-row table over its page without script: ${ratios(long, floor)}`);
@@ -255,6 +349,15 @@ if (process.argv[2] === 'desktop') {
     console.log(`  ratio, 300-row table over that React field: ${ratios(long, reactField)}; where a key's time goes, table | React field: ${phaseSummary(long, reactField)}`);
     console.log(`  20-row table: ${keySummary(short)}`);
     console.log(`  static inputs without script, 1 row: ${keySummary(one)}; 30 rows: ${keySummary(thirty)}`);
+  };
+  for (const [index, binary] of binaries.entries()) {
+    const { bodies } = figures[index];
+    console.log(`real window (${binary}), keystrokes in one field, ${ROUNDS * typedKeys.length} per figure:`);
+    if (!bodyOnly) printTable(figures[index]);
+    console.log(`  workspace page, a request with a ${(LARGE_BODY_BYTES / 1e6).toFixed(0)} MB JSON body open in the body editor (goal p95 ≤ 50 ms):`);
+    console.log(`    URL: ${keySummary(bodies.url)}`);
+    console.log(`    a header's value: ${keySummary(bodies.header)}`);
+    console.log(`    URL of a request with a small body: ${keySummary(bodies.smallUrl)}`);
   }
   process.exit(0);
 }

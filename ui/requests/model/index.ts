@@ -20,13 +20,13 @@ export {
   newRequestTab,
   newBodyField,
   cloneRequest,
-  requestsEqual,
   fromServerRequest,
   fromExampleRecord,
   exampleTabRequest,
   toServerRequest,
   toExamplePayload,
 } from './records';
+export { requestsEqual, sameRequestField, mergeIncomingRequest, REQUEST_FIELDS, type RequestField } from './requestFields';
 export {
   toStoredResponse,
   fromStoredResponse,

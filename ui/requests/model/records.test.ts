@@ -5,10 +5,10 @@ import {
   fromExampleRecord,
   fromServerRequest,
   newRequestTab,
-  requestsEqual,
   toExamplePayload,
   toServerRequest,
 } from './records';
+import { requestsEqual } from './requestFields';
 import type { EditorRequest, KeyValueRow } from './types';
 
 function withoutIds(request: EditorRequest) {

@@ -1,6 +1,5 @@
 import { readAuth, writeAuth } from './auth';
 import { readBody, readBodyType, writeBody, writeBodyType } from './body';
-import { compactJsonKeepComments } from '../../kit';
 import { newLocalId } from './localId';
 import { normalizeMethod } from './methods';
 import { readKeyValueRows, writeKeyValueRows } from './rows';
@@ -34,47 +33,18 @@ export function newBodyField(): BodyField {
   return { id: newLocalId(), key: '', value: '', enabled: true, fieldType: 'text', comment: '' };
 }
 
-/** A deep copy: stores hold their own copies, never shared records. */
+/**
+ * A copy whose rows are the copy's own: stores hold their own copies, never
+ * shared records. Texts are shared, as they cannot change, so a large body is
+ * neither copied nor read.
+ */
 export function cloneRequest(request: EditorRequest): EditorRequest {
-  return structuredClone(request);
-}
-
-/** What two requests must agree on to count as equal: everything but ids. */
-function canonicalForm(request: EditorRequest): unknown {
-  const row = ({ key, value, enabled, comment }: EditorRequest['params'][number]) => ({
-    key,
-    value,
-    enabled,
-    comment: comment ?? '',
-  });
   return {
-    name: request.name.trim(),
-    method: request.method,
-    url: request.url,
-    params: request.params.map(row),
-    headers: request.headers.map(row),
-    body: request.bodyType === 'json' ? compactJsonKeepComments(request.body) : request.body,
-    bodyFields: request.bodyFields.map((field) => ({
-      key: field.key,
-      value: field.value,
-      enabled: field.enabled,
-      fieldType: field.fieldType,
-      filePath: field.filePath ?? '',
-      comment: field.comment ?? '',
-    })),
-    bodyType: request.bodyType,
-    authType: request.authType,
-    authToken: request.authToken,
-    authUsername: request.authUsername ?? '',
-    authPassword: request.authPassword ?? '',
-    authApiKeyName: request.authApiKeyName ?? '',
-    authApiKey: request.authApiKey ?? '',
+    ...request,
+    params: request.params.map((row) => ({ ...row })),
+    headers: request.headers.map((row) => ({ ...row })),
+    bodyFields: request.bodyFields.map((field) => ({ ...field })),
   };
-}
-
-/** Whether two requests hold the same content, ids aside and JSON bodies compared compact. */
-export function requestsEqual(a: EditorRequest, b: EditorRequest): boolean {
-  return JSON.stringify(canonicalForm(a)) === JSON.stringify(canonicalForm(b));
 }
 
 function readRowsAndBody(record: RequestRecordInput | ExampleRecordInput) {

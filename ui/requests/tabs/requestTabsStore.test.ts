@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { newRequestTab } from '../model/records';
+import type { EditorRequest } from '../model/types';
 import { createRequestTabsStore, type NewTab, type RequestTabsStore } from './requestTabsStore';
 
 let store: RequestTabsStore;
@@ -105,6 +106,22 @@ describe('RequestTabsStore', () => {
     expect(store.getState().tabs[0]!.baselineRequest!.url).toBe('http://sent');
     store.getState().updateTabRequest('a', { url: 'http://sent' });
     expect(store.getState().tabs[0]!.isDirty).toBe(false);
+  });
+
+  // A large JSON body beside edits of other fields: the dirty state follows
+  // every field, the body's included, whichever was edited last.
+  const bigBody = JSON.stringify(Array.from({ length: 2000 }, (_, id) => ({ id, name: `item-${id}` })), null, 2);
+  it.each([
+    ['a URL key', true, [{ url: 'http://a' }]],
+    ['a URL typed back', false, [{ url: 'http://a' }, { url: '' }]],
+    ['a body edit, then a URL key and the URL typed back', false, [{ body: bigBody + ' ' }, { url: 'x' }, { url: '' }]],
+    ['a body change, then a URL key typed back', true, [{ body: bigBody.replace('item-7"', 'item-8"') }, { url: 'x' }, { url: '' }]],
+    ['the body reformatted, then the name typed back', false, [{ body: JSON.stringify(JSON.parse(bigBody)) }, { name: 'b' }, { name: 'a' }]],
+    ['a header added beside an unchanged body', true, [{ body: `${bigBody}\n` }, { headers: [{ id: 'h', key: 'X', value: '1', enabled: true }] }]],
+  ] as Array<[string, boolean, Array<Partial<EditorRequest>>]>)('with a large JSON body, %s: dirty %s', (_case, dirty, edits) => {
+    store.getState().addTab(tab('a', { requestId: 1, request: { ...newRequestTab('a'), bodyType: 'json', body: bigBody } }));
+    for (const edit of edits) store.getState().updateTabRequest('a', edit);
+    expect(store.getState().tabs[0]!.isDirty).toBe(dirty);
   });
 
   it('finds tabs by numeric ids, request tabs apart from example tabs', () => {

@@ -5,7 +5,8 @@
  * edits come back with their project and the close guard still counts them.
  */
 import { create } from 'zustand';
-import { cloneRequest, requestsEqual } from '../model/records';
+import { cloneRequest } from '../model/records';
+import { requestsEqual } from '../model/requestFields';
 import type { EditorRequest } from '../model/types';
 import { isExampleTab, sameNumericId, type RequestTab } from './tabTypes';
 

@@ -1,7 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { inputHistoryStore, newInputHistory } from '../inputHistory/inputHistory';
-import { fromServerRequest } from '../model/records';
+import { fromExampleRecord, fromServerRequest } from '../model/records';
 import { publishRequestChange } from '../sync/changeNotices';
 import { createRequestTabsStore, type RequestTabsStore } from './requestTabsStore';
 import type { TabTree } from './tabTypes';
@@ -40,6 +40,41 @@ describe('syncing tabs with the tree', () => {
     expect(clean!.request.url).toBe('http://new');
     expect(dirty).toMatchObject({ isDirty: true, title: 'renamed' });
     expect(dirty!.request.url).toBe('http://edited');
+  });
+
+  it.each([
+    ['another field', { name: 'renamed', url: 'http://127.0.0.1/two' }, { url: 'http://edited', name: 'renamed', isDirty: true }],
+    ['the same field', { name: 'renamed', url: 'http://theirs' }, { url: 'http://edited', name: 'renamed', isDirty: true }],
+    ['the same field to the member\'s value', { name: 'two', url: 'http://edited' }, { url: 'http://edited', name: 'two', isDirty: false }],
+  ] as const)('a dirty tab takes in a change of %s where the member left the field alone', (_case, record, expected) => {
+    open('dirty', 2, 'two', { dirty: true });
+    const before = store.getState().tabs[0]!;
+    syncTabsWithTree(store, testTree([request(2, 'two', record)]), services(), { requestIds: [2], fromSocket: true });
+    const tab = store.getState().tabs[0]!;
+    expect({ url: tab.request.url, name: tab.request.name, isDirty: tab.isDirty }).toEqual(expected);
+    // The baseline is the service's version now, and the editors stay mounted.
+    expect(tab.baselineRequest).toMatchObject({ name: record.name, url: record.url });
+    expect(tab.requestRevision ?? 0).toBe(before.requestRevision ?? 0);
+    expect(tab.request.id).toBe(before.request.id);
+  });
+
+  it('a dirty example tab takes in another member\'s change of a field its member left alone', () => {
+    const example = { id: 7, name: 'Ok', method: 'POST', url: 'http://x/ex', body_type: 'raw', body: '{"a":1}' };
+    store.getState().addTab({
+      id: 'ex',
+      title: 'Ok',
+      request: fromExampleRecord(example, 'POST', 'http://x'),
+      requestId: 2,
+      exampleId: 7,
+      folderId: 100,
+      projectId: 10,
+    });
+    store.getState().updateTabRequest('ex', { url: 'http://x/mine' });
+    const changed = { ...example, name: 'Created', body: '{"a":2}' };
+    syncTabsWithTree(store, testTree([request(2, 'two', { examples: [changed] })]), services());
+    const tab = store.getState().tabs[0]!;
+    expect(tab).toMatchObject({ title: 'Created', isDirty: true });
+    expect(tab.request).toMatchObject({ url: 'http://x/mine', name: 'Created', body: '{"a":2}' });
   });
 
   it('closes a clean tab of a deleted request and turns a dirty one into a draft of its folder', () => {

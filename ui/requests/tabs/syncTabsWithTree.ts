@@ -5,7 +5,8 @@
  */
 import { carryFilePaths, filePathMemory } from '../filePaths/filePathMemory';
 import { exampleResponseJson } from '../model/storedResponse';
-import { cloneRequest, fromExampleRecord, fromServerRequest, requestsEqual } from '../model/records';
+import { cloneRequest, fromExampleRecord, fromServerRequest } from '../model/records';
+import { mergeIncomingRequest, requestsEqual } from '../model/requestFields';
 import type { EditorRequest } from '../model/types';
 import {
   isDraftTab,
@@ -125,6 +126,14 @@ function tabPatch(
     patch.baselineRequest = cloneRequest(next);
     patch.isDirty = false;
     patch.requestRevision = (tab.requestRevision ?? 0) + 1;
+  } else if (tab.isDirty && tab.baselineRequest && !requestsEqual(next, tab.baselineRequest)) {
+    // The member's edits stay; what they left alone follows the service, so
+    // their save does not undo another member's change. The editors stay
+    // mounted (no new revision): they follow the fields that changed.
+    const request = mergeIncomingRequest(tab.request, tab.baselineRequest, next);
+    patch.request = request;
+    patch.baselineRequest = cloneRequest(next);
+    patch.isDirty = !requestsEqual(request, next);
   }
   if (example && !tab.isDirty && options.updateResponseBaseline && (example.response || example.response_info)) {
     patch.baselineExampleResponse = exampleResponseJson(example.response, example.response_info);
