@@ -30,7 +30,7 @@ export default defineConfig({
   base: './',
   envDir,
   plugins: [react(), monacoAssetsPlugin(), firstScreenPlugin({ root, envDir, plugins: [react()] }), asciiScriptsPlugin()],
-  worker: { format: 'iife' },
+  worker: { format: 'es' },
   build: {
     outDir: fileURLToPath(new URL('./build/ui-dist', import.meta.url)),
     emptyOutDir: true,

@@ -125,6 +125,65 @@ describe('useSendSaveController', () => {
     expect(result.current.isSending).toBe(false);
   });
 
+  it('a request created in a new tab leaves the answer of the tab that was shown, on screen and stored', async () => {
+    const { result } = renderController();
+    openTab('a', '/a', 1);
+    await act(() => result.current.handleSend());
+    // As the tree creates a request: the new tab opens and its answer starts afresh, before any render.
+    act(() => {
+      tabs.getState().addTab({ id: 'pending-1', title: 'New', request: newRequestTab('New') });
+      result.current.resetTabResponse('pending-1');
+    });
+    expect(result.current.response).toBeNull();
+    expect(cache.getState().getEntry('request:1')?.response?.body).toContain('/a');
+    act(() => tabs.getState().setActiveTab('a'));
+    expect(result.current.response?.body).toContain('/a');
+  });
+
+  it.each([
+    ['shown', 'a'],
+    ['not shown', 'b'],
+  ])('starting a tab\'s answer afresh empties that tab alone when it is %s', async (_case, activeAfter) => {
+    const { result } = renderController();
+    openTab('a', '/a', 1);
+    await act(() => result.current.handleSend());
+    openTab('b', '/b', 2);
+    await act(() => result.current.handleSend());
+    act(() => tabs.getState().setActiveTab(activeAfter));
+    act(() => result.current.resetTabResponse('a'));
+    expect(cache.getState().getEntry('request:1')).toBeUndefined();
+    expect(cache.getState().getEntry('request:2')?.response?.body).toContain('/b');
+    act(() => tabs.getState().setActiveTab('a'));
+    expect(result.current.response).toBeNull();
+  });
+
+  it('a running send of a tab started afresh stops and writes nothing to it', async () => {
+    const { result } = renderController();
+    openTab('slow', '/hold', 1);
+    let sending!: Promise<void>;
+    act(() => {
+      sending = result.current.handleSend();
+    });
+    await vi.waitFor(() => expect(result.current.isCurrentTabSending).toBe(true));
+    act(() => result.current.resetTabResponse('slow'));
+    await act(() => sending);
+    expect(result.current.isSending).toBe(false);
+    expect(result.current.cancelled).toBe(false);
+    expect(cache.getState().getEntry('request:1')).toBeUndefined();
+  });
+
+  it('another workspace taking the page keeps every tab\'s stored answer', async () => {
+    const { result } = renderController();
+    openTab('a', '/a', 1);
+    await act(() => result.current.handleSend());
+    act(() => {
+      tabs.getState().reset();
+      result.current.resetSendState();
+    });
+    expect(result.current.response).toBeNull();
+    expect(cache.getState().getEntry('request:1')?.response?.body).toContain('/a');
+  });
+
   it('a send on another tab cancels the running one', async () => {
     const { result } = renderController();
     openTab('a', '/hold', 1);

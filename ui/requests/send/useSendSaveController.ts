@@ -75,6 +75,8 @@ interface RunningSend {
   key: string;
   controller: AbortController;
   attempted: StoredFailedRequest | null;
+  /** Set when its tab's answer was started afresh: the stopped send writes nothing. */
+  discarded?: boolean;
 }
 
 function entryOf(panel: PanelState): ResponseDisplayEntry {
@@ -189,8 +191,9 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
     running.current = run;
     setSendingTabId(sendTab.id);
     writeFor(run, emptyDisplayEntry);
-    const outcome = (entry: Partial<ResponseDisplayEntry>) =>
-      writeFor(run, { ...emptyDisplayEntry, failedRequest: run.attempted, ...entry });
+    const outcome = (entry: Partial<ResponseDisplayEntry>) => {
+      if (!run.discarded) writeFor(run, { ...emptyDisplayEntry, failedRequest: run.attempted, ...entry });
+    };
     try {
       const prepared = prepareSend(
         sendTab.request,
@@ -224,12 +227,38 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
     writeFor(run, { ...emptyDisplayEntry, failedRequest: run.attempted, cancelled: true });
   }, [writeFor]);
 
+  /**
+   * Another workspace takes the page: the running send stops (its tab shows
+   * it cancelled) and the panel lets go of its tab. No tab's answer is
+   * dropped: each comes back with its tab.
+   */
   const resetSendState = useCallback(() => {
     running.current?.controller.abort();
     running.current = null;
     setSendingTabId(null);
-    setPanel((current) => ({ ...current, response: null, errorMessage: null, cancelled: false }));
+    setPanel(idlePanel);
   }, []);
+
+  /** Starts one tab's answer afresh (a request just created in it); every other tab keeps its answer. */
+  const resetTabResponse = useCallback(
+    (tabId: string) => {
+      const run = running.current;
+      if (run?.tabId === tabId) {
+        run.discarded = true;
+        run.controller.abort();
+        running.current = null;
+        setSendingTabId(null);
+      }
+      const shown = panelRef.current;
+      if (shown.tabId === tabId) {
+        setPanel({ ...emptyDisplayEntry, tabId, key: shown.key });
+        return;
+      }
+      const tab = tabsStore.getState().tabs.find((candidate) => candidate.id === tabId);
+      if (tab) cacheStore.getState().setEntry(responseCacheKey(tab), emptyDisplayEntry);
+    },
+    [tabsStore, cacheStore],
+  );
 
   // Example tabs show the example's stored response unless the member edited it.
   const example = useMemo(() => {
@@ -387,6 +416,7 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
     restoreResponseState: (target: RequestTab | null) =>
       target ? restorePanel(target.id, responseCacheKey(target)) : setPanel(idlePanel),
     resetSendState,
+    resetTabResponse,
     handleTabEditorChange,
     handleExampleResponseChange,
     handleCancelSend,

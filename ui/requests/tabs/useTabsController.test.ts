@@ -5,6 +5,7 @@ import { createRequestTabsStore, type RequestTabsStore } from './requestTabsStor
 import { readOpenTabs } from './tabPersistence';
 import type { TabTree } from './tabTypes';
 import { request, testTree, testTreeLookups } from './testing/tabTrees';
+import { TreeViewMemory } from './treeViewMemory';
 import { useTabsController, type TabsControllerServices } from './useTabsController';
 
 const services: TabsControllerServices = {
@@ -16,6 +17,7 @@ const services: TabsControllerServices = {
 };
 
 let store: RequestTabsStore;
+let memory: TreeViewMemory;
 const tree = testTree([request(1, 'one'), request(2, 'two')], [request(3, 'three')]);
 
 function renderController(workspace: TabTree | null = tree, activeId: number | null = 1) {
@@ -27,6 +29,7 @@ function renderController(workspace: TabTree | null = tree, activeId: number | n
         services,
         useExampleDetail: () => ({}),
         store,
+        treeViewMemory: memory,
       }),
     { initialProps: { ws: workspace, id: activeId } },
   );
@@ -34,6 +37,7 @@ function renderController(workspace: TabTree | null = tree, activeId: number | n
 
 beforeEach(() => {
   store = createRequestTabsStore();
+  memory = new TreeViewMemory();
 });
 afterEach(() => localStorage.clear());
 
@@ -86,9 +90,39 @@ describe('useTabsController', () => {
     act(() => first.result.current.onSelectRequest(3, 200));
     first.unmount();
     store = createRequestTabsStore();
+    memory = new TreeViewMemory();
     renderController(startTree, workspaceId);
     expect(store.getState().tabs.map((tab) => tab.title)).toEqual(titles);
     expect(store.getState().activeTabId).toBe(store.getState().tabs[0]?.id ?? null);
+  });
+
+  it.each([
+    ['a request', (controller: ReturnType<typeof renderController>) => controller.result.current.onSelectRequest(3, 200), { kind: 'request', requestId: 3, folderId: 200 }],
+    ['a folder', (controller: ReturnType<typeof renderController>) => controller.result.current.onSelectFolder(200), { kind: 'folder', folderId: 200 }],
+  ])('the view that comes back to the workspace (from another page) finds its tree as it was left, %s selected', (_case, select, selection) => {
+    const first = renderController();
+    act(() => first.result.current.onSelectRequest(1, 100));
+    act(() => first.result.current.onToggle('project:10'));
+    act(() => select(first));
+    const expanded = first.result.current.expanded;
+    first.unmount();
+    const back = renderController();
+    expect(back.result.current.expanded).toEqual(expanded);
+    expect(back.result.current.selection).toEqual(selection);
+    expect(back.result.current.currentProjectIdForEnvironments).toBe(20);
+  });
+
+  it('starts the tree afresh on a workspace switch, and keeps each workspace\'s tree for a return', () => {
+    const first = renderController();
+    act(() => first.result.current.onSelectRequest(1, 100));
+    first.rerender({ ws: tree, id: 2 });
+    expect(first.result.current.expanded).toEqual({});
+    expect(first.result.current.selection).toBeNull();
+    act(() => first.result.current.onSelectRequest(3, 200));
+    first.unmount();
+    expect(renderController(tree, 2).result.current.selection).toEqual({ kind: 'request', requestId: 3, folderId: 200 });
+    // The tree left behind by the switch was not the view's last: it is not brought back.
+    expect(renderController(tree, 1).result.current.selection).toBeNull();
   });
 
   it('keeps unsaved edits parked across a workspace switch and resets the tabs', () => {

@@ -30,6 +30,7 @@ import {
   type TreeId,
   type TreeSelection,
 } from './tabTypes';
+import { treeViewMemory, type TreeView, type TreeViewMemory } from './treeViewMemory';
 
 export const OPEN_AUTO_REQUEST_EVENT = 'vorq-open-auto-request';
 
@@ -63,6 +64,8 @@ export interface TabsControllerOptions {
   /** Leaves the environment manager's tab when a tree item or a tab is chosen. */
   setEnvironmentsTabActive?(active: boolean): void;
   store?: RequestTabsStore;
+  /** Where the tree's open folders and selection outlive the page's view. */
+  treeViewMemory?: TreeViewMemory;
 }
 
 function selectionProject(tree: TabTree | null | undefined, selection: TreeSelection | null, lookups: TabTreeLookups) {
@@ -112,6 +115,7 @@ function withParkedEdits(restored: RequestTab[], parked: readonly RequestTab[] |
 export function useTabsController(options: TabsControllerOptions) {
   const { activeId, workspace, services, onWorkspaceChange, setEnvironmentsTabActive } = options;
   const store = options.store ?? useRequestTabsStore;
+  const memory = options.treeViewMemory ?? treeViewMemory;
   const tabs = store((state) => state.tabs);
   const activeTabId = store((state) => state.activeTabId);
 
@@ -172,7 +176,22 @@ export function useTabsController(options: TabsControllerOptions) {
     [services, store],
   );
 
-  // Step 7: a workspace switch saves the old workspace's tabs and starts afresh.
+  // The tree as the member leaves it goes to the memory when the view goes away.
+  const treeViewRef = useRef<TreeView>({ selection, expanded });
+  useEffect(() => {
+    treeViewRef.current = { selection, expanded };
+  }, [selection, expanded]);
+  useEffect(
+    () => () => {
+      const left = seenWorkspaceRef.current;
+      if (left !== undefined && left !== null) memory.remember(left, treeViewRef.current);
+    },
+    [memory],
+  );
+
+  // Step 7: a workspace switch saves the old workspace's tabs and starts
+  // afresh; the first workspace of this view gets back its tree as it was
+  // left, when the view showed it before (a return from another page).
   useEffect(() => {
     if (seenWorkspaceRef.current === activeId) return;
     const previous = seenWorkspaceRef.current;
@@ -183,12 +202,14 @@ export function useTabsController(options: TabsControllerOptions) {
       parkTabs(previous, treeRef.current, open);
     }
     store.getState().reset();
-    setSelection(null);
-    setExpanded({});
+    const returning = previous === undefined || previous === null;
+    const kept = returning && activeId !== undefined && activeId !== null ? memory.recall(activeId) : undefined;
+    setSelection(kept?.selection ?? null);
+    setExpanded(kept?.expanded ?? {});
     restoredProjectRef.current = null;
     setRestoredProject(null);
     onWorkspaceChange?.();
-  }, [activeId, store, services, parkTabs, setSelection, onWorkspaceChange]);
+  }, [activeId, store, services, parkTabs, setSelection, onWorkspaceChange, memory]);
 
   // Step 5: the current project changed; swap the tab set. Before anything
   // is chosen, the project shown last in this workspace comes back.

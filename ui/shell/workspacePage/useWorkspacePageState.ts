@@ -107,7 +107,7 @@ export function useWorkspacePageState() {
     setSelection: tabs.setSelection,
     expandKeys: useCallback((keys: Record<string, true>) => setExpanded((current) => ({ ...current, ...keys })), [setExpanded]),
     tabs: createTreeTabsPort(useRequestTabsStore, tabs),
-    resetResponseState: send.resetSendState,
+    resetResponseState: send.resetTabResponse,
     openImportDialog: useCallback(() => setImportOpen(true), [setImportOpen]),
     showExportDone: useCallback(
       (path: string, projectName: string) => {

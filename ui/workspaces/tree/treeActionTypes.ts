@@ -78,7 +78,8 @@ export interface TreeActionsInput extends Mutations {
   /** Marks the keys expanded (the member's own expansion map). */
   expandKeys(keys: Record<string, true>): void;
   tabs: TreeTabsPort;
-  resetResponseState(): void;
+  /** Starts the answer of that tab afresh; other tabs keep theirs. */
+  resetResponseState(tabId: string): void;
   openImportDialog(): void;
   /** Opens the export-done notice for a saved file. */
   showExportDone(path: string, projectName: string): void;

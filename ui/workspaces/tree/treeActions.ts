@@ -136,7 +136,7 @@ export function createTreeActions(get: () => TreeActionsInput, state: TreeAction
     });
     input.expandKeys({ [`folder:${folderId}`]: true });
     input.setSelection(null);
-    input.resetResponseState();
+    input.resetResponseState(tabId);
     try {
       const reply = await input.createRequestM.mutateAsync({ folderId, record: { ...toServerRequest(request) } });
       const id = extractRecordId(reply) ?? newRequestNamed(folderId, name, earlierIds);

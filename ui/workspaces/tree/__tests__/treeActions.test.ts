@@ -97,6 +97,8 @@ describe('adding a request', () => {
     expect(tab).toMatchObject({ folderId: 20, projectId: 1, request: { name: 'Orders', method: 'GET' } });
     expect(tab.id).toMatch(/^pending-\d+$/);
     expect(input.expandKeys).toHaveBeenCalledWith({ 'folder:20': true });
+    // The new tab's answer starts afresh, not the answer of the tab shown before.
+    expect(input.resetResponseState).toHaveBeenCalledWith(tab.id);
     expect(port.setTabSaved).toHaveBeenCalledWith(tab.id, 300, 'Orders', tab.request);
   });
 
