@@ -1,5 +1,7 @@
 #include "shell/key_order.h"
 
+#include <algorithm>
+
 namespace vorq::shell {
 
 namespace {
@@ -10,13 +12,13 @@ constexpr const char* kHandler = "vorqKeySeen";
 // of fast typing is waited out while the page works through it, and a key
 // no page sees costs a click no more than a moment.
 constexpr guint kLongestWaitMs = 1000;
+// Far more than the keys the engine may have taken but not yet handed back.
+constexpr std::size_t kRecentKeys = 256;
 
 // In every frame: the preview's keys are keys given to the view as well.
 constexpr const char* kKeySeenScript = R"JS((() => {
   const handler = window.webkit.messageHandlers.vorqKeySeen;
-  const seen = () => handler.postMessage(0);
-  window.addEventListener('keydown', seen, true);
-  window.addEventListener('keyup', seen, true);
+  window.addEventListener('keydown', () => handler.postMessage(0), true);
 })();)JS";
 
 bool is_key(const GdkEvent* event) { return event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE; }
@@ -48,18 +50,6 @@ bool is_input(const GdkEvent* event) {
   }
 }
 
-// The engine hands a key the page left alone back to the window, which
-// brings it to the view a second time; that one is not a new key. A key
-// from the event loop is the loop's current event.
-bool comes_from_event_loop(const GdkEvent* event) {
-  GdkEvent* current = gtk_get_current_event();
-  if (current == nullptr) return false;
-  const bool same = current->type == event->type && current->key.time == event->key.time &&
-                    current->key.hardware_keycode == event->key.hardware_keycode;
-  gdk_event_free(current);
-  return same;
-}
-
 }  // namespace
 
 KeyOrder::~KeyOrder() {
@@ -88,18 +78,18 @@ void KeyOrder::attach(WebKitWebView* view) {
 gboolean KeyOrder::event_cb(GtkWidget*, GdkEvent* event, gpointer data) {
   auto* self = static_cast<KeyOrder*>(data);
   if (self->delivering_) {
-    if (is_key(event)) ++self->unseen_keys_;
+    if (event->type == GDK_KEY_PRESS) ++self->unseen_keys_;
     return FALSE;
   }
+  // The engine waits for a key it handed back to come through now.
+  if (is_key(event) && self->comes_back(event->key)) return FALSE;
   if (!self->held_.empty()) {
-    // A key coming back from the engine is none of the person's new input,
-    // and the engine waits for it to come through now.
-    if (!is_input(event) || (is_key(event) && !comes_from_event_loop(event))) return FALSE;
+    if (!is_input(event)) return FALSE;
     self->held_.push_back(gdk_event_copy(event));
     return TRUE;
   }
-  if (is_key(event)) {
-    if (comes_from_event_loop(event)) ++self->unseen_keys_;
+  if (event->type == GDK_KEY_PRESS) {
+    ++self->unseen_keys_;
     return FALSE;
   }
   if (is_button_press(event) && self->unseen_keys_ > 0) {
@@ -108,6 +98,18 @@ gboolean KeyOrder::event_cb(GtkWidget*, GdkEvent* event, gpointer data) {
     return TRUE;
   }
   return FALSE;
+}
+
+bool KeyOrder::comes_back(const GdkEventKey& key) {
+  const KeyIdentity identity{key.type, key.time, key.hardware_keycode};
+  const auto known = std::find(recent_keys_.begin(), recent_keys_.end(), identity);
+  if (known != recent_keys_.end()) {
+    recent_keys_.erase(known);
+    return true;
+  }
+  recent_keys_.push_back(identity);
+  if (recent_keys_.size() > kRecentKeys) recent_keys_.pop_front();
+  return false;
 }
 
 void KeyOrder::key_seen_cb(WebKitUserContentManager*, JSCValue*, gpointer data) {

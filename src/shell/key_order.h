@@ -12,9 +12,9 @@ namespace vorq::shell {
 // events go on at once: a click right after fast typing would land before
 // the last keys, and those keys then go where the click put the focus.
 //
-// Every key press and release that reaches the view is counted, and every
-// keydown and keyup a frame of the page sees is reported back (by a script
-// of a world of its own, which the page's scripts cannot reach). A button
+// Every key press that reaches the view is counted, and every keydown a
+// frame of the page sees is reported back (by a script of a world of its
+// own, which the page's scripts cannot reach). A button
 // press while some keys are still on their way is held, with every input
 // event after it, until the page has seen those keys; then they go to the
 // view in their order. A key that never reaches a page (an input method's,
@@ -44,11 +44,22 @@ class KeyOrder {
   // (Again) gives the page a moment to take one more key.
   void wait_for_keys();
   void start_afresh();
+  // The engine hands a key the page left alone back to the window, which
+  // brings it to the view a second time: no new key. Keys are told apart
+  // by their type, time and key code, as the X server stamped them.
+  bool comes_back(const GdkEventKey& key);
   void drop_held();
 
   WebKitWebView* view_ = nullptr;
   // Key events given to the view that no frame has reported yet.
   unsigned unseen_keys_ = 0;
+  struct KeyIdentity {
+    GdkEventType type;
+    guint32 time;
+    guint16 code;
+    bool operator==(const KeyIdentity&) const = default;
+  };
+  std::deque<KeyIdentity> recent_keys_;
   std::deque<GdkEvent*> held_;
   guint give_up_timer_ = 0;
   bool delivering_ = false;

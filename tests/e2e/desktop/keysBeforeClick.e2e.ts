@@ -80,19 +80,23 @@ describe('real keys typed fast into the body editor, then a click elsewhere', ()
   // Quotes and brackets the editor closes by itself and that are typed over.
   const texts = ['{"a": {"b": [1, 2]}, "c": "d"}', '{"tags": ["a"], "n": 1}'];
 
-  it('keeps every key in the editor and leaves the clicked field alone', async () => {
+  it('keeps every key in the editor, and the keys typed after the click in the clicked field', async () => {
     const failures: string[] = [];
+    let url = URL;
     for (const typed of texts) {
       const where = await app.execute(prepareRound);
       // The pointer rests on the editor, so the keys go to the window.
       xdotool('mousemove', String(where.editor.x), String(where.editor.y));
       xdotool('type', '--delay', '5', typed);
       xdotool('mousemove', String(where.url.x), String(where.url.y), 'click', '1');
+      xdotool('key', 'End');
+      xdotool('type', '--delay', '5', '/v2');
+      url += '/v2';
       // Every key has come, wherever it went, and the click too.
-      await app.waitFor(new Function(`return window.typedCharacters === ${typed.length} && document.activeElement?.getAttribute('aria-label') === 'URL'`) as () => boolean);
+      await app.waitFor(new Function(`return window.typedCharacters === ${typed.length + 3} && document.activeElement?.getAttribute('aria-label') === 'URL'`) as () => boolean);
       const body = await app.execute(bodyEditorText);
-      const url = await app.execute(() => document.querySelector<HTMLInputElement>('input[aria-label="URL"]')!.value);
-      if (body !== typed || url !== URL) failures.push(`typed ${typed}: the editor held ${body}, the URL ${url}`);
+      const shown = await app.execute(() => document.querySelector<HTMLInputElement>('input[aria-label="URL"]')!.value);
+      if (body !== typed || shown !== url) failures.push(`typed ${typed}, a click, then /v2: the editor held ${body}, the URL ${shown}`);
     }
     expect(failures).toEqual([]);
   });
