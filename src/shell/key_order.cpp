@@ -27,7 +27,8 @@ bool is_button_press(const GdkEvent* event) {
   return event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS;
 }
 
-// What must keep its place behind a held press.
+// What must keep its place behind a held press. Scrolls and touches go on:
+// handed to the view again later, a gesture of the view could take them twice.
 bool is_input(const GdkEvent* event) {
   switch (event->type) {
     case GDK_KEY_PRESS:
@@ -37,13 +38,8 @@ bool is_input(const GdkEvent* event) {
     case GDK_3BUTTON_PRESS:
     case GDK_BUTTON_RELEASE:
     case GDK_MOTION_NOTIFY:
-    case GDK_SCROLL:
     case GDK_ENTER_NOTIFY:
     case GDK_LEAVE_NOTIFY:
-    case GDK_TOUCH_BEGIN:
-    case GDK_TOUCH_UPDATE:
-    case GDK_TOUCH_END:
-    case GDK_TOUCH_CANCEL:
       return true;
     default:
       return false;
@@ -164,6 +160,14 @@ void KeyOrder::deliver_held() {
       return;
     }
     held_.pop_front();
+    // The view takes a press that a double or triple press follows as part
+    // of that one, by looking ahead in the event queue; a held press has
+    // left the queue, so the view would count it twice.
+    if (next->type == GDK_BUTTON_PRESS && !held_.empty() &&
+        (held_.front()->type == GDK_2BUTTON_PRESS || held_.front()->type == GDK_3BUTTON_PRESS)) {
+      gdk_event_free(next);
+      continue;
+    }
     delivering_ = true;
     gtk_widget_event(GTK_WIDGET(view_), next);
     delivering_ = false;
