@@ -17,7 +17,8 @@ constexpr std::size_t kRecentKeys = 256;
 
 // In every frame: the preview's keys are keys given to the view as well.
 constexpr const char* kKeySeenScript = R"JS((() => {
-  const handler = window.webkit.messageHandlers.vorqKeySeen;
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vorqKeySeen;
+  if (!handler) return;
   window.addEventListener('keydown', () => handler.postMessage(0), true);
 })();)JS";
 
