@@ -69,6 +69,7 @@ void KeyOrder::attach(WebKitWebView* view) {
   g_signal_connect(content, "script-message-received::vorqKeySeen", G_CALLBACK(key_seen_cb), this);
   g_signal_connect(view, "event", G_CALLBACK(event_cb), this);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(process_gone_cb), this);
+  g_signal_connect(view, "load-changed", G_CALLBACK(load_changed_cb), this);
   g_signal_connect(view, "destroy", G_CALLBACK(view_destroyed_cb), this);
 }
 
@@ -130,6 +131,11 @@ gboolean KeyOrder::give_up_cb(gpointer data) {
 
 void KeyOrder::process_gone_cb(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
   static_cast<KeyOrder*>(data)->start_afresh();
+}
+
+// The old page will not report the keys it was given.
+void KeyOrder::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<KeyOrder*>(data)->start_afresh();
 }
 
 void KeyOrder::view_destroyed_cb(GtkWidget*, gpointer data) {

@@ -37,6 +37,7 @@ class KeyOrder {
   static void key_seen_cb(WebKitUserContentManager*, JSCValue*, gpointer self);
   static gboolean give_up_cb(gpointer self);
   static void process_gone_cb(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+  static void load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void view_destroyed_cb(GtkWidget*, gpointer self);
 
   // Hands the held events on in order, up to a button press that must wait.
