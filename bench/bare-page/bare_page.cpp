@@ -1,7 +1,8 @@
 // A bare WebKitGTK window, for the floors the benchmarks print beside the
 // app: what the platform itself costs with none of the app's code. It serves
 // a folder on the `bare` scheme, loads one page, and prints the page's result
-// (the title it sets, once that begins with "done ") before leaving.
+// (the title it sets, once that begins with "done ") before leaving; a title
+// beginning with "ready " is printed on the way.
 //
 // For moving bytes between a page and the process it also answers:
 //   POST bare://bench/sink          reads the whole body, answers its length
@@ -27,6 +28,7 @@ using vorq::shell::finish_with_error;
 
 constexpr const char* kScheme = "bare";
 constexpr const char* kDonePrefix = "done ";
+constexpr const char* kReadyPrefix = "ready ";
 
 std::string folder;
 std::string page_file;
@@ -117,7 +119,14 @@ gboolean message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
 void title_cb(GObject*, GParamSpec*, gpointer) {
   const char* title = webkit_web_view_get_title(view);
-  if (title == nullptr || !g_str_has_prefix(title, kDonePrefix)) return;
+  if (title == nullptr) return;
+  // A page waiting for something from outside (real keys) says so first.
+  if (g_str_has_prefix(title, kReadyPrefix)) {
+    std::printf("%s\n", title + std::char_traits<char>::length(kReadyPrefix));
+    std::fflush(stdout);
+    return;
+  }
+  if (!g_str_has_prefix(title, kDonePrefix)) return;
   std::printf("%s\n", title + std::char_traits<char>::length(kDonePrefix));
   std::fflush(stdout);
   gtk_main_quit();

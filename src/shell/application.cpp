@@ -24,6 +24,7 @@ Application::Application(lib::AppConfig config, LaunchOptions options)
   bridge_.set_view(window_.view());
   navigation_.attach(window_.view());
   if (window_.config().drag_drop_enabled) drop_.attach(window_.view());
+  key_order_.attach(window_.view());
   window_.open();
   // Only now, with the web context and view built: the bus connection's
   // worker registers GIO types, and while WebKit's classes were being set

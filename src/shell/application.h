@@ -10,6 +10,7 @@
 #include "shell/automation.h"
 #include "shell/exit_control.h"
 #include "shell/file_drop.h"
+#include "shell/key_order.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
 #include "shell/page_bridge.h"
@@ -74,6 +75,7 @@ class Application final : public ShellHost, public lib::SetupHost, public lib::E
   MainWindow window_;
   Navigation navigation_;
   FileDrop drop_{events_};
+  KeyOrder key_order_;
   ExitControl exit_{*this};
 };
 
