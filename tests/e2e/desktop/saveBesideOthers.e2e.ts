@@ -18,6 +18,12 @@ const CONTROL = '\uE009';
 
 type Road = 'button' | 'keys' | 'close';
 type Side = 'another field' | 'the same field';
+/** What the other member changes of an example with a stored response; the member at the window changes the other part. */
+type ExamplePart = 'response' | 'url';
+
+/** A stored response's info as the window saves it. */
+const responseInfo = (status: number, message: string) =>
+  JSON.stringify({ status, message, headers: { 'content-type': 'application/json' }, timeMs: 3, sizeBytes: 7, contentType: 'application/json' });
 
 interface StoredRequest {
   id: number;
@@ -66,6 +72,17 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     });
     requests.set('With example', withExample.id as number);
     requests.set('example', example.id as number);
+    for (const part of ['response', 'url'] as const) {
+      const holder = service.store.createRequest(folderId, { name: `Answer ${part}`, url: 'http://127.0.0.1:9/a' });
+      const answered = service.store.createExample(holder.id, {
+        name: `Answered ${part}`,
+        url: 'http://127.0.0.1:9/a',
+        response: '{"n":1}',
+        response_info: responseInfo(200, 'OK'),
+      });
+      requests.set(`Answer ${part}`, holder.id as number);
+      requests.set(`Answered ${part}`, answered.id as number);
+    }
 
     app = await DesktopApp.launch();
     await app.setWindowRect(1400, 900);
@@ -185,15 +202,20 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     }
   });
 
+  /** Opens an example's tab from the tree, its request's row expanded first. */
+  async function openExample(requestName: string, exampleName: string): Promise<void> {
+    await clickText('.vq-tree-row .vq-tree-name', requestName);
+    await app.execute((name: string) => {
+      const row = [...document.querySelectorAll('.vq-tree-row')].find((element) => element.textContent?.includes(name));
+      row?.querySelector<HTMLElement>('button[aria-label="Expand"]')?.click();
+    }, requestName);
+    await clickText('.vq-tree-row .vq-tree-name', exampleName);
+  }
+
   it('an example tab saved after the other member renamed the example and changed its body keeps both', async () => {
     const requestId = requests.get('With example')!;
     const exampleId = requests.get('example')!;
-    await clickText('.vq-tree-row .vq-tree-name', 'With example');
-    await app.execute(() => {
-      const row = [...document.querySelectorAll('.vq-tree-row')].find((element) => element.textContent?.includes('With example'));
-      row?.querySelector<HTMLElement>('button[aria-label="Expand"]')?.click();
-    });
-    await clickText('.vq-tree-row .vq-tree-name', 'Created');
+    await openExample('With example', 'Created');
     await waitForValue('input[aria-label="Request name"]', 'Created');
     await typeInto('input[aria-label="URL"]', '/mine');
     await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/x/mine');
@@ -209,4 +231,45 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     const example = service.store.examples.get(exampleId) as { name: string; body: string };
     expect({ name: example.name, body: JSON.parse(example.body) }).toEqual({ name: 'Created by them', body: { n: 2 } });
   });
+
+  it.each([
+    ['response', { url: 'http://127.0.0.1:9/a/mine', body: { n: 2 }, status: 201 }],
+    ['url', { url: 'http://127.0.0.1:9/theirs', body: { n: 1 }, status: 404 }],
+  ] as Array<[ExamplePart, { url: string; body: unknown; status: number }]>)(
+    'an example tab saved after the other member changed its %s keeps both members\' parts',
+    async (part, expected) => {
+      const requestId = requests.get(`Answer ${part}`)!;
+      const exampleId = requests.get(`Answered ${part}`)!;
+      await openExample(`Answer ${part}`, `Answered ${part}`);
+      await waitForValue('input[aria-label="Request name"]', `Answered ${part}`);
+      await waitForValue('input[aria-label="HTTP status code"]', '200');
+
+      if (part === 'response') {
+        await typeInto('input[aria-label="URL"]', '/mine');
+        await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/a/mine');
+        await asOtherMember(`/request/${requestId}/examples/${exampleId}`, { response: '{"n":2}', response_info: responseInfo(201, 'Created') });
+        // Their response shows beside my URL.
+        await waitForValue('input[aria-label="HTTP status code"]', '201');
+        expect(await fieldValue('input[aria-label="URL"]')).toBe('http://127.0.0.1:9/a/mine');
+      } else {
+        await app.execute(() => document.querySelector<HTMLElement>('button[aria-label="Set status 404 Not Found"]')!.click());
+        await waitForValue('input[aria-label="HTTP status code"]', '404');
+        await asOtherMember(`/request/${requestId}/examples/${exampleId}`, { url: 'http://127.0.0.1:9/theirs' });
+        await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/theirs');
+        expect(await fieldValue('input[aria-label="HTTP status code"]')).toBe('404');
+      }
+      expect(await app.execute(() => document.querySelector('.vq-unsaved-badge') !== null)).toBe(true);
+      if (process.env.VORQ_E2E_SCREENSHOTS) {
+        writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, `save-beside-others-example-${part}.png`), await app.screenshot());
+      }
+
+      await clickText('.vq-request-bar button', 'Save');
+      const held = () => {
+        const example = service.store.examples.get(exampleId) as { url: string; response: string; response_info: string };
+        return { url: example.url, body: JSON.parse(example.response), status: JSON.parse(example.response_info).status };
+      };
+      await expect.poll(held, { timeout: 30_000 }).toEqual(expected);
+      await expect.poll(() => app.execute(() => document.querySelector('.vq-unsaved-badge') === null), { timeout: 30_000 }).toBe(true);
+    },
+  );
 });

@@ -8,7 +8,8 @@ import {
   type ResponseDisplayCacheStore,
   type ResponseDisplaySnapshot,
 } from '../../responses';
-import { newRequestTab } from '../model/records';
+import { fromExampleRecord, newRequestTab } from '../model/records';
+import { exampleResponseJson } from '../model/storedResponse';
 import { createRequestTabsStore, type RequestTabsStore } from '../tabs/requestTabsStore';
 import type { RequestTab } from '../tabs/tabTypes';
 import type { SaveServices } from './saveTab';
@@ -71,6 +72,8 @@ function openTab(id: string, path: string, requestId?: number) {
 }
 
 beforeEach(() => {
+  // The browser cache keeps its entries in the page's storage: no answer carries over between tests.
+  localStorage.clear();
   tabs = createRequestTabsStore();
   cache = createBrowserResponseCacheStore(undefined);
 });
@@ -252,5 +255,53 @@ describe('useSendSaveController', () => {
       window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Enter', key: 'Enter', ctrlKey: true }));
     });
     await vi.waitFor(() => expect(result.current.response?.body).toContain('/key'));
+  });
+});
+
+describe('an example tab beside another member\'s change of its response', () => {
+  const info = (status: number, message: string) => JSON.stringify({ status, message, headers: {}, timeMs: 0, sizeBytes: 7 });
+  const loaded = { id: 7, name: 'Ok', method: 'GET', url: 'http://x/ex', response: '{"n":1}', response_info: info(200, 'OK') };
+  const theirs = { ...loaded, response: '{"n":2}', response_info: info(201, 'Created') };
+
+  it.each([
+    ['shown, its response left alone', true, null, { body: { n: 2 }, status: 201 }],
+    ['shown, its body edited', true, '{"mine":1}', { body: { mine: 1 }, status: 201 }],
+    ['not shown, its body edited', false, '{"mine":1}', { body: { mine: 1 }, status: 201 }],
+  ])('a tab %s takes what its member left alone, and its save sends both', async (_case, shown, myBody, expected) => {
+    const { result } = renderController();
+    act(() => {
+      tabs.getState().addTab({
+        id: 'ex',
+        title: 'Ok',
+        request: fromExampleRecord(loaded, 'GET', 'http://x'),
+        requestId: 1,
+        exampleId: 7,
+        sourceExamples: [loaded],
+        baselineExampleResponse: exampleResponseJson(loaded.response, loaded.response_info),
+      });
+    });
+    act(() => tabs.getState().updateTabRequest('ex', { url: 'http://x/mine' }));
+    expect(result.current.response?.status).toBe(200);
+    if (myBody !== null) act(() => result.current.handleExampleResponseChange({ body: myBody }));
+    if (!shown) openTab('other', '/b', 2);
+
+    // As the tab sync does after the other member's change.
+    act(() =>
+      tabs.getState().patchTabs(
+        new Map([['ex', { sourceExamples: [theirs], baselineExampleResponse: exampleResponseJson(theirs.response, theirs.response_info) }]]),
+      ),
+    );
+    const held = shown ? result.current.response : cache.getState().getEntry('example:7')?.response;
+    expect({ body: JSON.parse(held!.body), status: held!.status }).toEqual(expected);
+    if (shown) expect(result.current.exampleResponseDirty).toBe(myBody !== null);
+
+    vi.mocked(services.updateExample).mockClear();
+    await act(() => result.current.handleSave(tabs.getState().tabs.find((tab) => tab.id === 'ex')));
+    const { fields } = vi.mocked(services.updateExample).mock.calls[0]![0];
+    expect({
+      url: fields.url,
+      body: JSON.parse(fields.response as string),
+      status: JSON.parse(fields.response_info as string).status,
+    }).toEqual({ url: 'http://x/mine', ...expected });
   });
 });

@@ -25,6 +25,7 @@ import {
 } from '../../responses';
 import { isSuccessStatus } from '../../responses';
 import { toExamplePayload } from '../model/records';
+import { mergeIncomingResponse, responseOfStoredJson } from '../model/responseFields';
 import { fromStoredResponse, storedResponseJson } from '../model/storedResponse';
 import type { EditorRequest, ExamplePayload, StoredResponseInfo, Variable } from '../model/types';
 import { utf8Length } from '../model/values';
@@ -288,6 +289,34 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
     if (shown !== null && shown === tab.baselineExampleResponse && exampleResponseJson !== tab.baselineExampleResponse) return;
     setPanel({ ...emptyDisplayEntry, response: exampleResponse, tabId: tab.id, key: tabKey });
   }, [tab, tabKey, exampleResponse, exampleResponseJson, exampleResponseDirty]);
+
+  // A change from the service moves an example tab's response baseline. The
+  // response the tab holds, on screen or stored, takes each field its member
+  // left alone, so a save keeps both members' work; a save moves the baseline
+  // to what the tab holds, which leaves it as it is.
+  useEffect(() => {
+    const followService = (tab: RequestTab, previousBaseline: string | null) => {
+      const incoming = responseOfStoredJson(tab.baselineExampleResponse);
+      const baseline = responseOfStoredJson(previousBaseline) ?? latest.current.defaultExampleResponse ?? null;
+      if (!incoming || !baseline) return;
+      const key = responseCacheKey(tab);
+      const shown = panelRef.current;
+      const onScreen = shown.tabId === tab.id && shown.key === key;
+      const entry = onScreen ? shown : cacheStore.getState().getEntry(key);
+      if (!entry?.response) return;
+      const response = mergeIncomingResponse(entry.response, baseline, incoming);
+      if (storedResponseJson(response) === storedResponseJson(entry.response)) return;
+      if (onScreen) setPanel({ ...shown, response });
+      else cacheStore.getState().setEntry(key, { ...entry, response });
+    };
+    return tabsStore.subscribe((state, previous) => {
+      for (const tab of state.tabs) {
+        if (!isExampleTab(tab)) continue;
+        const before = previous.tabs.find((candidate) => candidate.id === tab.id)?.baselineExampleResponse;
+        if (before !== undefined && before !== tab.baselineExampleResponse) followService(tab, before);
+      }
+    });
+  }, [tabsStore, cacheStore]);
 
   // An editor that hands its typing over late (on unmount, after a tab
   // switch) must still write to the tab it was showing.

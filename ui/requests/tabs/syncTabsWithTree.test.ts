@@ -2,6 +2,7 @@ import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { inputHistoryStore, newInputHistory } from '../inputHistory/inputHistory';
 import { fromExampleRecord, fromServerRequest } from '../model/records';
+import { exampleResponseJson } from '../model/storedResponse';
 import { publishRequestChange } from '../sync/changeNotices';
 import { createRequestTabsStore, type RequestTabsStore } from './requestTabsStore';
 import type { TabTree } from './tabTypes';
@@ -75,6 +76,29 @@ describe('syncing tabs with the tree', () => {
     const tab = store.getState().tabs[0]!;
     expect(tab).toMatchObject({ title: 'Created', isDirty: true });
     expect(tab.request).toMatchObject({ url: 'http://x/mine', name: 'Created', body: '{"a":2}' });
+  });
+
+  it.each([
+    ['clean', false],
+    ['with an edited URL', true],
+  ])('an example tab %s moves its response baseline to another member\'s response', (_case, edited) => {
+    const info = (status: number) => JSON.stringify({ status, message: '', headers: {} });
+    const example = { id: 7, name: 'Ok', method: 'GET', url: 'http://x/ex', response: '{"n":1}', response_info: info(200) };
+    store.getState().addTab({
+      id: 'ex',
+      title: 'Ok',
+      request: fromExampleRecord(example, 'GET', 'http://x'),
+      requestId: 2,
+      exampleId: 7,
+      baselineExampleResponse: exampleResponseJson(example.response, example.response_info),
+    });
+    if (edited) store.getState().updateTabRequest('ex', { url: 'http://x/mine' });
+    const changed = { ...example, response: '{"n":2}', response_info: info(201) };
+    const tree = testTree([request(2, 'two', { examples: [changed] })]);
+    syncTabsWithTree(store, tree, services(), { exampleIds: [7], fromSocket: true, updateResponseBaseline: true });
+    const tab = store.getState().tabs[0]!;
+    expect(tab.baselineExampleResponse).toBe(exampleResponseJson(changed.response, changed.response_info));
+    expect({ url: tab.request.url, isDirty: tab.isDirty }).toEqual({ url: edited ? 'http://x/mine' : 'http://x/ex', isDirty: edited });
   });
 
   it('closes a clean tab of a deleted request and turns a dirty one into a draft of its folder', () => {

@@ -135,8 +135,11 @@ function tabPatch(
     patch.baselineRequest = cloneRequest(next);
     patch.isDirty = !requestsEqual(request, next);
   }
-  if (example && !tab.isDirty && options.updateResponseBaseline && (example.response || example.response_info)) {
-    patch.baselineExampleResponse = exampleResponseJson(example.response, example.response_info);
+  // Edited or not, the example's response now stands against the service's
+  // version; the tab's shown response takes what its member left alone.
+  if (example && options.updateResponseBaseline && (example.response || example.response_info)) {
+    const baseline = exampleResponseJson(example.response, example.response_info);
+    if (baseline !== tab.baselineExampleResponse) patch.baselineExampleResponse = baseline;
   }
   const title = nameOf(example ?? request);
   if (title !== undefined && title !== tab.title) patch.title = title;
