@@ -21,6 +21,8 @@ export async function buildAndServePage(folderPrefix) {
     publicDir: join(repo, 'ui/public'),
     plugins: [react(), monacoAssetsPlugin()],
     logLevel: 'warn',
+    // Workers are ES modules, as the app's own build makes them.
+    worker: { format: 'es' },
     build: { outDir, emptyOutDir: true, assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
   });
   const server = createServer((request, response) => {

@@ -48,6 +48,15 @@ describe('ModelGenerator', () => {
     expect(screen.queryByLabelText('Request type')).toBeInTheDocument();
   });
 
+  it.each([
+    ['both', undefined, '// Provide JSON in the request body and/or response to generate models.'],
+    ['the response', 'Response', '// Send the request or select an example to capture a JSON response.'],
+  ])('explains bodies that hold no JSON, for %s', async (_name, sourceButton, message) => {
+    renderWithKit(<ModelGenerator request={{ ...request, body: '{"q": ' }} response={{ ...response, body: '<html>oops</html>' }} />);
+    if (sourceButton) fireEvent.click(screen.getByRole('button', { name: sourceButton }));
+    await screen.findByDisplayValue(message);
+  });
+
   it('generates from the response alone, without the request type field', async () => {
     renderWithKit(<ModelGenerator request={{ ...request, bodyType: 'none' }} response={{ ...response, body: '"text"' }} />);
     fireEvent.click(screen.getByRole('button', { name: 'Response' }));

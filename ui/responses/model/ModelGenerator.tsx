@@ -1,15 +1,14 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { CodeEditor, openExternalUrl } from '../../kit';
 import type { StoredResponseInfo } from '../types';
 import { CopyGlyph } from './CopyGlyph';
 import { runModelGeneration, ModelGenerationSuperseded } from './modelGeneratorClient';
 import {
-  collectSamples,
+  collectSources,
   defaultTypeName,
   modelTargets,
   noSourceMessages,
-  requestSample,
-  responseSample,
+  requestSourceText,
   type ModelRequestInput,
   type ModelSource,
   type ModelTargetId,
@@ -55,28 +54,28 @@ export function ModelGenerator({ request, response, isActive = true }: ModelGene
     setResponseTypeName(defaultTypeName(request.name, 'Response'));
   }
 
-  const { body: requestBody, bodyType: requestBodyType } = request;
-  const requestJson = useMemo(() => requestSample({ body: requestBody, bodyType: requestBodyType }), [requestBody, requestBodyType]);
-  const responseJson = useMemo(() => responseSample(response), [response]);
+  // The bodies go to the generator as they are; it reads them off the page's thread.
+  const requestText = requestSourceText(request);
+  const responseText = response?.body ?? null;
 
   useEffect(() => {
     if (!isActive) return;
     let current = true;
-    const samples = collectSamples(
+    const sources = collectSources(
       source,
-      { sample: requestJson, typeName: requestTypeName },
-      { sample: responseJson, typeName: responseTypeName },
+      { text: requestText, typeName: requestTypeName },
+      { text: responseText, typeName: responseTypeName },
     );
-    if (samples.length === 0) {
+    if (sources.length === 0) {
       setOutput(noSourceMessages[source]);
       setGenerating(false);
       return;
     }
     setGenerating(true);
-    runModelGeneration({ target, samples }).then(
+    runModelGeneration({ target, sources }).then(
       (text) => {
         if (!current) return;
-        setOutput(text);
+        setOutput(text ?? noSourceMessages[source]);
         setGenerating(false);
       },
       (error: unknown) => {
@@ -88,7 +87,7 @@ export function ModelGenerator({ request, response, isActive = true }: ModelGene
     return () => {
       current = false;
     };
-  }, [isActive, target, source, requestJson, responseJson, requestTypeName, responseTypeName]);
+  }, [isActive, target, source, requestText, responseText, requestTypeName, responseTypeName]);
 
   useEffect(() => () => clearTimeout(copiedTimer.current), []);
 

@@ -6,7 +6,7 @@ import type { ModelWorkerReply, ModelWorkerRequest } from './modelWorker';
 export class ModelGenerationError extends Error {}
 
 interface Pending {
-  resolve: (text: string) => void;
+  resolve: (text: string | null) => void;
   reject: (error: Error) => void;
 }
 
@@ -63,10 +63,10 @@ function startNext(): void {
   });
 }
 
-/** Runs one generation; rejects with the generator's message. */
-export async function runModelGeneration(job: ModelJob): Promise<string> {
+/** Runs one generation: the models, or null when no body holds JSON; rejects with the generator's message. */
+export async function runModelGeneration(job: ModelJob): Promise<string | null> {
   if (typeof Worker === 'undefined') return (await inPageGenerator()).generateModels(job);
-  return new Promise<string>((resolve, reject) => {
+  return new Promise<string | null>((resolve, reject) => {
     waiting?.reject(new ModelGenerationSuperseded());
     waiting = { job, resolve, reject };
     startNext();

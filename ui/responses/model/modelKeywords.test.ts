@@ -12,7 +12,7 @@ import { dirname, join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { Language, Parser, type Node } from 'web-tree-sitter';
-import { generateModels } from './generateModels';
+import { generateModels, writeModels } from './generateModels';
 import { modelTargets, type ModelTargetId } from './modelSamples';
 
 const run = promisify(execFile);
@@ -190,7 +190,7 @@ afterAll(async () => {
 describe('models of keys that are keywords', () => {
   it.concurrent.each(Object.keys(keywords) as Target[])('%s renames every keyword and compiles', async (target) => {
     const list = keywords[target];
-    const code = await generateModels({ target, samples: [{ name: 'Root', sample: keywordSample(list) }] });
+    const code = await writeModels(target, [{ name: 'Root', sample: keywordSample(list) }]);
     const { types, members, build, caseInsensitive } = checks[target];
     const fold = (word: string) => (caseInsensitive ? word.toLowerCase() : word);
     const found = (patterns: RegExp[]) => patterns.flatMap((pattern) => [...code.matchAll(pattern)].map((match) => match[1]!));
@@ -212,7 +212,8 @@ describe('models of the JSON text null', () => {
   // Like any sample that holds no object, null is named only by the targets that write a top-level alias.
   const aliasing = new Set<ModelTargetId>(['typescript', 'go', 'swift', 'kotlin', 'rust']);
   it.each(modelTargets.map(({ id }) => id))('%s generates without failing', async (target) => {
-    const text = await generateModels({ target, samples: [{ name: 'Root', sample: 'null' }] });
+    const text = await generateModels({ target, sources: [{ name: 'Root', kind: 'response', text: ' null ' }] });
+    expect(text).not.toBeNull();
     if (aliasing.has(target)) expect(text).toMatch(/Root/);
   });
 });

@@ -1,17 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { StoredResponseInfo } from '../types';
-import { collectSamples, defaultTypeName, requestSample, responseSample } from './modelSamples';
-
-const response = (body: string): StoredResponseInfo => ({
-  status: 200,
-  statusText: 'OK',
-  ok: true,
-  timeMs: 1,
-  sizeBytes: body.length,
-  headers: {},
-  body,
-  contentType: 'application/json',
-});
+import { collectSources, defaultTypeName, prepareSample, requestSourceText } from './modelSamples';
 
 describe('model samples', () => {
   it.each([
@@ -32,24 +20,43 @@ describe('model samples', () => {
     ['a wrapper whose data is null gives null', '{"data":null}', 'null'],
     ['an empty body gives none', '  ', null],
   ])('response sample: %s', (_name, body, sample) => {
-    expect(responseSample(response(body))).toBe(sample);
+    expect(prepareSample('response', body)).toBe(sample);
   });
 
-  it('reads a request body leniently and only for JSON bodies', () => {
-    expect(requestSample({ bodyType: 'json', body: '{\n // c\n "a": 1,\n}' })).toBe('{"a":1}');
-    expect(requestSample({ bodyType: 'form_urlencoded', body: '{"a":1}' })).toBeNull();
-    expect(requestSample({ bodyType: 'json', body: '{oops' })).toBeNull();
-    expect(requestSample({ bodyType: 'json', body: 'null // nothing yet' })).toBe('null');
+  // What the generator's worker makes of a body, as the page hands it over unread.
+  it.each<[string, 'request' | 'response', string, string | null]>([
+    ['a request read leniently', 'request', '{\n // c\n "a": 1,\n}', '{"a":1}'],
+    ['a request keeps its data member', 'request', '{"data":{"id":1}}', '{"data":{"id":1}}'],
+    ['a request of no JSON gives none', 'request', '{oops', null],
+    ['a request of null with a comment', 'request', 'null // nothing yet', 'null'],
+    ['arrays of every kind', 'response', '[[], [1, [2]], ["a", null]]', '[[],[1,[2]],["a",null]]'],
+    [
+      'nested arrays of objects, pretty-printed',
+      'response',
+      JSON.stringify({ orders: [{ id: 1, lines: [{ sku: 'A-1', qty: 2 }, { sku: 'B', tags: [] }] }] }, null, 2),
+      '{"orders":[{"id":1,"lines":[{"sku":"A-1","qty":2},{"sku":"B","tags":[]}]}]}',
+    ],
+    ['unicode, written and escaped', 'response', '{"naïve": "日本 \\u00e9 😀", "\\ud83d\\ude00": 1}', '{"naïve":"日本 é 😀","😀":1}'],
+    ['a cut-off answer gives none', 'response', '{"items": [{"id": 1}, {"id":', null],
+  ])('prepared sample: %s', (_name, kind, text, sample) => {
+    expect(prepareSample(kind, text)).toBe(sample);
   });
 
-  it('collects samples for the source, blank names defaulted', () => {
-    const request = { sample: '{"a":1}', typeName: ' ' };
-    const reply = { sample: '{"b":1}', typeName: 'Out' };
-    expect(collectSamples('both', request, reply)).toEqual([
-      { name: 'RequestBody', sample: '{"a":1}' },
-      { name: 'Out', sample: '{"b":1}' },
+  it('hands over only a JSON request body, as it is', () => {
+    const body = '{\n "a": 1,\n}';
+    expect(requestSourceText({ bodyType: 'json', body })).toBe(body);
+    expect(requestSourceText({ bodyType: 'form_urlencoded', body: '{"a":1}' })).toBeNull();
+  });
+
+  it('collects the bodies for the source, blank names defaulted', () => {
+    const request = { text: '{"a":1}', typeName: ' ' };
+    const reply = { text: '{"b":1}', typeName: 'Out' };
+    expect(collectSources('both', request, reply)).toEqual([
+      { name: 'RequestBody', kind: 'request', text: '{"a":1}' },
+      { name: 'Out', kind: 'response', text: '{"b":1}' },
     ]);
-    expect(collectSamples('both', { sample: null, typeName: 'In' }, reply)).toEqual([{ name: 'Out', sample: '{"b":1}' }]);
-    expect(collectSamples('request', request, reply)).toHaveLength(1);
+    expect(collectSources('both', { text: null, typeName: 'In' }, reply)).toEqual([{ name: 'Out', kind: 'response', text: '{"b":1}' }]);
+    expect(collectSources('request', request, reply)).toHaveLength(1);
+    expect(collectSources('response', request, { text: null, typeName: 'Out' })).toEqual([]);
   });
 });

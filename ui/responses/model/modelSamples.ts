@@ -1,5 +1,4 @@
 import { parseJsonc } from '../../kit';
-import type { StoredResponseInfo } from '../types';
 
 export type ModelTargetId =
   | 'typescript'
@@ -52,6 +51,18 @@ export interface NamedSample {
   sample: string;
 }
 
+export type SampleKind = 'request' | 'response';
+
+/**
+ * A body as the page holds it, unread: reading and reshaping megabytes of JSON
+ * is left to the generator's worker, so the page only hands the text over.
+ */
+export interface ModelSourceText {
+  name: string;
+  kind: SampleKind;
+  text: string;
+}
+
 /** The type name a request's name suggests: its ASCII letters and digits plus the suffix. */
 export function defaultTypeName(requestName: string, kind: 'Request' | 'Response'): string {
   const stem = requestName.trim().replace(/[^A-Za-z0-9]+/g, '');
@@ -68,25 +79,23 @@ function parseSample(text: string): { value: unknown } | undefined {
   }
 }
 
-function compactSample(text: string): string | null {
+/**
+ * The compact JSON a body gives the generator, or null when it holds none.
+ * A response that is a stored-response wrapper with a `data` member gives that member's value.
+ */
+export function prepareSample(kind: SampleKind, text: string): string | null {
   const parsed = parseSample(text);
-  return parsed === undefined ? null : JSON.stringify(parsed.value);
-}
-
-export function requestSample(request: Pick<ModelRequestInput, 'body' | 'bodyType'>): string | null {
-  return request.bodyType === 'json' ? compactSample(request.body) : null;
-}
-
-/** The response's JSON; a stored-response wrapper with a `data` member gives that member's value. */
-export function responseSample(response: StoredResponseInfo | null | undefined): string | null {
-  if (!response) return null;
-  const parsed = parseSample(response.body);
   if (parsed === undefined) return null;
   const { value } = parsed;
-  if (typeof value === 'object' && value !== null && !Array.isArray(value) && Object.hasOwn(value, 'data')) {
+  if (kind === 'response' && typeof value === 'object' && value !== null && !Array.isArray(value) && Object.hasOwn(value, 'data')) {
     return JSON.stringify((value as { data: unknown }).data);
   }
   return JSON.stringify(value);
+}
+
+/** The request's body for the generator: only a JSON body is one. */
+export function requestSourceText(request: Pick<ModelRequestInput, 'body' | 'bodyType'>): string | null {
+  return request.bodyType === 'json' ? request.body : null;
 }
 
 export const noSourceMessages: Record<ModelSource, string> = {
@@ -95,18 +104,18 @@ export const noSourceMessages: Record<ModelSource, string> = {
   both: '// Provide JSON in the request body and/or response to generate models.',
 };
 
-/** The samples a source choice hands the generator, in order, blank names defaulted. */
-export function collectSamples(
+/** The bodies a source choice hands the generator, in order, blank names defaulted. */
+export function collectSources(
   source: ModelSource,
-  request: { sample: string | null; typeName: string },
-  response: { sample: string | null; typeName: string },
-): NamedSample[] {
-  const samples: NamedSample[] = [];
-  if (source !== 'response' && request.sample !== null) {
-    samples.push({ name: request.typeName.trim() === '' ? 'RequestBody' : request.typeName, sample: request.sample });
+  request: { text: string | null; typeName: string },
+  response: { text: string | null; typeName: string },
+): ModelSourceText[] {
+  const sources: ModelSourceText[] = [];
+  if (source !== 'response' && request.text !== null) {
+    sources.push({ name: request.typeName.trim() === '' ? 'RequestBody' : request.typeName, kind: 'request', text: request.text });
   }
-  if (source !== 'request' && response.sample !== null) {
-    samples.push({ name: response.typeName.trim() === '' ? 'ResponseBody' : response.typeName, sample: response.sample });
+  if (source !== 'request' && response.text !== null) {
+    sources.push({ name: response.typeName.trim() === '' ? 'ResponseBody' : response.typeName, kind: 'response', text: response.text });
   }
-  return samples;
+  return sources;
 }

@@ -1,4 +1,4 @@
-// Runs the generator off the page's thread: a large response would block typing.
+// Reads the bodies and runs the generator off the page's thread: a large response would block typing.
 import { generateModels, type ModelJob } from './generateModels';
 
 export interface ModelWorkerRequest {
@@ -6,7 +6,7 @@ export interface ModelWorkerRequest {
   job: ModelJob;
 }
 
-export type ModelWorkerReply = { id: number; ok: true; text: string } | { id: number; ok: false; message: string };
+export type ModelWorkerReply = { id: number; ok: true; text: string | null } | { id: number; ok: false; message: string };
 
 self.onmessage = (event: MessageEvent<ModelWorkerRequest>) => {
   const { id, job } = event.data;
