@@ -55,6 +55,8 @@ export async function buildPage(root: string): Promise<BuiltPage> {
     publicDir: join(REPO_ROOT, 'ui/public'),
     plugins: [react(), monacoAssetsPlugin()],
     logLevel: 'warn',
+    // Workers are started as modules, as the app's own build makes them.
+    worker: { format: 'es' },
     build: { outDir: dir, emptyOutDir: true, assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
   });
   return { dir, dispose: () => rmSync(dir, { recursive: true, force: true }) };
