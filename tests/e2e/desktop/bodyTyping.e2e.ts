@@ -43,11 +43,7 @@ describe('typing fast into the body editor in the real window', () => {
     service.store.createRequest(folder.id, { name: 'Place order', method: 'POST', url: 'http://127.0.0.1:9/orders', body_type: 'json', body: '' });
 
     app = await DesktopApp.launch();
-    await app.waitFor(() => location.pathname === '/login');
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    const origin = await app.execute(() => location.origin);
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
-    await app.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
+    await app.openWorkspaceAs(token, workspaceId);
     await click(app, '.vq-tree-row', 'Shop');
     await click(app, '.vq-tree-row', 'Orders');
     await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent?.endsWith('Place order')));

@@ -39,11 +39,7 @@ describe('the environment manager in the real window', () => {
     service.store.createRequest(folder.id, { name: 'List orders', method: 'GET', url: 'http://127.0.0.1:9/orders' });
 
     app = await DesktopApp.launch();
-    await app.waitFor(() => location.pathname === '/login');
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    const origin = await app.execute(() => location.origin);
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
-    await app.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
+    await app.openWorkspaceAs(token, workspaceId);
     // A request of the project is open, so the manager shows that project.
     for (const name of ['Shop', 'Orders', 'List orders']) {
       await app.waitFor(new Function(`return [...document.querySelectorAll('.vq-tree-row .vq-tree-name')].some((el) => el.textContent === ${JSON.stringify(name)})`) as () => boolean);

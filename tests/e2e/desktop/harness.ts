@@ -177,6 +177,15 @@ export class DesktopApp {
     await this.command('POST', '/url', { url });
   }
 
+  /** From the sign-in screen, opens a workspace as the member whose token is given. */
+  async openWorkspaceAs(memberToken: string, workspaceId: number): Promise<void> {
+    await this.waitFor(() => location.pathname === '/login');
+    await this.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: memberToken }));
+    const origin = await this.execute(() => location.origin);
+    await this.navigate(`${origin}/?workspace=${workspaceId}`);
+    await this.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
+  }
+
   /** Presses keys with modifiers through WebDriver actions (real key events). */
   async pressKeys(...keys: string[]): Promise<void> {
     const down = keys.map((value) => ({ type: 'keyDown', value }));

@@ -40,11 +40,7 @@ describe('headers and credentials through the back end in the real window', () =
     });
 
     app = await DesktopApp.launch();
-    await app.waitFor(() => location.pathname === '/login');
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    const origin = await app.execute(() => location.origin);
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
-    await app.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
+    await app.openWorkspaceAs(token, workspaceId);
   });
   afterAll(async () => {
     await app?.quit();

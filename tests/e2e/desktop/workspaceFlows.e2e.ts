@@ -51,11 +51,7 @@ describe('workspace flows in the real window', () => {
     service.store.createRequest(folder.id, { name: 'Report', method: 'POST', url: '{{base}}/report', order: 2, body_type: 'json', body: '{"ok": true}' });
 
     app = await DesktopApp.launch();
-    await app.waitFor(() => location.pathname === '/login');
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    const origin = await app.execute(() => location.origin);
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
-    await app.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
+    await app.openWorkspaceAs(token, workspaceId);
     await pageHasText(app, 'Probes');
   });
   afterAll(async () => {
