@@ -1,6 +1,7 @@
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { layOutLikeAWindow } from '../testing/windowLayout';
 import { ThemeMenu } from './ThemeMenu';
 import { ThemeProvider } from './ThemeProvider';
 import { applyStoredTheme } from './themePreference';
@@ -62,6 +63,8 @@ describe('applyStoredTheme', () => {
 describe('ThemeProvider', () => {
   it('follows the desktop at once while "system", and not after "dark" is chosen', async () => {
     const system = fakeSystemScheme(true);
+    // The real kit provider, not the test one: without a layout its menu would hide.
+    layOutLikeAWindow();
     render(
       <ThemeProvider>
         <ThemeMenu />
