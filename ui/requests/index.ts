@@ -69,6 +69,7 @@ export {
   projectOfTab,
   forgetRememberedTabs,
 } from './tabs/tabPersistence';
+export { treeViewMemory } from './tabs/treeViewMemory';
 export { planTabSync } from './tabs/syncTabsWithTree';
 export type { SyncOptions } from './tabs/syncTabsWithTree';
 export { useTabServerSync, syncTabsWithTree, TAB_SYNC_DEBOUNCE_MS } from './tabs/useTabServerSync';
@@ -123,6 +124,7 @@ export {
   isScopeSaving,
   hasUnsavedEnvironmentDrafts,
   discardDraft,
+  forgetEnvironmentDrafts,
 } from './environments/environmentDrafts';
 export { saveEnvironmentDraft } from './environments/saveEnvironmentDraft';
 export {

@@ -177,6 +177,12 @@ describe('open tabs', () => {
     await openRequest(page, 'List orders');
     await page.getByLabel('URL').fill('http://127.0.0.1:9/orders?unsaved=1');
     await page.getByLabel('URL').press('Escape');
+    // An unsaved variable of the project, left in the manager.
+    await page.locator('[data-tour="environments-btn"]').click();
+    await page.getByRole('button', { name: 'Add variable' }).first().click();
+    await page.getByLabel('New variable name').fill('secret');
+    await page.getByLabel('New variable value').fill('first member only');
+    await page.getByRole('tablist').getByText('List orders').click();
     await endSessionWithDialogOpen(page, first.token);
     await page.getByRole('button', { name: 'Sign in again' }).click();
     await signInAs(page, sameMember ? first.mobile : otherMobile);
@@ -192,6 +198,11 @@ describe('open tabs', () => {
       await expect.poll(() => page.getByLabel('URL').inputValue()).toBe('http://127.0.0.1:9/orders');
       await expect.poll(() => tabTitles(page)).toEqual(['List orders']);
     }
+    await page.locator('[data-tour="environments-btn"]').click();
+    await page.getByText('Current Value').waitFor();
+    const newVariable = page.getByLabel('New variable value');
+    if (sameMember) await expect.poll(() => newVariable.inputValue()).toBe('first member only');
+    else expect(await newVariable.count()).toBe(0);
   });
 });
 

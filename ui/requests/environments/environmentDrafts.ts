@@ -83,6 +83,11 @@ export function loadDraft(scope: string, incoming: EnvironmentRow[]): void {
   });
 }
 
+/** Drops every scope's edits: they belong to a member who is no longer signed in on this page. */
+export function forgetEnvironmentDrafts(): void {
+  useEnvironmentDraftsStore.setState({ drafts: {}, saving: {} });
+}
+
 /** Drops a scope's edits: its rows become the service's again and the new row goes. */
 export function discardDraft(scope: string, serviceRows: EnvironmentRow[]): void {
   useEnvironmentDraftsStore.setState((state) => ({ drafts: { ...state.drafts, [scope]: { rows: serviceRows, newRow: closedNewVariable } } }));

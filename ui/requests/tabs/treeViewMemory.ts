@@ -21,6 +21,11 @@ export class TreeViewMemory {
   recall(workspaceId: TreeId): TreeView | undefined {
     return this.views.get(String(workspaceId));
   }
+
+  /** Another member's tree must not come back as theirs. */
+  forgetAll(): void {
+    this.views.clear();
+  }
 }
 
 export const treeViewMemory = new TreeViewMemory();

@@ -1,5 +1,5 @@
 /**
- * Whose open tabs and unsaved edits the page keeps in memory. They outlive a
+ * Whose open tabs, unsaved edits (variables included) and tree the page keeps in memory. They outlive a
  * session that the service ended, so that a member who signs in again finds
  * them as they were; another member who signs in on the same page must never
  * see them, neither in memory nor in the tabs this device remembers. The
@@ -7,7 +7,7 @@
  * the member (mobile, else email) once the profile has loaded.
  */
 import { useLayoutEffect, useReducer } from 'react';
-import { forgetRememberedTabs, useRequestTabsStore } from '../../requests';
+import { forgetEnvironmentDrafts, forgetRememberedTabs, treeViewMemory, useRequestTabsStore } from '../../requests';
 import { readMemberToken, useMemberInfo } from '../../workspaces';
 import { requestLogUserFor } from './requestLogUser';
 
@@ -55,6 +55,8 @@ export function useTabsHolder(): boolean {
     if (decision.forget) {
       useRequestTabsStore.getState().forgetAll();
       forgetRememberedTabs();
+      forgetEnvironmentDrafts();
+      treeViewMemory.forgetAll();
     }
     const changed = decision.holder.token !== holder.token || decision.holder.member !== holder.member;
     holder = decision.holder;
