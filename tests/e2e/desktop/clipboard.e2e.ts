@@ -94,7 +94,11 @@ describe('the clipboard in the real window', () => {
     await app.pressKeys('\uE009', '\uE010');
     await pressAt(await waitForCentre('.vq-response-code .view-lines'), 2);
     await pressAt(await waitForCentre('.monaco-menu .action-label', 'Paste'), 0);
-    await app.waitFor(new Function(`return (${responseEditorText.toString()})() === ${JSON.stringify(`typed here ${copied}`)}`) as () => boolean);
+    await app
+      .waitFor(new Function(`return (${responseEditorText.toString()})() === ${JSON.stringify(`typed here ${copied}`)}`) as () => boolean)
+      .catch(async (error: Error) => {
+        throw new Error(`${error.message}; the editor holds ${JSON.stringify(await app.execute(responseEditorText))}`);
+      });
 
     // A previewed page may run its script on a click of its own, but reads nothing.
     await app.execute(() => {

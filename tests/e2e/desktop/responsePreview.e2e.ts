@@ -30,6 +30,8 @@ describe('the response preview in the real window', () => {
     await openResponsesPage(app);
     await app.execute(() => {
       window.addEventListener('message', (event) => {
+        // The page's own code editor posts messages to its window too; the report comes from the frame.
+        if (event.source === window) return;
         (window as unknown as { previewReport?: unknown }).previewReport = event.data;
       });
     });
