@@ -3,8 +3,6 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { ResponsesHostInput } from '../../../ui/shell/testHost/ResponsesHostPage';
 import { DesktopApp } from './harness';
 
-const ELEMENT = 'element-6066-11e4-a52f-4f6c5d6e5d6e';
-
 function answer(body: string, contentType: string): ResponsesHostInput['entry'] {
   return {
     response: { status: 200, statusText: 'OK', ok: true, timeMs: 5, sizeBytes: body.length, headers: {}, body, contentType },
@@ -51,35 +49,12 @@ describe('the clipboard in the real window', () => {
     await app?.quit();
   });
 
-  /** A real pointer press of `button` (0 left, 2 right) at a point of the viewport. */
-  async function pressAt(point: { x: number; y: number }, button: number): Promise<void> {
-    await app.command('POST', '/actions', {
-      actions: [
-        {
-          type: 'pointer',
-          id: 'mouse',
-          parameters: { pointerType: 'mouse' },
-          actions: [
-            { type: 'pointerMove', origin: 'viewport', x: point.x, y: point.y },
-            { type: 'pointerDown', button },
-            { type: 'pointerUp', button },
-          ],
-        },
-      ],
-    });
-    await app.command('DELETE', '/actions');
-  }
-
   async function waitForCentre(css: string, text: string | null = null): Promise<{ x: number; y: number }> {
     await app.waitFor(new Function(`return (${centreOf.toString()})(${JSON.stringify(css)}, ${JSON.stringify(text)}) !== null`) as () => boolean);
     return (await app.execute(centreOf, css, text))!;
   }
 
-  // Off until a known fault is mended: the menu's Paste sometimes pastes
-  // nothing (about half the runs under load), most likely because it runs
-  // before the editor has its text focus back from the menu. Turn it back on
-  // with the mend.
-  it.skip('pastes through the editor\u2019s context menu what another program copied, and the preview frame cannot read it', async () => {
+  it('pastes through the editor\u2019s context menu what another program copied, and the preview frame cannot read it', async () => {
     await app.execute((input: ResponsesHostInput) => window.vorqResponsesHost!.show(input), {
       entry: answer('typed here ', 'text/plain'),
       exampleEditing: true,
@@ -94,10 +69,14 @@ describe('the clipboard in the real window', () => {
     expect(await app.invoke('plugin:clipboard|read_text')).toEqual({ ok: copied });
 
     // Paste from the editor's own context menu, after the text's end.
-    await pressAt(await waitForCentre('.vq-response-code .view-lines'), 0);
+    await app.pressAt(await waitForCentre('.vq-response-code .view-lines'), 0);
     await app.pressKeys('\uE009', '\uE010');
-    await pressAt(await waitForCentre('.vq-response-code .view-lines'), 2);
-    await pressAt(await waitForCentre('.monaco-menu .action-label', 'Paste'), 0);
+    await app.pressAt(await waitForCentre('.vq-response-code .view-lines'), 2);
+    const paste = await waitForCentre('.monaco-menu .action-label', 'Paste');
+    // The menu ignores a release in its first 100 ms, so that the press which
+    // opened it cannot pick an item; a timer set now runs after that guard's.
+    await app.execute(() => new Promise((done) => setTimeout(done, 100)));
+    await app.pressAt(paste, 0);
     await app
       .waitFor(new Function(`return (${responseEditorText.toString()})() === ${JSON.stringify(`typed here ${copied}`)}`) as () => boolean)
       .catch(async (error: Error) => {
@@ -128,7 +107,7 @@ describe('the clipboard in the real window', () => {
     await app.waitFor(() => (window as unknown as { frameReady?: boolean }).frameReady === true);
     // The frame's button sits at its top left corner.
     const box = await app.execute(() => document.querySelector('iframe[title="Response Preview"]')!.getBoundingClientRect().toJSON() as DOMRect);
-    await pressAt({ x: Math.round(box.left) + 40, y: Math.round(box.top) + 30 }, 0);
+    await app.pressAt({ x: Math.round(box.left) + 40, y: Math.round(box.top) + 30 }, 0);
     await app.waitFor(() => (window as unknown as { clipboardReport?: unknown }).clipboardReport !== undefined);
     const report = await app.execute(() => (window as unknown as { clipboardReport: { page: string; bridge: string } }).clipboardReport);
     expect(report.page).toMatch(/^refused|^absent$/);

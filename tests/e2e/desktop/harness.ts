@@ -208,18 +208,22 @@ export class DesktopApp {
 
   /** Clicks with the mouse at `dx`, `dy` pixels from the element's centre (real pointer events). */
   async clickAt(elementId: string, dx = 0, dy = 0): Promise<void> {
-    const origin = { 'element-6066-11e4-a52e-4f735466cecf': elementId };
+    await this.press({ type: 'pointerMove', origin: { 'element-6066-11e4-a52e-4f735466cecf': elementId }, x: dx, y: dy }, 0);
+  }
+
+  /** A real press of `button` (0 left, 2 right) at a point of the viewport. */
+  async pressAt(point: { x: number; y: number }, button = 0): Promise<void> {
+    await this.press({ type: 'pointerMove', origin: 'viewport', x: point.x, y: point.y }, button);
+  }
+
+  private async press(move: Record<string, unknown>, button: number): Promise<void> {
     await this.command('POST', '/actions', {
       actions: [
         {
           type: 'pointer',
           id: 'mouse',
           parameters: { pointerType: 'mouse' },
-          actions: [
-            { type: 'pointerMove', origin, x: dx, y: dy },
-            { type: 'pointerDown', button: 0 },
-            { type: 'pointerUp', button: 0 },
-          ],
+          actions: [move, { type: 'pointerDown', button }, { type: 'pointerUp', button }],
         },
       ],
     });
