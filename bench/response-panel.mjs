@@ -10,6 +10,7 @@
 //             VORQ_TEST_BINARY); run it under xvfb-run when there is no display
 import { cpus, loadavg } from 'node:os';
 import { createServer } from 'vite';
+import { settled } from './support/pageSettled.mjs';
 
 const where = process.argv[2] ?? 'chromium';
 const megabytes = Number(process.argv[3] ?? 10);
@@ -112,24 +113,6 @@ function startRecordingFrames() {
 }
 
 const nextFrame = () => new Promise((done) => requestAnimationFrame(() => done(null)));
-
-// In the page: resolves once ten frames in a row came within 25 ms (the editor
-// has finished what it does after showing a text), or after 600 frames.
-function settled() {
-  return new Promise((done) => {
-    let quiet = 0;
-    let seen = 0;
-    let last = performance.now();
-    const tick = (now) => {
-      quiet = now - last < 25 ? quiet + 1 : 0;
-      last = now;
-      seen += 1;
-      if (quiet >= 10 || seen >= 600) done(null);
-      else requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-  });
-}
 
 const target = where === 'desktop' ? await openDesktop() : await openChromium();
 try {

@@ -10,6 +10,7 @@
 //   the real window of the test build (build/test/vorq, or VORQ_TEST_BINARY)
 import { cpus, loadavg } from 'node:os';
 import { createServer } from 'vite';
+import { settled } from './support/pageSettled.mjs';
 
 const megabytes = Number(process.argv[2] ?? 10);
 const runs = Number(process.argv[3] ?? 3);
@@ -57,23 +58,6 @@ function clickView(label) {
   const tab = [...document.querySelectorAll('[role="tab"]')].find((element) => element.textContent.startsWith(label));
   if (!tab) throw new Error(`no ${label} button`);
   tab.click();
-}
-
-// In the page: resolves once ten frames in a row came within 25 ms, or after 300 frames.
-function settled() {
-  return new Promise((done) => {
-    let quiet = 0;
-    let seen = 0;
-    let last = performance.now();
-    const tick = (now) => {
-      quiet = now - last < 25 ? quiet + 1 : 0;
-      last = now;
-      seen += 1;
-      if (quiet >= 10 || seen >= 300) done(null);
-      else requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-  });
 }
 
 // In the page: runs `act` (the name of one of the acts below, with `arg`)
@@ -146,12 +130,12 @@ try {
   for (let run = 0; run < runs; run += 1) {
     for (const kind of ['json', 'html']) {
       await app.execute(showAnswer, kind);
-      await app.execute(settled);
+      await app.execute(settled, 300);
       const { longest } = await app.execute(longestBlock, { act: 'panel' });
       panel[kind].push(longest);
       note[kind] = await app.execute(() => document.querySelector('.vq-response-preview-cut')?.textContent ?? 'whole body');
       await app.execute(clickView, 'Headers');
-      await app.execute(settled);
+      await app.execute(settled, 300);
     }
   }
 
@@ -162,7 +146,7 @@ try {
         const { longest } = await app.execute(longestBlock, { act: 'floor', arg: { kind, megabytes: size } });
         floor[kind].set(size, [...(floor[kind].get(size) ?? []), longest]);
         await app.execute(() => window.benchFrame.remove());
-        await app.execute(settled);
+        await app.execute(settled, 300);
       }
     }
   }
