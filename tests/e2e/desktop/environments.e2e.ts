@@ -8,11 +8,11 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
+import { memberWithWorkspace, seedShopOrders, startServiceForApp } from './service';
+import { openTreeRows } from './workspaceTree';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 const MOBILE = '09125556060';
 const TAB = '\uE004';
 const ENTER = '\uE007';
@@ -26,28 +26,18 @@ describe('the environment manager in the real window', () => {
   const creates: string[] = [];
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
     service.events.on('request', (request: { method: string; path: string }) => {
       if (request.method === 'POST' && /^\/project\/\d+\/environments$/.test(request.path)) creates.push(request.path);
     });
-    const { token, member } = service.createSession(MOBILE);
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
-    const project = service.store.createProject(workspaceId, { name: 'Shop' });
-    projectId = project.id as number;
-    service.store.createEnvironment(project.id, { name: 'host', value: 'shop.test' });
-    const folder = service.store.createFolder(project.id, null, 'Orders');
-    service.store.createRequest(folder.id, { name: 'List orders', method: 'GET', url: 'http://127.0.0.1:9/orders' });
+    const { token, workspaceId } = memberWithWorkspace(service, MOBILE);
+    ({ projectId } = seedShopOrders(service, workspaceId, { name: 'List orders', method: 'GET', url: 'http://127.0.0.1:9/orders' }));
+    service.store.createEnvironment(projectId, { name: 'host', value: 'shop.test' });
 
     app = await DesktopApp.launch();
     await app.openWorkspaceAs(token, workspaceId);
     // A request of the project is open, so the manager shows that project.
-    for (const name of ['Shop', 'Orders', 'List orders']) {
-      await app.waitFor(new Function(`return [...document.querySelectorAll('.vq-tree-row .vq-tree-name')].some((el) => el.textContent === ${JSON.stringify(name)})`) as () => boolean);
-      await app.execute((wanted: string) => {
-        const names = [...document.querySelectorAll<HTMLElement>('.vq-tree-row .vq-tree-name')];
-        names.find((el) => el.textContent === wanted)!.closest<HTMLElement>('.vq-tree-row')!.click();
-      }, name);
-    }
+    await openTreeRows(app, ['Shop', 'Orders', 'List orders']);
     await app.waitFor(() => document.querySelector<HTMLInputElement>('input[aria-label="URL"]')?.value === 'http://127.0.0.1:9/orders');
   });
   afterAll(async () => {

@@ -8,11 +8,11 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
+import { memberWithWorkspace, seedShopOrders, startServiceForApp } from './service';
+import { openTreeRows } from './workspaceTree';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 const CODE = '246801';
 const MOBILE = '09125557777';
 
@@ -22,13 +22,10 @@ describe('going back and logging out in the real window', () => {
   let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, signInCode: CODE, log: () => {} });
+    service = await startServiceForApp({ signInCode: CODE });
     // A member who has signed in before: signing in again steps from the sign-in page to the workspace.
-    const { member } = service.createSession(MOBILE);
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
-    const project = service.store.createProject(workspaceId, { name: 'Shop' });
-    const folder = service.store.createFolder(project.id, null, 'Orders');
-    service.store.createRequest(folder.id, { name: 'List orders', method: 'GET', url: 'http://127.0.0.1:9/orders' });
+    const { workspaceId } = memberWithWorkspace(service, MOBILE);
+    seedShopOrders(service, workspaceId, { name: 'List orders', method: 'GET', url: 'http://127.0.0.1:9/orders' });
     home = mkdtempSync(join(tmpdir(), 'vorq-e2e-home-'));
     app = await DesktopApp.launch({ home, env: { VORQ_TEST_SAVE_DIALOG_ANSWER: join(home, 'shop-docs.html') } });
   });
@@ -135,17 +132,9 @@ describe('going back and logging out in the real window', () => {
   it('asks before logging out with an unsaved tab: Cancel and Enter keep the edit, "Log out anyway" signs out', async () => {
     // A fresh page load of the member's workspace.
     const { token } = service.createSession(MOBILE);
-    const origin = await app.execute(() => location.origin);
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    await app.navigate(`${origin}/`);
+    await app.showWorkspaceAs(token);
     await onWorkspacePage();
-    for (const name of ['Shop', 'Orders', 'List orders']) {
-      await app.waitFor(new Function(`return [...document.querySelectorAll('.vq-tree-row .vq-tree-name')].some((el) => el.textContent === ${JSON.stringify(name)})`) as () => boolean);
-      await app.execute((wanted: string) => {
-        const names = [...document.querySelectorAll<HTMLElement>('.vq-tree-row .vq-tree-name')];
-        names.find((el) => el.textContent === wanted)!.closest<HTMLElement>('.vq-tree-row')!.click();
-      }, name);
-    }
+    await openTreeRows(app, ['Shop', 'Orders', 'List orders']);
     await app.command('POST', `/element/${await element('input[aria-label="URL"]')}/value`, { text: '/mine' });
     await app.waitFor(() => document.querySelector('[title="Unsaved changes"]') !== null);
 

@@ -180,9 +180,17 @@ export class DesktopApp {
   /** From the sign-in screen, opens a workspace as the member whose token is given. */
   async openWorkspaceAs(memberToken: string, workspaceId: number): Promise<void> {
     await this.waitFor(() => location.pathname === '/login');
+    await this.showWorkspaceAs(memberToken, workspaceId);
+  }
+
+  /**
+   * From whatever page is shown, loads the workspace page afresh as the member whose token is
+   * given: that workspace, or without one the workspace the page picks for the member.
+   */
+  async showWorkspaceAs(memberToken: string, workspaceId?: number): Promise<void> {
     await this.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: memberToken }));
     const origin = await this.execute(() => location.origin);
-    await this.navigate(`${origin}/?workspace=${workspaceId}`);
+    await this.navigate(workspaceId === undefined ? `${origin}/` : `${origin}/?workspace=${workspaceId}`);
     await this.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
   }
 
