@@ -1,12 +1,10 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { startTargetServer, type TargetServer } from '../fixtures/targetServer';
 import { DesktopApp } from './harness';
-
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
+import { memberWithWorkspace, startServiceForApp } from './service';
 
 describe('typed models in the real window', () => {
   let service: VorqService;
@@ -14,7 +12,7 @@ describe('typed models in the real window', () => {
   let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
     target = await startTargetServer();
     app = await DesktopApp.launch();
   });
@@ -53,15 +51,12 @@ describe('typed models in the real window', () => {
   }
 
   it('loads the generator’s worker and writes models of a live answer', async () => {
-    const { token, member } = service.createSession('09125553333');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    const { token, workspaceId } = memberWithWorkspace(service, '09125553333');
     const project = service.store.createProject(workspaceId, { name: 'Payments' });
     const folder = service.store.createFolder(project.id, null, 'Orders');
     service.store.createRequest(folder.id, { name: 'List orders', url: `${target.base}/echo/orders` });
 
-    const origin = await app.execute(() => location.origin);
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
+    await app.showWorkspaceAs(token, workspaceId);
     await clickText('.vq-tree-row', 'Payments');
     await clickText('.vq-tree-row', 'Orders');
     // A request's row also shows its method.
@@ -136,8 +131,7 @@ describe('typed models in the real window', () => {
   ];
 
   it('writes models of answers and bodies that hold arrays, in every target, and of a 10 MB answer without stopping the window', async () => {
-    const { token, member } = service.createSession('09125554444');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    const { token, workspaceId } = memberWithWorkspace(service, '09125554444');
     const project = service.store.createProject(workspaceId, { name: 'Shop' });
     const folder = service.store.createFolder(project.id, null, 'Sales');
     service.store.createRequest(folder.id, { name: 'List sales', url: `${target.base}/arrays` });
@@ -149,9 +143,7 @@ describe('typed models in the real window', () => {
       body: '{"ids": [1, 2], "filters": [{"field": "tag", "values": ["a"]}]}',
     });
 
-    const origin = await app.execute(() => location.origin);
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
+    await app.showWorkspaceAs(token, workspaceId);
     await clickText('.vq-tree-row', 'Shop');
     await clickText('.vq-tree-row', 'Sales');
     await openRequest('List sales', '/arrays');

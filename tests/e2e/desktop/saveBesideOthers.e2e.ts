@@ -9,11 +9,10 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp, sleep } from './harness';
+import { startServiceForApp } from './service';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 const CONTROL = '\uE009';
 
 type Road = 'button' | 'keys' | 'close';
@@ -40,7 +39,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
   const requests = new Map<string, number>();
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
     const me = service.createSession('09125550101');
     const other = service.createSession('09125550102');
     otherToken = other.token;
@@ -87,9 +86,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     app = await DesktopApp.launch();
     await app.setWindowRect(1400, 900);
     await app.waitFor(() => document.readyState === 'complete');
-    const origin = await app.execute(() => location.origin);
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: me.token }));
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
+    await app.showWorkspaceAs(me.token, workspaceId);
     await clickText('.vq-tree-row', 'Shop');
     await clickText('.vq-tree-row', 'Orders');
     const channel = `private-workspace.${workspaceId}`;

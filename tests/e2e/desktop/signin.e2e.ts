@@ -1,12 +1,10 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
+import { startServiceForApp } from './service';
 
-// The test build's page talks to the stand-in service at its default
-// loopback address.
-const SERVICE_PORT = 8787;
 const CODE = '135790';
 const MOBILE = '09123334444';
 
@@ -16,7 +14,7 @@ describe('sign-in in the desktop window', () => {
   const seen: { path: string; headers: Record<string, unknown> }[] = [];
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, signInCode: CODE, log: () => {} });
+    service = await startServiceForApp({ signInCode: CODE });
     service.events.on('request', (request: { path: string; headers: Record<string, unknown> }) => seen.push(request));
     app = await DesktopApp.launch();
   });

@@ -1,12 +1,11 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { startTargetServer, type TargetServer } from '../fixtures/targetServer';
 import { DesktopApp } from './harness';
+import { startServiceForApp } from './service';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 const CODE = '246802';
 const MOBILE = '09125557777';
 
@@ -16,7 +15,7 @@ describe('the main road in the real window', () => {
   let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, signInCode: CODE, log: () => {} });
+    service = await startServiceForApp({ signInCode: CODE });
     target = await startTargetServer();
     // A returning member whose project holds a variable pointing at the target.
     const { member } = service.createSession(MOBILE);
