@@ -194,6 +194,39 @@ export class DesktopApp {
     await this.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
   }
 
+  /** The WebDriver id of the first element matching `css`, once there is one. */
+  async elementId(css: string): Promise<string> {
+    await this.waitFor(new Function(`return !!document.querySelector(${JSON.stringify(css)})`) as () => boolean);
+    const found = await this.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(found)[0]!;
+  }
+
+  /** Types `text` with real key events into the first element matching `css`, once there is one, the caret at its end. */
+  async typeInto(css: string, text: string): Promise<void> {
+    await this.command('POST', `/element/${await this.elementId(css)}/value`, { text });
+  }
+
+  /** Types `text` with real key events into the element that has the focus. */
+  async typeIntoFocused(text: string): Promise<void> {
+    const focused = await this.command<Record<string, string>>('GET', '/element/active');
+    await this.command('POST', `/element/${Object.values(focused)[0]}/value`, { text });
+  }
+
+  /** Clicks the first element matching `css`, once there is one, as a pointer would. */
+  async clickElement(css: string): Promise<void> {
+    await this.command('POST', `/element/${await this.elementId(css)}/click`, {});
+  }
+
+  /** Clicks the enabled button of that text, or of that accessible label, as a pointer would. */
+  async clickButton(text: string): Promise<void> {
+    const xpath = `//button[not(@disabled)][normalize-space()=${JSON.stringify(text)} or @aria-label=${JSON.stringify(text)}]`;
+    await this.waitFor(
+      new Function(`return !!document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`) as () => boolean,
+    );
+    const found = await this.command<Record<string, string>>('POST', '/element', { using: 'xpath', value: xpath });
+    await this.command('POST', `/element/${Object.values(found)[0]}/click`, {});
+  }
+
   /** Presses keys with modifiers through WebDriver actions (real key events). */
   async pressKeys(...keys: string[]): Promise<void> {
     const down = keys.map((value) => ({ type: 'keyDown', value }));

@@ -121,12 +121,6 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     await expect.poll(() => fieldValue(css), { timeout: 60_000 }).toBe(value);
   }
 
-  /** Types into a field with real key events, the caret at its end. */
-  async function typeInto(css: string, text: string): Promise<void> {
-    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
-    await app.command('POST', `/element/${Object.values(found)[0]}/value`, { text });
-  }
-
   async function asOtherMember(path: string, fields: object): Promise<void> {
     const response = await fetch(`${service.apiBaseUrl}${path}`, {
       method: 'PATCH',
@@ -168,7 +162,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/orders');
 
     // Mine: the URL, typed and not saved.
-    await typeInto('input[aria-label="URL"]', '/mine');
+    await app.typeInto('input[aria-label="URL"]', '/mine');
     await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/orders/mine');
 
     // Theirs: a new name and header value, and in the second case the URL too.
@@ -214,7 +208,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     const exampleId = requests.get('example')!;
     await openExample('With example', 'Created');
     await waitForValue('input[aria-label="Request name"]', 'Created');
-    await typeInto('input[aria-label="URL"]', '/mine');
+    await app.typeInto('input[aria-label="URL"]', '/mine');
     await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/x/mine');
 
     await asOtherMember(`/request/${requestId}/examples/${exampleId}`, { name: 'Created by them', body: '{"n": 2}' });
@@ -242,7 +236,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
       await waitForValue('input[aria-label="HTTP status code"]', '200');
 
       if (part === 'response') {
-        await typeInto('input[aria-label="URL"]', '/mine');
+        await app.typeInto('input[aria-label="URL"]', '/mine');
         await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/a/mine');
         await asOtherMember(`/request/${requestId}/examples/${exampleId}`, { response: '{"n":2}', response_info: responseInfo(201, 'Created') });
         // Their response shows beside my URL.

@@ -251,16 +251,10 @@ describe('signed self-update of a copy of the app', () => {
     }
 
     async function signIn(): Promise<void> {
-      await app!.waitFor(() => !!document.querySelector('input[aria-label="Phone number"]'));
-      const input = await app!.command<Record<string, string>>('POST', '/element', {
-        using: 'css selector',
-        value: 'input[aria-label="Phone number"]',
-      });
-      await app!.command('POST', `/element/${Object.values(input)[0]}/value`, { text: MOBILE });
+      await app!.typeInto('input[aria-label="Phone number"]', MOBILE);
       await clickText('button', 'Send verification code');
       await app!.waitFor(() => document.body.innerText.includes('Enter the 6-digit code'));
-      const focused = await app!.command<Record<string, string>>('GET', '/element/active');
-      await app!.command('POST', `/element/${Object.values(focused)[0]}/value`, { text: CODE });
+      await app!.typeIntoFocused(CODE);
       await clickText('button', 'Verify & continue');
       await app!.waitFor(() => location.pathname === '/' && !!document.querySelector('[aria-label="Account"]'), 60_000).catch(
         async (error) => {

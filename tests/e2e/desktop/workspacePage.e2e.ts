@@ -36,12 +36,6 @@ describe('the main road in the real window', () => {
     await service?.close();
   });
 
-  async function element(css: string): Promise<string> {
-    await app.waitFor(new Function(`return !!document.querySelector(${JSON.stringify(css)})`) as () => boolean);
-    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
-    return Object.values(found)[0]!;
-  }
-
   /** Clicks the first enabled element of `css` whose text is `text` (trimmed), once it exists. */
   async function clickText(css: string, text: string): Promise<void> {
     const find = new Function(
@@ -62,11 +56,10 @@ describe('the main road in the real window', () => {
 
   it('signs in, opens a request from the tree, sends it and shows the answer', async () => {
     await app.waitFor(() => location.pathname === '/login');
-    await app.command('POST', `/element/${await element('input[aria-label="Phone number"]')}/value`, { text: MOBILE });
+    await app.typeInto('input[aria-label="Phone number"]', MOBILE);
     await clickText('button', 'Send verification code');
     await app.waitFor(() => document.body.innerText.includes('Enter the 6-digit code'));
-    const focused = await app.command<Record<string, string>>('GET', '/element/active');
-    await app.command('POST', `/element/${Object.values(focused)[0]}/value`, { text: CODE });
+    await app.typeIntoFocused(CODE);
     await clickText('button', 'Verify & continue');
 
     // The workspace page with the member's tree.
