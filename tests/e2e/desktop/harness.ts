@@ -217,6 +217,24 @@ export class DesktopApp {
     await this.command('POST', `/element/${await this.elementId(css)}/click`, {});
   }
 
+  /** Clicks from the page's script the first enabled element of `css` whose trimmed text is `text`, once it exists. */
+  async clickText(css: string, text: string): Promise<void> {
+    const find = new Function(
+      `return [...document.querySelectorAll(${JSON.stringify(css)})].some((el) => !el.disabled && el.textContent.trim() === ${JSON.stringify(text)})`,
+    ) as () => boolean;
+    await this.waitFor(find);
+    await this.execute(
+      (selector: string, label: string) => {
+        const match = [...document.querySelectorAll<HTMLElement>(selector)].find(
+          (el) => !(el as HTMLButtonElement).disabled && el.textContent?.trim() === label,
+        );
+        match!.click();
+      },
+      css,
+      text,
+    );
+  }
+
   /** Clicks the enabled button of that text, or of that accessible label, as a pointer would. */
   async clickButton(text: string): Promise<void> {
     const xpath = `//button[not(@disabled)][normalize-space()=${JSON.stringify(text)} or @aria-label=${JSON.stringify(text)}]`;

@@ -22,24 +22,6 @@ describe('typed models in the real window', () => {
     await service?.close();
   });
 
-  /** Clicks the first enabled element of `css` whose trimmed text is `text`, once it exists. */
-  async function clickText(css: string, text: string): Promise<void> {
-    const find = new Function(
-      `return [...document.querySelectorAll(${JSON.stringify(css)})].some((el) => !el.disabled && el.textContent.trim() === ${JSON.stringify(text)})`,
-    ) as () => boolean;
-    await app.waitFor(find);
-    await app.execute(
-      (selector: string, label: string) => {
-        const match = [...document.querySelectorAll<HTMLElement>(selector)].find(
-          (el) => !(el as HTMLButtonElement).disabled && el.textContent?.trim() === label,
-        );
-        match!.click();
-      },
-      css,
-      text,
-    );
-  }
-
   /** The model editor's text once it contains `wanted` (Monaco draws spaces as no-break spaces). */
   async function modelTextContaining(wanted: string): Promise<string> {
     const check = new Function(
@@ -57,20 +39,20 @@ describe('typed models in the real window', () => {
     service.store.createRequest(folder.id, { name: 'List orders', url: `${target.base}/echo/orders` });
 
     await app.showWorkspaceAs(token, workspaceId);
-    await clickText('.vq-tree-row', 'Payments');
-    await clickText('.vq-tree-row', 'Orders');
+    await app.clickText('.vq-tree-row', 'Payments');
+    await app.clickText('.vq-tree-row', 'Orders');
     // A request's row also shows its method.
     await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent?.includes('List orders')));
     await app.execute(() => {
       [...document.querySelectorAll<HTMLElement>('.vq-tree-row')].find((row) => row.textContent?.includes('List orders'))!.click();
     });
     await app.waitFor(() => (document.querySelector<HTMLInputElement>('input[aria-label="URL"]')?.value ?? '').endsWith('/echo/orders'));
-    await clickText('button', 'Send');
+    await app.clickText('button', 'Send');
     await app.waitFor(() => document.querySelector('[aria-label="Response"]')?.textContent?.includes('200') ?? false, 30_000);
 
-    await clickText('[aria-label="Response"] [role="tab"]', 'Model');
+    await app.clickText('[aria-label="Response"] [role="tab"]', 'Model');
     expect(await modelTextContaining('export interface ListordersResponse')).toContain('method');
-    await clickText('[aria-label="Target"] button', 'Rust');
+    await app.clickText('[aria-label="Target"] button', 'Rust');
     expect(await modelTextContaining('use generated_module::ListordersResponse')).toContain('serde_json::from_str');
     if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, 'desktop-models-rust.png'), await app.screenshot());
   });
@@ -144,15 +126,15 @@ describe('typed models in the real window', () => {
     });
 
     await app.showWorkspaceAs(token, workspaceId);
-    await clickText('.vq-tree-row', 'Shop');
-    await clickText('.vq-tree-row', 'Sales');
+    await app.clickText('.vq-tree-row', 'Shop');
+    await app.clickText('.vq-tree-row', 'Sales');
     await openRequest('List sales', '/arrays');
-    await clickText('button', 'Send');
+    await app.clickText('button', 'Send');
     await app.waitFor(() => document.querySelector('[aria-label="Response"]')?.textContent?.includes('200') ?? false, 30_000);
-    await clickText('[aria-label="Response"] [role="tab"]', 'Model');
+    await app.clickText('[aria-label="Response"] [role="tab"]', 'Model');
 
     for (const [label, declaration] of arrayTargets) {
-      await clickText('[aria-label="Target"] button', label);
+      await app.clickText('[aria-label="Target"] button', label);
       const text = await generatedModel(declaration);
       expect(isFailure(text), `${label}: ${text}`).toBe(false);
       expect(text, label).toContain(declaration);
@@ -161,11 +143,11 @@ describe('typed models in the real window', () => {
 
     // 10 MB of answer: the window keeps drawing frames while the worker runs.
     await openRequest('Export items', '/big');
-    await clickText('button', 'Send');
+    await app.clickText('button', 'Send');
     await app.waitFor(() => (document.querySelector('[aria-label="Response"]')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('"items"'), 60_000);
     // A new tab's panel opens on the body; the model is one click away.
-    await clickText('[aria-label="Response"] [role="tab"]', 'Model');
-    await clickText('[aria-label="Target"] button', 'TypeScript');
+    await app.clickText('[aria-label="Response"] [role="tab"]', 'Model');
+    await app.clickText('[aria-label="Target"] button', 'TypeScript');
     await app.waitFor(() => document.querySelector('.vq-models__overlay') !== null, 60_000);
     const framesWhileGenerating = await app.execute(async () => {
       const generating = () => document.querySelector('.vq-models__overlay') !== null;

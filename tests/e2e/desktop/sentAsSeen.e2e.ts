@@ -5,13 +5,6 @@ import { DesktopApp } from './harness';
 import { memberWithWorkspace, seedShopOrders, startServiceForApp } from './service';
 import { openTreeRows } from './workspaceTree';
 
-/** Clicks the first element of `css` whose text is `text`, once it exists. */
-async function click(app: DesktopApp, css: string, text: string): Promise<void> {
-  const matches = `[...document.querySelectorAll(${JSON.stringify(css)})].find((el) => !el.disabled && el.textContent.trim() === ${JSON.stringify(text)})`;
-  await app.waitFor(new Function(`return !!${matches}`) as () => boolean);
-  await app.execute(new Function(`${matches}.click()`) as () => void);
-}
-
 describe('headers and credentials through the back end in the real window', () => {
   let service: VorqService;
   let echo: RawEchoServer;
@@ -47,7 +40,7 @@ describe('headers and credentials through the back end in the real window', () =
   it('sends trimmed names, skips a blank one and encodes Basic credentials as UTF-8, as the browser does', async () => {
     await openTreeRows(app, ['Shop', 'Orders', 'Place order']);
     await app.waitFor(() => !!document.querySelector('input[aria-label="URL"]'));
-    await click(app, 'button', 'Send');
+    await app.clickText('button', 'Send');
     await expect.poll(() => echo.seen.length, { timeout: 30_000 }).toBe(1);
     const raw = echo.seen[0]!;
     expect(raw.headers.map(([name]) => name)).toContain('x-trace');
