@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
-import { memberWithWorkspace, startServiceForApp } from './service';
+import { memberWithWorkspace, seedShopOrders, startServiceForApp } from './service';
 
 // How long an ordinary toast stays; a failed save's message must outlast it.
 const TOAST_DURATION_MS = 2000;
@@ -41,9 +41,7 @@ describe('the documentation generator in the real window', () => {
     shown = app;
     const { token, workspaceId } = memberWithWorkspace(service, '09125554444');
     if (!service.store.workspaceTree(workspaceId).projects.some((project: { name: string }) => project.name === 'Shop')) {
-      const project = service.store.createProject(workspaceId, { name: 'Shop' });
-      const folder = service.store.createFolder(project.id, null, 'Orders');
-      service.store.createRequest(folder.id, { name: 'List orders', url: '/orders' });
+      seedShopOrders(service, workspaceId, { name: 'List orders', url: '/orders' });
     }
 
     await app.showWorkspaceAs(token, workspaceId);
