@@ -1,16 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
-import { DesktopApp } from './harness';
-
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
-
-/** Clicks the first element of `css` whose text is `text`, once it exists. */
-async function click(app: DesktopApp, css: string, text: string): Promise<void> {
-  const matches = `[...document.querySelectorAll(${JSON.stringify(css)})].find((el) => !el.disabled && el.textContent.trim() === ${JSON.stringify(text)})`;
-  await app.waitFor(new Function(`return !!${matches}`) as () => boolean);
-  await app.execute(new Function(`${matches}.click()`) as () => void);
-}
+import type { VorqService } from '../../vorq-service/server.mjs';
+import { bodyEditorText, launchOnEmptyJsonBody } from './bodyEditor';
+import type { DesktopApp } from './harness';
+import { startServiceForApp } from './service';
 
 /** A seeded generator, so each run types the same gaps. */
 function gapsFrom(seed: number, min: number, max: number): () => number {
@@ -21,38 +13,13 @@ function gapsFrom(seed: number, min: number, max: number): () => number {
   };
 }
 
-/** The text of the body editor's model, as the editor holds it; null while there is none. */
-function bodyEditorText(): string | null {
-  type Editor = { getValue(): string; getContainerDomNode(): Node };
-  const editors = (window as unknown as { monaco?: { editor: { getEditors(): Editor[] } } }).monaco?.editor.getEditors() ?? [];
-  const host = document.querySelector('.vq-body__editor');
-  const editor = editors.find((candidate) => host?.contains(candidate.getContainerDomNode()));
-  return editor ? editor.getValue() : null;
-}
-
 describe('typing fast into the body editor in the real window', () => {
   let service: VorqService;
   let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
-    const { token, member } = service.createSession('09125554321');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
-    const project = service.store.createProject(workspaceId, { name: 'Shop' });
-    const folder = service.store.createFolder(project.id, null, 'Orders');
-    service.store.createRequest(folder.id, { name: 'Place order', method: 'POST', url: 'http://127.0.0.1:9/orders', body_type: 'json', body: '' });
-
-    app = await DesktopApp.launch();
-    await app.openWorkspaceAs(token, workspaceId);
-    await click(app, '.vq-tree-row', 'Shop');
-    await click(app, '.vq-tree-row', 'Orders');
-    await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent?.endsWith('Place order')));
-    await app.execute(() => [...document.querySelectorAll<HTMLElement>('.vq-tree-row')].find((row) => row.textContent?.endsWith('Place order'))!.click());
-    // The sub-tab's label carries a count after its name.
-    await app.waitFor(() => [...document.querySelectorAll('[role="tab"]')].some((tab) => tab.textContent?.startsWith('Body')));
-    await app.execute(() => [...document.querySelectorAll<HTMLElement>('[role="tab"]')].find((tab) => tab.textContent?.startsWith('Body'))!.click());
-    await click(app, '.vq-body__type', 'JSON');
-    await app.waitFor(() => !!document.querySelector('.vq-body__editor .monaco-editor .view-lines'));
+    service = await startServiceForApp();
+    app = await launchOnEmptyJsonBody(service, '09125554321', 'http://127.0.0.1:9/orders');
   });
   afterAll(async () => {
     await app?.quit();

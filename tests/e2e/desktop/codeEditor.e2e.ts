@@ -1,16 +1,14 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
-
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
+import { memberWithWorkspace, startServiceForApp } from './service';
 
 describe('code editor in the desktop window', () => {
   let service: VorqService;
   let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
     app = await DesktopApp.launch();
   });
   afterAll(async () => {
@@ -26,8 +24,7 @@ describe('code editor in the desktop window', () => {
   }
 
   it('loads from the app scheme with its JSON worker, with no network request', async () => {
-    const { token, member } = service.createSession('09125556666');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    const { token, workspaceId } = memberWithWorkspace(service, '09125556666');
     const project = service.store.createProject(workspaceId, { name: 'API' });
     service.store.createEnvironment(project.id, { name: 'host', value: 'example.test' });
 

@@ -3,11 +3,10 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
+import { memberWithWorkspace, seedShopOrders, startServiceForApp } from './service';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 // How long an ordinary toast stays; a failed save's message must outlast it.
 const TOAST_DURATION_MS = 2000;
 
@@ -20,7 +19,7 @@ describe('the documentation generator in the real window', () => {
   let shown: DesktopApp | undefined;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
     home = mkdtempSync(join(tmpdir(), 'vorq-e2e-home-'));
     // A folder beside the home folder, outside what the app may write.
     outside = mkdtempSync(join(tmpdir(), 'vorq-e2e-outside-'));
@@ -40,18 +39,12 @@ describe('the documentation generator in the real window', () => {
     // The test build answers its save dialog with this path.
     const app = await DesktopApp.launch({ home, env: { VORQ_TEST_SAVE_DIALOG_ANSWER: saveTo } });
     shown = app;
-    const { token, member } = service.createSession('09125554444');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    const { token, workspaceId } = memberWithWorkspace(service, '09125554444');
     if (!service.store.workspaceTree(workspaceId).projects.some((project: { name: string }) => project.name === 'Shop')) {
-      const project = service.store.createProject(workspaceId, { name: 'Shop' });
-      const folder = service.store.createFolder(project.id, null, 'Orders');
-      service.store.createRequest(folder.id, { name: 'List orders', url: '/orders' });
+      seedShopOrders(service, workspaceId, { name: 'List orders', url: '/orders' });
     }
 
-    const origin = await app.execute(() => location.origin);
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
-    await app.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
+    await app.showWorkspaceAs(token, workspaceId);
     await pageHasText(app, 'Generate docs');
     await clickButton(app, 'Generate docs');
     await app.waitFor(() => location.pathname === '/export-docs');

@@ -8,11 +8,11 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
+import { memberWithWorkspace, seedShopOrders, startServiceForApp } from './service';
+import { openTreeRows } from './workspaceTree';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 const MOBILE = '09125556060';
 const TAB = '\uE004';
 const ENTER = '\uE007';
@@ -26,60 +26,24 @@ describe('the environment manager in the real window', () => {
   const creates: string[] = [];
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
     service.events.on('request', (request: { method: string; path: string }) => {
       if (request.method === 'POST' && /^\/project\/\d+\/environments$/.test(request.path)) creates.push(request.path);
     });
-    const { token, member } = service.createSession(MOBILE);
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
-    const project = service.store.createProject(workspaceId, { name: 'Shop' });
-    projectId = project.id as number;
-    service.store.createEnvironment(project.id, { name: 'host', value: 'shop.test' });
-    const folder = service.store.createFolder(project.id, null, 'Orders');
-    service.store.createRequest(folder.id, { name: 'List orders', method: 'GET', url: 'http://127.0.0.1:9/orders' });
+    const { token, workspaceId } = memberWithWorkspace(service, MOBILE);
+    ({ projectId } = seedShopOrders(service, workspaceId, { name: 'List orders', method: 'GET', url: 'http://127.0.0.1:9/orders' }));
+    service.store.createEnvironment(projectId, { name: 'host', value: 'shop.test' });
 
     app = await DesktopApp.launch();
     await app.openWorkspaceAs(token, workspaceId);
     // A request of the project is open, so the manager shows that project.
-    for (const name of ['Shop', 'Orders', 'List orders']) {
-      await app.waitFor(new Function(`return [...document.querySelectorAll('.vq-tree-row .vq-tree-name')].some((el) => el.textContent === ${JSON.stringify(name)})`) as () => boolean);
-      await app.execute((wanted: string) => {
-        const names = [...document.querySelectorAll<HTMLElement>('.vq-tree-row .vq-tree-name')];
-        names.find((el) => el.textContent === wanted)!.closest<HTMLElement>('.vq-tree-row')!.click();
-      }, name);
-    }
+    await openTreeRows(app, ['Shop', 'Orders', 'List orders']);
     await app.waitFor(() => document.querySelector<HTMLInputElement>('input[aria-label="URL"]')?.value === 'http://127.0.0.1:9/orders');
   });
   afterAll(async () => {
     await app?.quit();
     await service?.close();
   });
-
-  /** Clicks the enabled button of that text, or of that accessible label, as a pointer would. */
-  async function clickButton(text: string): Promise<void> {
-    const xpath = `//button[not(@disabled)][normalize-space()=${JSON.stringify(text)} or @aria-label=${JSON.stringify(text)}]`;
-    await app.waitFor(
-      new Function(`return !!document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`) as () => boolean,
-    );
-    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'xpath', value: xpath });
-    await app.command('POST', `/element/${Object.values(found)[0]}/click`, {});
-  }
-
-  async function clickElement(css: string): Promise<void> {
-    await app.waitFor(new Function(`return !!document.querySelector(${JSON.stringify(css)})`) as () => boolean);
-    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
-    await app.command('POST', `/element/${Object.values(found)[0]}/click`, {});
-  }
-
-  /** Types into the focused field, one real key press per character. */
-  async function typeKeys(text: string): Promise<void> {
-    const actions = [...text].flatMap((value) => [
-      { type: 'keyDown', value },
-      { type: 'keyUp', value },
-    ]);
-    await app.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
-    await app.command('DELETE', '/actions');
-  }
 
   const focusedLabel = () => app.execute(() => document.activeElement?.getAttribute('aria-label') ?? null);
   const pageHasText = (text: string) =>
@@ -106,35 +70,35 @@ describe('the environment manager in the real window', () => {
       .sort();
 
   it('keeps unsaved variables across a tab switch, marks the tab, asks before logging out, and Enter there keeps them', async () => {
-    await clickElement('[data-tour="environments-btn"]');
+    await app.clickElement('[data-tour="environments-btn"]');
     await app.waitFor(() => document.querySelector<HTMLInputElement>('input[aria-label="Variable name"]')?.value === 'host');
 
     // A rename of a variable, and a new one typed but never entered.
-    await clickElement('input[aria-label="Variable name"]');
+    await app.clickElement('input[aria-label="Variable name"]');
     await app.pressKeys(CONTROL, 'a');
-    await typeKeys('base');
-    await clickButton('Add variable');
+    await app.typeKeys('base');
+    await app.clickButton('Add variable');
     await app.waitFor(() => document.activeElement?.getAttribute('aria-label') === 'New variable name');
-    await typeKeys('token');
+    await app.typeKeys('token');
     await app.pressKeys(TAB);
     expect(await focusedLabel()).toBe('New variable value');
-    await typeKeys('s3cret');
+    await app.typeKeys('s3cret');
     await app.waitFor(() => document.querySelector<HTMLInputElement>('input[aria-label="New variable value"]')?.value === 's3cret');
     expect(await environmentsTabHasDot()).toBe(true);
     if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, 'desktop-environments-unsaved.png'), await app.screenshot());
 
-    await clickElement(requestTab);
+    await app.clickElement(requestTab);
     await app.waitFor(() => !!document.querySelector('input[aria-label="URL"]') && !document.querySelector('input[aria-label="Variable name"]'));
     expect(await environmentsTabHasDot()).toBe(true);
-    await clickElement(environmentsTab);
+    await app.clickElement(environmentsTab);
     await app.waitFor(() => !!document.querySelector('input[aria-label="Variable name"]'));
     expect(await shownVariables()).toEqual({ names: ['base'], newName: 'token', newValue: 's3cret' });
 
     // Logging out asks about them, though no request tab is unsaved; Enter in the question keeps everything.
     expect(await app.execute(() => document.querySelector('[data-tab-id] .vq-tab__dirty'))).toBeNull();
-    await clickButton('Account');
+    await app.clickButton('Account');
     await transitionsDone();
-    await clickButton('Log out');
+    await app.clickButton('Log out');
     await pageHasText('Logging out will discard them.');
     await transitionsDone();
     // The question opens on Cancel (the dialog takes the focus once it is shown).
@@ -147,7 +111,7 @@ describe('the environment manager in the real window', () => {
     expect(storedVariables()).toEqual(['host=shop.test']);
 
     // Closing the tab asks too, starting on Save & Close: Enter saves both.
-    await clickButton('Close Environments');
+    await app.clickButton('Close Environments');
     await pageHasText('Environment variables have unsaved changes. Save before closing?');
     await transitionsDone();
     await app.waitFor(() => document.activeElement?.textContent === 'Save & Close');
@@ -159,12 +123,12 @@ describe('the environment manager in the real window', () => {
   it('creates a variable once when Enter is pressed again, and Mod+S too, while the service answers slowly', async () => {
     creates.length = 0;
     service.addRule({ method: 'POST', path: '^/project/\\d+/environments$', delayMs: 1500 });
-    await clickElement('[data-tour="environments-btn"]');
-    await clickButton('Add variable');
+    await app.clickElement('[data-tour="environments-btn"]');
+    await app.clickButton('Add variable');
     await app.waitFor(() => document.activeElement?.getAttribute('aria-label') === 'New variable name');
-    await typeKeys('region');
+    await app.typeKeys('region');
     await app.pressKeys(TAB);
-    await typeKeys('eu');
+    await app.typeKeys('eu');
     await app.pressKeys(ENTER);
     // The bound only turns a hang into a failure.
     await expect.poll(() => creates.length, { timeout: 60_000 }).toBe(1);

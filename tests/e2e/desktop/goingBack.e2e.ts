@@ -8,11 +8,11 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
+import { memberWithWorkspace, seedShopOrders, startServiceForApp } from './service';
+import { openTreeRows } from './workspaceTree';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 const CODE = '246801';
 const MOBILE = '09125557777';
 
@@ -22,13 +22,10 @@ describe('going back and logging out in the real window', () => {
   let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, signInCode: CODE, log: () => {} });
+    service = await startServiceForApp({ signInCode: CODE });
     // A member who has signed in before: signing in again steps from the sign-in page to the workspace.
-    const { member } = service.createSession(MOBILE);
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
-    const project = service.store.createProject(workspaceId, { name: 'Shop' });
-    const folder = service.store.createFolder(project.id, null, 'Orders');
-    service.store.createRequest(folder.id, { name: 'List orders', method: 'GET', url: 'http://127.0.0.1:9/orders' });
+    const { workspaceId } = memberWithWorkspace(service, MOBILE);
+    seedShopOrders(service, workspaceId, { name: 'List orders', method: 'GET', url: 'http://127.0.0.1:9/orders' });
     home = mkdtempSync(join(tmpdir(), 'vorq-e2e-home-'));
     app = await DesktopApp.launch({ home, env: { VORQ_TEST_SAVE_DIALOG_ANSWER: join(home, 'shop-docs.html') } });
   });
@@ -37,22 +34,6 @@ describe('going back and logging out in the real window', () => {
     await service?.close();
     rmSync(home, { recursive: true, force: true });
   });
-
-  async function element(css: string): Promise<string> {
-    await app.waitFor(new Function(`return !!document.querySelector(${JSON.stringify(css)})`) as () => boolean);
-    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
-    return Object.values(found)[0]!;
-  }
-
-  /** Clicks the enabled button of that text, or of that accessible label, as a pointer would. */
-  async function clickButton(text: string): Promise<void> {
-    const xpath = `//button[not(@disabled)][normalize-space()=${JSON.stringify(text)} or @aria-label=${JSON.stringify(text)}]`;
-    await app.waitFor(
-      new Function(`return !!document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`) as () => boolean,
-    );
-    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'xpath', value: xpath });
-    await app.command('POST', `/element/${Object.values(found)[0]}/click`, {});
-  }
 
   const pageHasText = (text: string) =>
     app.waitFor(new Function(`return document.body.innerText.includes(${JSON.stringify(text)})`) as () => boolean);
@@ -85,12 +66,11 @@ describe('going back and logging out in the real window', () => {
 
   it('signs in; the generator\'s Back and Back to Workspace land on the workspace page, and a step back stays there', async () => {
     await app.waitFor(() => location.pathname === '/login');
-    await app.command('POST', `/element/${await element('input[aria-label="Phone number"]')}/value`, { text: MOBILE });
-    await clickButton('Send verification code');
+    await app.typeInto('input[aria-label="Phone number"]', MOBILE);
+    await app.clickButton('Send verification code');
     await pageHasText('Enter the 6-digit code');
-    const focused = await app.command<Record<string, string>>('GET', '/element/active');
-    await app.command('POST', `/element/${Object.values(focused)[0]}/value`, { text: CODE });
-    await clickButton('Verify & continue');
+    await app.typeIntoFocused(CODE);
+    await app.clickButton('Verify & continue');
     await onWorkspacePage();
     const workspaceAddress = await app.execute(() => `${location.pathname}${location.search}`);
     // Noted from here on: the sign-in page shown at any moment, however briefly.
@@ -100,10 +80,10 @@ describe('going back and logging out in the real window', () => {
       }).observe(document.body, { childList: true, subtree: true });
     });
 
-    await clickButton('Generate docs');
+    await app.clickButton('Generate docs');
     await app.waitFor(() => location.pathname === '/export-docs' && !!document.querySelector('.vq-docs-project'));
     await shot('docs-generator-first-step');
-    await clickButton('Back');
+    await app.clickButton('Back');
     await onWorkspacePage();
     expect(await app.execute(() => `${location.pathname}${location.search}`)).toBe(workspaceAddress);
 
@@ -112,16 +92,16 @@ describe('going back and logging out in the real window', () => {
     await onWorkspacePage();
     expect(await app.execute(() => `${location.pathname}${location.search}`)).toBe(workspaceAddress);
 
-    await clickButton('Generate docs');
+    await app.clickButton('Generate docs');
     await app.waitFor(() => !!document.querySelector('.vq-docs-project'));
     await app.execute(() => document.querySelector<HTMLButtonElement>('.vq-docs-project')!.click());
-    await clickButton('Next');
+    await app.clickButton('Next');
     await pageHasText('Customize Your Docs');
-    await clickButton('Next');
-    await clickButton('Generate Document');
+    await app.clickButton('Next');
+    await app.clickButton('Generate Document');
     await pageHasText('Document Fully Generated');
     await shot('docs-generator-done');
-    await clickButton('Back to Workspace');
+    await app.clickButton('Back to Workspace');
     await onWorkspacePage();
     await shot('workspace-after-docs');
 
@@ -135,18 +115,10 @@ describe('going back and logging out in the real window', () => {
   it('asks before logging out with an unsaved tab: Cancel and Enter keep the edit, "Log out anyway" signs out', async () => {
     // A fresh page load of the member's workspace.
     const { token } = service.createSession(MOBILE);
-    const origin = await app.execute(() => location.origin);
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    await app.navigate(`${origin}/`);
+    await app.showWorkspaceAs(token);
     await onWorkspacePage();
-    for (const name of ['Shop', 'Orders', 'List orders']) {
-      await app.waitFor(new Function(`return [...document.querySelectorAll('.vq-tree-row .vq-tree-name')].some((el) => el.textContent === ${JSON.stringify(name)})`) as () => boolean);
-      await app.execute((wanted: string) => {
-        const names = [...document.querySelectorAll<HTMLElement>('.vq-tree-row .vq-tree-name')];
-        names.find((el) => el.textContent === wanted)!.closest<HTMLElement>('.vq-tree-row')!.click();
-      }, name);
-    }
-    await app.command('POST', `/element/${await element('input[aria-label="URL"]')}/value`, { text: '/mine' });
+    await openTreeRows(app, ['Shop', 'Orders', 'List orders']);
+    await app.typeInto('input[aria-label="URL"]', '/mine');
     await app.waitFor(() => document.querySelector('[title="Unsaved changes"]') !== null);
 
     // The menu's and the dialog's transitions end before the next click, as a person's eye waits for them.
@@ -155,21 +127,21 @@ describe('going back and logging out in the real window', () => {
         document.getAnimations().every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity),
       );
     const askToLogOut = async () => {
-      await clickButton('Account');
+      await app.clickButton('Account');
       await transitionsDone();
-      await clickButton('Log out');
+      await app.clickButton('Log out');
       await pageHasText('Logging out will discard them.');
       await transitionsDone();
     };
     const cancel = async () => {
-      await clickButton('Cancel');
+      await app.clickButton('Cancel');
       await app.waitFor(() => !document.body.innerText.includes('Logging out will discard them.'));
       await transitionsDone();
     };
     await askToLogOut();
     await screenShot('log-out-unsaved-light');
     await cancel();
-    await clickButton(await app.execute(() => document.querySelector('[aria-label^="Theme:"]')!.getAttribute('aria-label')!));
+    await app.clickButton(await app.execute(() => document.querySelector('[aria-label^="Theme:"]')!.getAttribute('aria-label')!));
     await app.execute(() => [...document.querySelectorAll<HTMLElement>('[role="menuitemradio"]')].find((el) => el.textContent?.includes('Dark'))!.click());
     await app.waitFor(() => document.documentElement.classList.contains('dark'));
     await transitionsDone();
@@ -189,7 +161,7 @@ describe('going back and logging out in the real window', () => {
     expect(await app.execute(() => localStorage.getItem('memberSession'))).not.toBeNull();
 
     await askToLogOut();
-    await clickButton('Log out anyway');
+    await app.clickButton('Log out anyway');
     await app.waitFor(() => location.pathname === '/login' && !!document.querySelector('.vq-signin-page'));
     expect(await app.execute(() => localStorage.getItem('memberSession'))).toBeNull();
   });

@@ -180,10 +180,69 @@ export class DesktopApp {
   /** From the sign-in screen, opens a workspace as the member whose token is given. */
   async openWorkspaceAs(memberToken: string, workspaceId: number): Promise<void> {
     await this.waitFor(() => location.pathname === '/login');
+    await this.showWorkspaceAs(memberToken, workspaceId);
+  }
+
+  /**
+   * From whatever page is shown, loads the workspace page afresh as the member whose token is
+   * given: that workspace, or without one the workspace the page picks for the member.
+   */
+  async showWorkspaceAs(memberToken: string, workspaceId?: number): Promise<void> {
     await this.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: memberToken }));
     const origin = await this.execute(() => location.origin);
-    await this.navigate(`${origin}/?workspace=${workspaceId}`);
+    await this.navigate(workspaceId === undefined ? `${origin}/` : `${origin}/?workspace=${workspaceId}`);
     await this.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
+  }
+
+  /** The WebDriver id of the first element matching `css`, once there is one. */
+  async elementId(css: string): Promise<string> {
+    await this.waitFor(new Function(`return !!document.querySelector(${JSON.stringify(css)})`) as () => boolean);
+    const found = await this.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(found)[0]!;
+  }
+
+  /** Types `text` with real key events into the first element matching `css`, once there is one, the caret at its end. */
+  async typeInto(css: string, text: string): Promise<void> {
+    await this.command('POST', `/element/${await this.elementId(css)}/value`, { text });
+  }
+
+  /** Types `text` with real key events into the element that has the focus. */
+  async typeIntoFocused(text: string): Promise<void> {
+    const focused = await this.command<Record<string, string>>('GET', '/element/active');
+    await this.command('POST', `/element/${Object.values(focused)[0]}/value`, { text });
+  }
+
+  /** Clicks the first element matching `css`, once there is one, as a pointer would. */
+  async clickElement(css: string): Promise<void> {
+    await this.command('POST', `/element/${await this.elementId(css)}/click`, {});
+  }
+
+  /** Clicks from the page's script the first enabled element of `css` whose trimmed text is `text`, once it exists. */
+  async clickText(css: string, text: string): Promise<void> {
+    const find = new Function(
+      `return [...document.querySelectorAll(${JSON.stringify(css)})].some((el) => !el.disabled && el.textContent.trim() === ${JSON.stringify(text)})`,
+    ) as () => boolean;
+    await this.waitFor(find);
+    await this.execute(
+      (selector: string, label: string) => {
+        const match = [...document.querySelectorAll<HTMLElement>(selector)].find(
+          (el) => !(el as HTMLButtonElement).disabled && el.textContent?.trim() === label,
+        );
+        match!.click();
+      },
+      css,
+      text,
+    );
+  }
+
+  /** Clicks the enabled button of that text, or of that accessible label, as a pointer would. */
+  async clickButton(text: string): Promise<void> {
+    const xpath = `//button[not(@disabled)][normalize-space()=${JSON.stringify(text)} or @aria-label=${JSON.stringify(text)}]`;
+    await this.waitFor(
+      new Function(`return !!document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`) as () => boolean,
+    );
+    const found = await this.command<Record<string, string>>('POST', '/element', { using: 'xpath', value: xpath });
+    await this.command('POST', `/element/${Object.values(found)[0]}/click`, {});
   }
 
   /** Presses keys with modifiers through WebDriver actions (real key events). */

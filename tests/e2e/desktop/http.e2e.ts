@@ -10,6 +10,27 @@ import { DesktopApp } from './harness';
 const page = Buffer.from('<h1>caf\u00e9 decoded</h1>');
 const compressedPage = (coding: string) => (coding === 'br' ? brotliCompressSync(page) : gzipSync(page));
 
+/** Starts `server` on a free loopback port; answers its base URL. */
+async function listenOnLoopback(server: Server): Promise<string> {
+  await new Promise<void>((listening) => server.listen(0, '127.0.0.1', listening));
+  return `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+}
+
+/** For the enclosing describe: a loopback server that answers "pong" to everything and notes each request as "METHOD target", in order. */
+function pongServerForSuite(): { base: string; arrived: string[] } {
+  const suite = { base: '', arrived: [] as string[] };
+  let server: Server;
+  beforeAll(async () => {
+    server = createServer((request, response) => {
+      suite.arrived.push(`${request.method} ${request.url}`);
+      response.end('pong');
+    });
+    suite.base = await listenOnLoopback(server);
+  });
+  afterAll(() => new Promise((closed) => server.close(closed)));
+  return suite;
+}
+
 describe('sending requests from the page through the real window', () => {
   let server: Server;
   let base = '';
@@ -34,8 +55,7 @@ describe('sending requests from the page through the real window', () => {
       response.setHeader('Content-Type', 'text/plain');
       response.end('pong');
     });
-    await new Promise<void>((listening) => server.listen(0, '127.0.0.1', listening));
-    base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+    base = await listenOnLoopback(server);
   });
 
   afterAll(async () => {
@@ -89,20 +109,7 @@ describe('sending requests from the page through the real window', () => {
 });
 
 describe('requests the back end must not send', () => {
-  let server: Server;
-  let base = '';
-  const arrived: string[] = [];
-
-  beforeAll(async () => {
-    server = createServer((request, response) => {
-      arrived.push(`${request.method} ${request.url}`);
-      response.end('pong');
-    });
-    await new Promise<void>((listening) => server.listen(0, '127.0.0.1', listening));
-    base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-  });
-
-  afterAll(() => new Promise((closed) => server.close(closed)));
+  const pong = pongServerForSuite();
 
   it('a cancel sent at once after the send stops it, and a URL or method with a control character is refused', async () => {
     const app = await DesktopApp.launch();
@@ -122,28 +129,28 @@ describe('requests the back end must not send', () => {
           return send;
         });
         return Promise.all(sends);
-      }, base);
+      }, pong.base);
       expect(outcomes).toEqual(Array(20).fill('RequestCancelled'));
       const logged = await app.invoke<Array<{ error?: string; status: number }>>('get_request_logs', { limit: 20 });
       expect(logged.ok?.map((entry) => [entry.status, entry.error])).toEqual(Array(20).fill([0, 'RequestCancelled']));
       // A cancel that lands after its send's task has started stops the wait, not a POST already on the wire:
       // which sends reached the server depends on the machine's timing. What nothing may do is answer.
-      arrived.length = 0;
+      pong.arrived.length = 0;
 
       const refused = [
-        [{ method: 'GET', url: `${base}/echo\u0000.evil` }, 'NetworkError: builder error: the URL contains the control character \\x00'],
-        [{ method: 'GET', url: `${base}/echo\r\nX-Injected: 1` }, 'NetworkError: builder error: the URL contains the control character \\x0D'],
+        [{ method: 'GET', url: `${pong.base}/echo\u0000.evil` }, 'NetworkError: builder error: the URL contains the control character \\x00'],
+        [{ method: 'GET', url: `${pong.base}/echo\r\nX-Injected: 1` }, 'NetworkError: builder error: the URL contains the control character \\x0D'],
         [{ method: 'GET', url: '' }, 'NetworkError: builder error: empty URL'],
         [{ method: 'GET', url: `http://${'h'.repeat(1000)}/` }, 'NetworkError: builder error: invalid URL: the host name is longer than 253 characters'],
-        [{ method: 'DELETE\u0000', url: `${base}/echo` }, 'NetworkError: builder error: the method contains the control character \\x00'],
+        [{ method: 'DELETE\u0000', url: `${pong.base}/echo` }, 'NetworkError: builder error: the method contains the control character \\x00'],
       ] as const;
       for (const [request, text] of refused) {
         const outcome = await app.invoke('send_http_request', { requestId: 'refused', headers: {}, useSystemProxy: false, logRequest: false, ...request });
         expect(outcome, JSON.stringify(request)).toEqual({ err: text });
       }
-      const download = await app.invoke('download_release', { url: `${base}/setup\u0000.deb`, destPath: '/tmp/never.deb', onProgress: { __channel: 1 } });
+      const download = await app.invoke('download_release', { url: `${pong.base}/setup\u0000.deb`, destPath: '/tmp/never.deb', onProgress: { __channel: 1 } });
       expect(download).toEqual({ err: 'Download failed: builder error: the URL contains the control character \\x00' });
-      expect(arrived).toEqual([]);
+      expect(pong.arrived).toEqual([]);
     } finally {
       await app.quit();
     }
@@ -151,25 +158,12 @@ describe('requests the back end must not send', () => {
 });
 
 describe('sends the back end must not refuse or stop', () => {
-  let server: Server;
-  let base = '';
-  const arrived: string[] = [];
-
-  beforeAll(async () => {
-    // Answers as a server and, for absolute URLs, as the system proxy.
-    server = createServer((request, response) => {
-      arrived.push(`${request.method} ${request.url}`);
-      response.end('pong');
-    });
-    await new Promise<void>((listening) => server.listen(0, '127.0.0.1', listening));
-    base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-  });
-
-  afterAll(() => new Promise((closed) => server.close(closed)));
+  // Answers as a server and, for absolute URLs, as the system proxy.
+  const pong = pongServerForSuite();
 
   it('sends international and root-dotted names within DNS limits, lets a late cancel change nothing, and refuses long ids', async () => {
     // The driver reads the proxy variables too and reaches the app directly; the app ignores NO_PROXY.
-    const app = await DesktopApp.launch({ env: { HTTP_PROXY: base, NO_PROXY: '127.0.0.1,localhost', no_proxy: '127.0.0.1,localhost' } });
+    const app = await DesktopApp.launch({ env: { HTTP_PROXY: pong.base, NO_PROXY: '127.0.0.1,localhost', no_proxy: '127.0.0.1,localhost' } });
     try {
       const send = (requestId: string, url: string, useSystemProxy: boolean) =>
         app.invoke<{ status: number }>('send_http_request', { requestId, method: 'GET', url, headers: {}, useSystemProxy, logRequest: false });
@@ -179,20 +173,20 @@ describe('sends the back end must not refuse or stop', () => {
       for (const host of [international, rooted]) {
         const outcome = await send(crypto.randomUUID(), `http://${host}/path`, true);
         expect(outcome.ok?.status, host).toBe(200);
-        expect(arrived.at(-1)).toBe(`GET ${new URL(`http://${host}/path`).href}`);
+        expect(pong.arrived.at(-1)).toBe(`GET ${new URL(`http://${host}/path`).href}`);
       }
 
       // Pressed just as its send answered: the same id then sends again.
-      expect((await send('late', `${base}/first`, false)).ok?.status).toBe(200);
+      expect((await send('late', `${pong.base}/first`, false)).ok?.status).toBe(200);
       expect(await app.invoke('cancel_http_request', { requestId: 'late' })).toEqual({ ok: null });
-      expect((await send('late', `${base}/again`, false)).ok?.status).toBe(200);
-      expect(arrived.slice(-2)).toEqual(['GET /first', 'GET /again']);
+      expect((await send('late', `${pong.base}/again`, false)).ok?.status).toBe(200);
+      expect(pong.arrived.slice(-2)).toEqual(['GET /first', 'GET /again']);
 
       const longId = 'x'.repeat(1024 * 1024);
       const refusal = { err: 'Invalid request id: longer than 128 bytes' };
       expect(await app.invoke('cancel_http_request', { requestId: longId })).toEqual(refusal);
-      expect(await send(longId, `${base}/long-id`, false)).toEqual(refusal);
-      expect(arrived.at(-1)).toBe('GET /again');
+      expect(await send(longId, `${pong.base}/long-id`, false)).toEqual(refusal);
+      expect(pong.arrived.at(-1)).toBe('GET /again');
     } finally {
       await app.quit();
     }
@@ -206,8 +200,7 @@ describe('installer download from the page', () => {
       response.setHeader('Content-Length', String(installer.length));
       response.end(installer);
     });
-    await new Promise<void>((listening) => server.listen(0, '127.0.0.1', listening));
-    const url = `http://127.0.0.1:${(server.address() as AddressInfo).port}/vorq-setup.deb`;
+    const url = `${await listenOnLoopback(server)}/vorq-setup.deb`;
     const home = mkdtempSync(join(tmpdir(), 'vorq-e2e-download-'));
     mkdirSync(join(home, 'Downloads'));
     const app = await DesktopApp.launch({ home });

@@ -1,22 +1,13 @@
 import { execFileSync } from 'node:child_process';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
-import { DesktopApp } from './harness';
+import type { VorqService } from '../../vorq-service/server.mjs';
+import { bodyEditorText, launchOnEmptyJsonBody } from './bodyEditor';
+import type { DesktopApp } from './harness';
+import { startServiceForApp } from './service';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 const URL = 'http://127.0.0.1:9/orders';
 
 const xdotool = (...args: string[]) => execFileSync('xdotool', args);
-
-/** The text of the body editor's model; null while there is none. */
-function bodyEditorText(): string | null {
-  type Editor = { getValue(): string; getContainerDomNode(): Node };
-  const editors = (window as unknown as { monaco?: { editor: { getEditors(): Editor[] } } }).monaco?.editor.getEditors() ?? [];
-  const host = document.querySelector('.vq-body__editor');
-  const editor = editors.find((candidate) => host?.contains(candidate.getContainerDomNode()));
-  return editor ? editor.getValue() : null;
-}
 
 /** Empties the body editor and gives it the focus; answers where a real pointer finds it and the URL field. */
 function prepareRound(): { editor: { x: number; y: number }; url: { x: number; y: number }; urlWord: { x: number; y: number } } {
@@ -53,32 +44,8 @@ describe('real keys typed fast into the body editor, then a click elsewhere', ()
   let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
-    const { token, member } = service.createSession('09125554322');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
-    const project = service.store.createProject(workspaceId, { name: 'Shop' });
-    const folder = service.store.createFolder(project.id, null, 'Orders');
-    service.store.createRequest(folder.id, { name: 'Place order', method: 'POST', url: URL, body_type: 'json', body: '' });
-
-    app = await DesktopApp.launch();
-    await app.waitFor(() => location.pathname === '/login');
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    const origin = await app.execute(() => location.origin);
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
-    const clickRow = async (name: string) => {
-      const find = (wanted: string) => [...document.querySelectorAll<HTMLElement>('.vq-tree-row')].find((row) => row.textContent?.trim().endsWith(wanted));
-      await app.waitFor(new Function(`return !!(${find.toString()})(${JSON.stringify(name)})`) as () => boolean);
-      await app.execute(new Function(`(${find.toString()})(${JSON.stringify(name)}).click()`) as () => void);
-    };
-    await clickRow('Shop');
-    await clickRow('Orders');
-    await clickRow('Place order');
-    // The sub-tab's label carries a count after its name.
-    await app.waitFor(() => [...document.querySelectorAll('[role="tab"]')].some((tab) => tab.textContent?.startsWith('Body')));
-    await app.execute(() => [...document.querySelectorAll<HTMLElement>('[role="tab"]')].find((tab) => tab.textContent?.startsWith('Body'))!.click());
-    await app.waitFor(() => [...document.querySelectorAll<HTMLButtonElement>('.vq-body__type')].some((button) => button.textContent?.trim() === 'JSON'));
-    await app.execute(() => [...document.querySelectorAll<HTMLButtonElement>('.vq-body__type')].find((button) => button.textContent?.trim() === 'JSON')!.click());
-    await app.waitFor(() => !!document.querySelector('.vq-body__editor .monaco-editor .view-lines'));
+    service = await startServiceForApp();
+    app = await launchOnEmptyJsonBody(service, '09125554322', URL);
   });
   afterAll(async () => {
     await app?.quit();

@@ -1,12 +1,10 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { startTargetServer, type TargetServer } from '../fixtures/targetServer';
 import { DesktopApp } from './harness';
-
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
+import { memberWithWorkspace, startServiceForApp } from './service';
 
 describe('typed models in the real window', () => {
   let service: VorqService;
@@ -14,7 +12,7 @@ describe('typed models in the real window', () => {
   let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
     target = await startTargetServer();
     app = await DesktopApp.launch();
   });
@@ -23,24 +21,6 @@ describe('typed models in the real window', () => {
     await target?.close();
     await service?.close();
   });
-
-  /** Clicks the first enabled element of `css` whose trimmed text is `text`, once it exists. */
-  async function clickText(css: string, text: string): Promise<void> {
-    const find = new Function(
-      `return [...document.querySelectorAll(${JSON.stringify(css)})].some((el) => !el.disabled && el.textContent.trim() === ${JSON.stringify(text)})`,
-    ) as () => boolean;
-    await app.waitFor(find);
-    await app.execute(
-      (selector: string, label: string) => {
-        const match = [...document.querySelectorAll<HTMLElement>(selector)].find(
-          (el) => !(el as HTMLButtonElement).disabled && el.textContent?.trim() === label,
-        );
-        match!.click();
-      },
-      css,
-      text,
-    );
-  }
 
   /** The model editor's text once it contains `wanted` (Monaco draws spaces as no-break spaces). */
   async function modelTextContaining(wanted: string): Promise<string> {
@@ -53,29 +33,26 @@ describe('typed models in the real window', () => {
   }
 
   it('loads the generator’s worker and writes models of a live answer', async () => {
-    const { token, member } = service.createSession('09125553333');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    const { token, workspaceId } = memberWithWorkspace(service, '09125553333');
     const project = service.store.createProject(workspaceId, { name: 'Payments' });
     const folder = service.store.createFolder(project.id, null, 'Orders');
     service.store.createRequest(folder.id, { name: 'List orders', url: `${target.base}/echo/orders` });
 
-    const origin = await app.execute(() => location.origin);
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
-    await clickText('.vq-tree-row', 'Payments');
-    await clickText('.vq-tree-row', 'Orders');
+    await app.showWorkspaceAs(token, workspaceId);
+    await app.clickText('.vq-tree-row', 'Payments');
+    await app.clickText('.vq-tree-row', 'Orders');
     // A request's row also shows its method.
     await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent?.includes('List orders')));
     await app.execute(() => {
       [...document.querySelectorAll<HTMLElement>('.vq-tree-row')].find((row) => row.textContent?.includes('List orders'))!.click();
     });
     await app.waitFor(() => (document.querySelector<HTMLInputElement>('input[aria-label="URL"]')?.value ?? '').endsWith('/echo/orders'));
-    await clickText('button', 'Send');
+    await app.clickText('button', 'Send');
     await app.waitFor(() => document.querySelector('[aria-label="Response"]')?.textContent?.includes('200') ?? false, 30_000);
 
-    await clickText('[aria-label="Response"] [role="tab"]', 'Model');
+    await app.clickText('[aria-label="Response"] [role="tab"]', 'Model');
     expect(await modelTextContaining('export interface ListordersResponse')).toContain('method');
-    await clickText('[aria-label="Target"] button', 'Rust');
+    await app.clickText('[aria-label="Target"] button', 'Rust');
     expect(await modelTextContaining('use generated_module::ListordersResponse')).toContain('serde_json::from_str');
     if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, 'desktop-models-rust.png'), await app.screenshot());
   });
@@ -136,8 +113,7 @@ describe('typed models in the real window', () => {
   ];
 
   it('writes models of answers and bodies that hold arrays, in every target, and of a 10 MB answer without stopping the window', async () => {
-    const { token, member } = service.createSession('09125554444');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    const { token, workspaceId } = memberWithWorkspace(service, '09125554444');
     const project = service.store.createProject(workspaceId, { name: 'Shop' });
     const folder = service.store.createFolder(project.id, null, 'Sales');
     service.store.createRequest(folder.id, { name: 'List sales', url: `${target.base}/arrays` });
@@ -149,18 +125,16 @@ describe('typed models in the real window', () => {
       body: '{"ids": [1, 2], "filters": [{"field": "tag", "values": ["a"]}]}',
     });
 
-    const origin = await app.execute(() => location.origin);
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
-    await clickText('.vq-tree-row', 'Shop');
-    await clickText('.vq-tree-row', 'Sales');
+    await app.showWorkspaceAs(token, workspaceId);
+    await app.clickText('.vq-tree-row', 'Shop');
+    await app.clickText('.vq-tree-row', 'Sales');
     await openRequest('List sales', '/arrays');
-    await clickText('button', 'Send');
+    await app.clickText('button', 'Send');
     await app.waitFor(() => document.querySelector('[aria-label="Response"]')?.textContent?.includes('200') ?? false, 30_000);
-    await clickText('[aria-label="Response"] [role="tab"]', 'Model');
+    await app.clickText('[aria-label="Response"] [role="tab"]', 'Model');
 
     for (const [label, declaration] of arrayTargets) {
-      await clickText('[aria-label="Target"] button', label);
+      await app.clickText('[aria-label="Target"] button', label);
       const text = await generatedModel(declaration);
       expect(isFailure(text), `${label}: ${text}`).toBe(false);
       expect(text, label).toContain(declaration);
@@ -169,11 +143,11 @@ describe('typed models in the real window', () => {
 
     // 10 MB of answer: the window keeps drawing frames while the worker runs.
     await openRequest('Export items', '/big');
-    await clickText('button', 'Send');
+    await app.clickText('button', 'Send');
     await app.waitFor(() => (document.querySelector('[aria-label="Response"]')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('"items"'), 60_000);
     // A new tab's panel opens on the body; the model is one click away.
-    await clickText('[aria-label="Response"] [role="tab"]', 'Model');
-    await clickText('[aria-label="Target"] button', 'TypeScript');
+    await app.clickText('[aria-label="Response"] [role="tab"]', 'Model');
+    await app.clickText('[aria-label="Target"] button', 'TypeScript');
     await app.waitFor(() => document.querySelector('.vq-models__overlay') !== null, 60_000);
     const framesWhileGenerating = await app.execute(async () => {
       const generating = () => document.querySelector('.vq-models__overlay') !== null;

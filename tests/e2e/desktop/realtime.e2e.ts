@@ -1,10 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
-
-// The test build's page talks to the stand-in service at its default
-// loopback address, realtime endpoint included (plain WebSocket on loopback).
-const SERVICE_PORT = 8787;
+import { memberWithWorkspace, startServiceForApp } from './service';
 
 describe('realtime channel in the desktop window', () => {
   let service: VorqService;
@@ -12,7 +9,8 @@ describe('realtime channel in the desktop window', () => {
   const authorisations: Record<string, unknown>[] = [];
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    // The page reaches its realtime endpoint at the same loopback address, as a plain WebSocket.
+    service = await startServiceForApp();
     service.events.on('request', (request: { path: string; headers: Record<string, unknown> }) => {
       if (request.path === '/broadcasting/auth') authorisations.push(request.headers);
     });
@@ -24,14 +22,10 @@ describe('realtime channel in the desktop window', () => {
   });
 
   it('subscribes to the workspace channel through the back end and shows a change made elsewhere', async () => {
-    const { token, member } = service.createSession('09125550001');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    const { token, workspaceId } = memberWithWorkspace(service, '09125550001');
     service.store.createProject(workspaceId, { name: 'Seeded project' });
 
-    await app.waitFor(() => location.pathname === '/login');
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    const origin = await app.execute(() => location.origin);
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
+    await app.openWorkspaceAs(token, workspaceId);
     await app.waitFor(() => document.body.innerText.includes('Seeded project'));
 
     const channel = `private-workspace.${workspaceId}`;

@@ -21,6 +21,24 @@ const rowUrls = (app: DesktopApp) =>
 const pageHasText = (app: DesktopApp, text: string) =>
   app.waitFor(new Function(`return document.body.textContent.includes(${JSON.stringify(text)})`) as () => boolean);
 
+/** Sends a GET through the back end with logging on; the send itself must succeed. */
+async function sendLogged(app: DesktopApp, requestId: string, url: string): Promise<void> {
+  const sent = await app.invoke('send_http_request', {
+    requestId, method: 'GET', url, headers: {}, body: null, multipartParts: null, useSystemProxy: false, logRequest: true,
+  });
+  expect(sent.err).toBeUndefined();
+}
+
+/** Shows the log's test page and opens the request-log viewer there. */
+async function openRequestLog(app: DesktopApp): Promise<void> {
+  await app.execute(() => {
+    history.pushState({}, '', '/test-request-log');
+    dispatchEvent(new PopStateEvent('popstate'));
+  });
+  await pageHasText(app, 'Open request log');
+  await clickButton(app, 'Open request log');
+}
+
 describe('the request-log viewer in the real window', () => {
   let target: TargetServer;
 
@@ -37,18 +55,8 @@ describe('the request-log viewer in the real window', () => {
     // The test build answers the save dialog with this path instead of showing the chooser.
     const app = await DesktopApp.launch({ home, env: { VORQ_TEST_SAVE_DIALOG_ANSWER: exportPath } });
     try {
-      for (const path of ['/echo', '/html']) {
-        const sent = await app.invoke('send_http_request', {
-          requestId: `log-${path}`, method: 'GET', url: `${target.base}${path}`, headers: {}, body: null, multipartParts: null, useSystemProxy: false, logRequest: true,
-        });
-        expect(sent.err).toBeUndefined();
-      }
-      await app.execute(() => {
-        history.pushState({}, '', '/test-request-log');
-        dispatchEvent(new PopStateEvent('popstate'));
-      });
-      await pageHasText(app, 'Open request log');
-      await clickButton(app, 'Open request log');
+      for (const path of ['/echo', '/html']) await sendLogged(app, `log-${path}`, `${target.base}${path}`);
+      await openRequestLog(app);
       await app.waitFor(() => document.querySelectorAll('.vq-log__row').length === 2);
       expect(await rowUrls(app)).toEqual([`${target.base}/html`, `${target.base}/echo`]);
 
@@ -76,16 +84,8 @@ describe('the request-log viewer in the real window', () => {
     const outside = mkdtempSync(join(tmpdir(), 'vorq-e2e-outside-'));
     const app = await DesktopApp.launch({ home, env: { VORQ_TEST_SAVE_DIALOG_ANSWER: join(outside, 'logs.json') } });
     try {
-      const sent = await app.invoke('send_http_request', {
-        requestId: 'log-outside', method: 'GET', url: `${target.base}/echo`, headers: {}, body: null, multipartParts: null, useSystemProxy: false, logRequest: true,
-      });
-      expect(sent.err).toBeUndefined();
-      await app.execute(() => {
-        history.pushState({}, '', '/test-request-log');
-        dispatchEvent(new PopStateEvent('popstate'));
-      });
-      await pageHasText(app, 'Open request log');
-      await clickButton(app, 'Open request log');
+      await sendLogged(app, 'log-outside', `${target.base}/echo`);
+      await openRequestLog(app);
       await app.waitFor(() => document.querySelectorAll('.vq-log__row').length === 1);
 
       await clickButton(app, 'Export logs');

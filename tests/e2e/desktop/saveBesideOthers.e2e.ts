@@ -9,11 +9,10 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp, sleep } from './harness';
+import { startServiceForApp } from './service';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 const CONTROL = '\uE009';
 
 type Road = 'button' | 'keys' | 'close';
@@ -40,7 +39,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
   const requests = new Map<string, number>();
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
     const me = service.createSession('09125550101');
     const other = service.createSession('09125550102');
     otherToken = other.token;
@@ -87,9 +86,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     app = await DesktopApp.launch();
     await app.setWindowRect(1400, 900);
     await app.waitFor(() => document.readyState === 'complete');
-    const origin = await app.execute(() => location.origin);
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: me.token }));
-    await app.navigate(`${origin}/?workspace=${workspaceId}`);
+    await app.showWorkspaceAs(me.token, workspaceId);
     await clickText('.vq-tree-row', 'Shop');
     await clickText('.vq-tree-row', 'Orders');
     const channel = `private-workspace.${workspaceId}`;
@@ -122,12 +119,6 @@ describe('saving a tab beside another member\'s change, in the real window', () 
 
   async function waitForValue(css: string, value: string): Promise<void> {
     await expect.poll(() => fieldValue(css), { timeout: 60_000 }).toBe(value);
-  }
-
-  /** Types into a field with real key events, the caret at its end. */
-  async function typeInto(css: string, text: string): Promise<void> {
-    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
-    await app.command('POST', `/element/${Object.values(found)[0]}/value`, { text });
   }
 
   async function asOtherMember(path: string, fields: object): Promise<void> {
@@ -171,7 +162,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/orders');
 
     // Mine: the URL, typed and not saved.
-    await typeInto('input[aria-label="URL"]', '/mine');
+    await app.typeInto('input[aria-label="URL"]', '/mine');
     await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/orders/mine');
 
     // Theirs: a new name and header value, and in the second case the URL too.
@@ -217,7 +208,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
     const exampleId = requests.get('example')!;
     await openExample('With example', 'Created');
     await waitForValue('input[aria-label="Request name"]', 'Created');
-    await typeInto('input[aria-label="URL"]', '/mine');
+    await app.typeInto('input[aria-label="URL"]', '/mine');
     await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/x/mine');
 
     await asOtherMember(`/request/${requestId}/examples/${exampleId}`, { name: 'Created by them', body: '{"n": 2}' });
@@ -245,7 +236,7 @@ describe('saving a tab beside another member\'s change, in the real window', () 
       await waitForValue('input[aria-label="HTTP status code"]', '200');
 
       if (part === 'response') {
-        await typeInto('input[aria-label="URL"]', '/mine');
+        await app.typeInto('input[aria-label="URL"]', '/mine');
         await waitForValue('input[aria-label="URL"]', 'http://127.0.0.1:9/a/mine');
         await asOtherMember(`/request/${requestId}/examples/${exampleId}`, { response: '{"n":2}', response_info: responseInfo(201, 'Created') });
         // Their response shows beside my URL.

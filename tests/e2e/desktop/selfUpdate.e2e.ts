@@ -3,9 +3,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { makeSigningKey, type SigningKey } from '../../release-feed/signing.mjs';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { startReleaseFeed, type ReleaseFeed } from '../../release-feed/server.mjs';
 import { APP_BINARY, launchApp, sleep, type DesktopApp } from './harness';
+import { startServiceForApp } from './service';
 
 interface InstallOutcome {
   events: { event: string; data?: { contentLength?: number | null; chunkLength?: number } }[];
@@ -219,12 +220,11 @@ describe('signed self-update of a copy of the app', () => {
   });
 
   describe('through the page', () => {
-    // The test build's page talks to the stand-in service at its default loopback address.
     const CODE = '135790';
     const MOBILE = '09127778888';
     let service: VorqService;
     beforeAll(async () => {
-      service = await startVorqService({ port: 8787, signInCode: CODE, log: () => {} });
+      service = await startServiceForApp({ signInCode: CODE });
       // A returning member, so sign-in leads straight to the workspace page.
       service.createSession(MOBILE);
     });
@@ -251,16 +251,10 @@ describe('signed self-update of a copy of the app', () => {
     }
 
     async function signIn(): Promise<void> {
-      await app!.waitFor(() => !!document.querySelector('input[aria-label="Phone number"]'));
-      const input = await app!.command<Record<string, string>>('POST', '/element', {
-        using: 'css selector',
-        value: 'input[aria-label="Phone number"]',
-      });
-      await app!.command('POST', `/element/${Object.values(input)[0]}/value`, { text: MOBILE });
+      await app!.typeInto('input[aria-label="Phone number"]', MOBILE);
       await clickText('button', 'Send verification code');
       await app!.waitFor(() => document.body.innerText.includes('Enter the 6-digit code'));
-      const focused = await app!.command<Record<string, string>>('GET', '/element/active');
-      await app!.command('POST', `/element/${Object.values(focused)[0]}/value`, { text: CODE });
+      await app!.typeIntoFocused(CODE);
       await clickText('button', 'Verify & continue');
       await app!.waitFor(() => location.pathname === '/' && !!document.querySelector('[aria-label="Account"]'), 60_000).catch(
         async (error) => {

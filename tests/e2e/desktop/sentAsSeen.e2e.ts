@@ -1,17 +1,9 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { startRawEchoServer, type RawEchoServer } from '../fixtures/rawEchoServer';
 import { DesktopApp } from './harness';
-
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
-
-/** Clicks the first element of `css` whose text is `text`, once it exists. */
-async function click(app: DesktopApp, css: string, text: string): Promise<void> {
-  const matches = `[...document.querySelectorAll(${JSON.stringify(css)})].find((el) => !el.disabled && el.textContent.trim() === ${JSON.stringify(text)})`;
-  await app.waitFor(new Function(`return !!${matches}`) as () => boolean);
-  await app.execute(new Function(`${matches}.click()`) as () => void);
-}
+import { memberWithWorkspace, seedShopOrders, startServiceForApp } from './service';
+import { openTreeRows } from './workspaceTree';
 
 describe('headers and credentials through the back end in the real window', () => {
   let service: VorqService;
@@ -19,17 +11,14 @@ describe('headers and credentials through the back end in the real window', () =
   let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
     echo = await startRawEchoServer();
-    const { token, member } = service.createSession('09125556789');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
-    const project = service.store.createProject(workspaceId, { name: 'Shop' });
-    const folder = service.store.createFolder(project.id, null, 'Orders');
+    const { token, workspaceId } = memberWithWorkspace(service, '09125556789');
     const rows = [
       ['X-Trace ', '7'],
       ['   ', 'no name'],
     ].map(([key, value], index) => ({ key, value, disabled: false, order: index + 1, status: 1 }));
-    service.store.createRequest(folder.id, {
+    seedShopOrders(service, workspaceId, {
       name: 'Place order',
       method: 'GET',
       url: `${echo.base}/echo`,
@@ -49,13 +38,9 @@ describe('headers and credentials through the back end in the real window', () =
   });
 
   it('sends trimmed names, skips a blank one and encodes Basic credentials as UTF-8, as the browser does', async () => {
-    await click(app, '.vq-tree-row', 'Shop');
-    await click(app, '.vq-tree-row', 'Orders');
-    // A request's row also shows its method.
-    await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent?.endsWith('Place order')));
-    await app.execute(() => [...document.querySelectorAll<HTMLElement>('.vq-tree-row')].find((row) => row.textContent?.endsWith('Place order'))!.click());
+    await openTreeRows(app, ['Shop', 'Orders', 'Place order']);
     await app.waitFor(() => !!document.querySelector('input[aria-label="URL"]'));
-    await click(app, 'button', 'Send');
+    await app.clickText('button', 'Send');
     await expect.poll(() => echo.seen.length, { timeout: 30_000 }).toBe(1);
     const raw = echo.seen[0]!;
     expect(raw.headers.map(([name]) => name)).toContain('x-trace');

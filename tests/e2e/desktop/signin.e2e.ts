@@ -1,12 +1,10 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp } from './harness';
+import { startServiceForApp } from './service';
 
-// The test build's page talks to the stand-in service at its default
-// loopback address.
-const SERVICE_PORT = 8787;
 const CODE = '135790';
 const MOBILE = '09123334444';
 
@@ -16,7 +14,7 @@ describe('sign-in in the desktop window', () => {
   const seen: { path: string; headers: Record<string, unknown> }[] = [];
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, signInCode: CODE, log: () => {} });
+    service = await startServiceForApp({ signInCode: CODE });
     service.events.on('request', (request: { path: string; headers: Record<string, unknown> }) => seen.push(request));
     app = await DesktopApp.launch();
   });
@@ -24,12 +22,6 @@ describe('sign-in in the desktop window', () => {
     await app?.quit();
     await service?.close();
   });
-
-  async function element(css: string): Promise<string> {
-    await app.waitFor(new Function(`return !!document.querySelector(${JSON.stringify(css)})`) as () => boolean);
-    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
-    return Object.values(found)[0]!;
-  }
 
   // Waits for the button to be enabled: the page re-renders after typing.
   async function clickButton(text: string): Promise<void> {
@@ -45,13 +37,12 @@ describe('sign-in in the desktop window', () => {
 
   it('signs in with the mobile number and the code, the service calls going through the back end', async () => {
     await app.waitFor(() => location.pathname === '/login');
-    await app.command('POST', `/element/${await element('input[aria-label="Phone number"]')}/value`, { text: MOBILE });
+    await app.typeInto('input[aria-label="Phone number"]', MOBILE);
     await clickButton('Send verification code');
     // The code boxes take the digits from the focused first box on.
     await app.waitFor(() => document.body.innerText.includes('Enter the 6-digit code'));
     if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, 'desktop-signin-code.png'), await app.screenshot());
-    const focused = await app.command<Record<string, string>>('GET', '/element/active');
-    await app.command('POST', `/element/${Object.values(focused)[0]}/value`, { text: CODE });
+    await app.typeIntoFocused(CODE);
     await clickButton('Verify & continue');
 
     await app.waitFor(() => location.pathname === '/referral');
@@ -78,7 +69,7 @@ describe('sign-in in the desktop window', () => {
     const origin = await app.execute(() => location.origin);
     await app.execute(() => localStorage.removeItem('memberSession'));
     await app.navigate(`${origin}/login`);
-    await app.command('POST', `/element/${await element('input[aria-label="Phone number"]')}/value`, { text: mobile });
+    await app.typeInto('input[aria-label="Phone number"]', mobile);
     await clickButton('Send verification code');
     await app.waitFor(() => document.activeElement === document.querySelector('.vq-signin-pin input'));
     await app.typeKeys('035790');
@@ -89,7 +80,7 @@ describe('sign-in in the desktop window', () => {
     );
     await app.waitFor(() => document.activeElement === document.querySelector('.vq-signin-pin input'));
 
-    if (clickFirst) await app.clickAt(await element('.vq-signin-pin input'), -8, 0);
+    if (clickFirst) await app.clickAt(await app.elementId('.vq-signin-pin input'), -8, 0);
     await app.typeKeys(CODE);
     const boxes = () => app.execute(() => [...document.querySelectorAll<HTMLInputElement>('.vq-signin-pin input')].map((box) => box.value).join(''));
     expect(await boxes()).toBe(CODE);

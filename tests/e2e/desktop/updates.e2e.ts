@@ -8,11 +8,10 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { installerBytes, startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import { installerBytes, type VorqService } from '../../vorq-service/server.mjs';
 import { DesktopApp, freePort } from './harness';
+import { startServiceForApp } from './service';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 const INSTALLER = 'Vorq Setup 1.0.4.AppImage';
 
 describe('updates in the real window', () => {
@@ -22,7 +21,7 @@ describe('updates in the real window', () => {
   let app: DesktopApp | undefined;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
   });
   afterEach(async () => {
     await app?.quit();
@@ -42,10 +41,7 @@ describe('updates in the real window', () => {
     writeFileSync(join(home, '.config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="$HOME/Fetched files"\n`);
     app = await DesktopApp.launch({ home, env });
     const { token } = service.createSession('09125550404');
-    await app.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    const origin = await app.execute(() => location.origin);
-    await app.navigate(`${origin}/`);
-    await app.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
+    await app.showWorkspaceAs(token);
     return app;
   }
 

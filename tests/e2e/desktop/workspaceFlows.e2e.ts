@@ -2,13 +2,11 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { startEchoServer, type EchoServer } from '../fixtures/echoServer.mjs';
 import { dragFile } from './dragFile';
 import { DesktopApp } from './harness';
-
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
+import { memberWithWorkspace, startServiceForApp } from './service';
 
 const pageHasText = (app: DesktopApp, text: string) =>
   app.waitFor(new Function(`return document.body.innerText.includes(${JSON.stringify(text)})`) as () => boolean);
@@ -31,11 +29,10 @@ describe('workspace flows in the real window', () => {
   let dir: string;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {}, testControls: true });
+    service = await startServiceForApp({ testControls: true });
     echo = await startEchoServer();
     dir = mkdtempSync(join(tmpdir(), 'vorq-e2e-flows-'));
-    const { token, member } = service.createSession('09125554321');
-    const workspaceId = service.store.workspaceList(member.id).workspaces[0]!.id as number;
+    const { token, workspaceId } = memberWithWorkspace(service, '09125554321');
     const project = service.store.createProject(workspaceId, { name: 'Probes' });
     service.store.createEnvironment(project.id, { name: 'base', value: echo.base });
     // A value that looks like a reference must reach the wire encoded, through libcurl too.

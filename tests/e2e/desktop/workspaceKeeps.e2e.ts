@@ -7,12 +7,10 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { startTargetServer, type TargetServer } from '../fixtures/targetServer';
 import { DesktopApp } from './harness';
-
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
+import { startServiceForApp } from './service';
 
 describe('what the workspace page keeps in the real window', () => {
   let service: VorqService;
@@ -23,7 +21,7 @@ describe('what the workspace page keeps in the real window', () => {
   let workspaceId: number;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, log: () => {} });
+    service = await startServiceForApp();
     target = await startTargetServer();
     const session = service.createSession('09125552468');
     token = session.token;
@@ -50,10 +48,7 @@ describe('what the workspace page keeps in the real window', () => {
   /** Starts the app in the test's home and shows the member's workspace. */
   async function openWorkspace(): Promise<DesktopApp> {
     const started = await DesktopApp.launch({ home, env: { VORQ_TEST_SAVE_DIALOG_ANSWER: join(home, 'shop-docs.html') } });
-    const origin = await started.execute(() => location.origin);
-    await started.execute((stored: string) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-    await started.navigate(`${origin}/?workspace=${workspaceId}`);
-    await started.waitFor(() => !!document.querySelector('.vq-workspace-toolbar'));
+    await started.showWorkspaceAs(token, workspaceId);
     return started;
   }
 

@@ -1,12 +1,11 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startVorqService, type VorqService } from '../../vorq-service/server.mjs';
+import type { VorqService } from '../../vorq-service/server.mjs';
 import { startTargetServer, type TargetServer } from '../fixtures/targetServer';
 import { DesktopApp } from './harness';
+import { startServiceForApp } from './service';
 
-// The test build's page talks to the stand-in service at its default loopback address.
-const SERVICE_PORT = 8787;
 const CODE = '246802';
 const MOBILE = '09125557777';
 
@@ -16,7 +15,7 @@ describe('the main road in the real window', () => {
   let app: DesktopApp;
 
   beforeAll(async () => {
-    service = await startVorqService({ port: SERVICE_PORT, signInCode: CODE, log: () => {} });
+    service = await startServiceForApp({ signInCode: CODE });
     target = await startTargetServer();
     // A returning member whose project holds a variable pointing at the target.
     const { member } = service.createSession(MOBILE);
@@ -37,43 +36,18 @@ describe('the main road in the real window', () => {
     await service?.close();
   });
 
-  async function element(css: string): Promise<string> {
-    await app.waitFor(new Function(`return !!document.querySelector(${JSON.stringify(css)})`) as () => boolean);
-    const found = await app.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
-    return Object.values(found)[0]!;
-  }
-
-  /** Clicks the first enabled element of `css` whose text is `text` (trimmed), once it exists. */
-  async function clickText(css: string, text: string): Promise<void> {
-    const find = new Function(
-      `return [...document.querySelectorAll(${JSON.stringify(css)})].some((el) => !el.disabled && el.textContent.trim() === ${JSON.stringify(text)})`,
-    ) as () => boolean;
-    await app.waitFor(find);
-    await app.execute(
-      (selector: string, label: string) => {
-        const match = [...document.querySelectorAll<HTMLElement>(selector)].find(
-          (el) => !(el as HTMLButtonElement).disabled && el.textContent?.trim() === label,
-        );
-        match!.click();
-      },
-      css,
-      text,
-    );
-  }
-
   it('signs in, opens a request from the tree, sends it and shows the answer', async () => {
     await app.waitFor(() => location.pathname === '/login');
-    await app.command('POST', `/element/${await element('input[aria-label="Phone number"]')}/value`, { text: MOBILE });
-    await clickText('button', 'Send verification code');
+    await app.typeInto('input[aria-label="Phone number"]', MOBILE);
+    await app.clickText('button', 'Send verification code');
     await app.waitFor(() => document.body.innerText.includes('Enter the 6-digit code'));
-    const focused = await app.command<Record<string, string>>('GET', '/element/active');
-    await app.command('POST', `/element/${Object.values(focused)[0]}/value`, { text: CODE });
-    await clickText('button', 'Verify & continue');
+    await app.typeIntoFocused(CODE);
+    await app.clickText('button', 'Verify & continue');
 
     // The workspace page with the member's tree.
     await app.waitFor(() => location.pathname === '/' && document.querySelector('.vq-workspace-toolbar__name')?.textContent === 'My Workspace');
-    await clickText('.vq-tree-row', 'Payments');
-    await clickText('.vq-tree-row', 'Orders');
+    await app.clickText('.vq-tree-row', 'Payments');
+    await app.clickText('.vq-tree-row', 'Orders');
     await app.waitFor(() => [...document.querySelectorAll('.vq-tree-row')].some((row) => row.textContent?.includes('List orders')));
     await app.execute(() => {
       const row = [...document.querySelectorAll<HTMLElement>('.vq-tree-row')].find((el) => el.textContent?.includes('List orders'));
@@ -81,7 +55,7 @@ describe('the main road in the real window', () => {
     });
     await app.waitFor(() => (document.querySelector<HTMLInputElement>('input[aria-label="URL"]')?.value ?? '') === '{{base}}/echo?page=2');
 
-    await clickText('button', 'Send');
+    await app.clickText('button', 'Send');
     await app.waitFor(() => {
       const panel = document.querySelector('[aria-label="Response"]');
       return !!panel && panel.textContent!.includes('200') && /\d+ ms/.test(panel.textContent!);
@@ -99,7 +73,7 @@ describe('the main road in the real window', () => {
 
     // The dark theme, chosen from the header, colours the page and the editor.
     await app.execute(() => document.querySelector<HTMLElement>('button[aria-label^="Theme:"]')!.click());
-    await clickText('[role="menuitemradio"]', 'Dark');
+    await app.clickText('[role="menuitemradio"]', 'Dark');
     await app.waitFor(() => document.documentElement.classList.contains('dark'));
     await app.waitFor(() => !!document.querySelector('[aria-label="Response"] .monaco-editor.vs-dark'));
     if (process.env.VORQ_E2E_SCREENSHOTS) writeFileSync(join(process.env.VORQ_E2E_SCREENSHOTS, 'desktop-answer-dark.png'), await app.screenshot());

@@ -9,15 +9,7 @@ import {
   updateNewVariable,
   useEnvironmentDraftsStore,
 } from './environmentDrafts';
-import type { EnvironmentRow } from './environmentRows';
-
-const row = (id: number, name: string, value: string, orig: [string, string] = [name, value]): EnvironmentRow => ({
-  id,
-  name,
-  value,
-  origName: orig[0],
-  origValue: orig[1],
-});
+import { row } from './testing/environmentRow';
 
 beforeEach(() => useEnvironmentDraftsStore.setState({ drafts: {}, saving: {} }));
 

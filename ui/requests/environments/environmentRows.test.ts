@@ -1,13 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { applyDeferredChange, isDirtyRow, mergePayloadRows, rowsFromPayload, settleCreatedRow, type EnvironmentRow } from './environmentRows';
-
-const row = (id: number, name: string, value: string, orig: [string, string] = [name, value]): EnvironmentRow => ({
-  id,
-  name,
-  value,
-  origName: orig[0],
-  origValue: orig[1],
-});
+import { row } from './testing/environmentRow';
 
 describe('rowsFromPayload', () => {
   it.each([

@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { draftOf, loadDraft, updateDraftRows, updateNewVariable, useEnvironmentDraftsStore, isScopeSaving } from './environmentDrafts';
 import type { EnvironmentVariableService } from './EnvironmentVariablesContext';
-import type { EnvironmentRow } from './environmentRows';
 import { saveEnvironmentDraft } from './saveEnvironmentDraft';
+import { row } from './testing/environmentRow';
 
 vi.mock('../../kit', () => ({ showErrorToast: vi.fn(), showSuccessToast: vi.fn() }));
 const { showErrorToast, showSuccessToast } = await import('../../kit');
@@ -44,14 +44,6 @@ function heldService() {
     },
   };
 }
-
-const row = (id: number, name: string, value: string, orig: [string, string] = [name, value]): EnvironmentRow => ({
-  id,
-  name,
-  value,
-  origName: orig[0],
-  origValue: orig[1],
-});
 
 const typeNewVariable = (name: string, value: string) => updateNewVariable(SCOPE, () => ({ open: true, name, value }));
 const rows = () => draftOf(SCOPE).rows;
