@@ -4,7 +4,7 @@
  * fresh driver, a fresh app process and a fresh data directory.
  */
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -316,10 +316,25 @@ export class DesktopApp {
   async quit(): Promise<void> {
     await fetch(`${this.base}/session/${this.sessionId}`, { method: 'DELETE' }).catch(() => {});
     this.driver.kill();
-    await sleep(200);
-    // The web processes may still flush storage into the profile for a moment.
+    // The web and network processes outlive the driver for a moment and may
+    // still write storage into the profile: remove it once they have gone.
+    for (const deadline = Date.now() + 15_000; processesWithHome(this.home) > 0 && Date.now() < deadline; ) await sleep(100);
     if (this.ownsHome) rmSync(this.home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 
 export const launchApp = DesktopApp.launch;
+
+/** How many processes run with `home` as their HOME: the app and its web processes inherit the driver's. */
+function processesWithHome(home: string): number {
+  const wanted = `\0HOME=${home}\0`;
+  let count = 0;
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (`\0${readFileSync(`/proc/${pid}/environ`, 'latin1')}`.includes(wanted)) count += 1;
+    } catch {
+      // gone already, or another user's
+    }
+  }
+  return count;
+}
