@@ -127,6 +127,23 @@ describe('response panel', () => {
     await expect.poll(shown).toContain('{"id":"row-23999","name":"é 😀 23999","tags":["a","b"]}]');
   });
 
+  it('opens a new answer at its first line, wherever the last one was scrolled to', async () => {
+    const page = await openHost();
+    const answer = (marker: string) => {
+      const body = JSON.stringify(Array.from({ length: 3_000 }, (_, i) => ({ id: `${marker}-${i}`, tags: ['a', 'b'] })));
+      return { entry: { response: response(body, { 'content-type': 'application/json' }), errorMessage: null, failedRequest: null, cancelled: false } };
+    };
+    const shown = async () => (await page.locator('.vq-response-code .view-lines').innerText()).replace(/\u00a0/g, ' ');
+    await show(page, answer('first'));
+    await expect.poll(shown).toContain('"id": "first-0",');
+    await page.locator('.vq-response-code .view-lines').click();
+    for (let i = 0; i < 20; i += 1) await page.keyboard.press('PageDown');
+    await expect.poll(shown).not.toContain('"id": "first-0",');
+
+    await show(page, answer('second'));
+    await expect.poll(shown).toContain('"id": "second-0",');
+  });
+
   it('counts while sending and shows a failure without a recorded request with the tab\u2019s method and URL', async () => {
     const page = await openHost();
     await show(page, { isSending: true });

@@ -1,5 +1,5 @@
-import { useMemo } from 'react';
-import { CodeEditor, isLargeText, largeTextOptions, type EditorText } from '../../kit';
+import { useEffect, useMemo, useRef } from 'react';
+import { CodeEditor, isLargeText, largeTextOptions, type EditorText, type StandaloneEditor } from '../../kit';
 
 export type ResponseCodeLanguage = 'json' | 'plaintext';
 
@@ -18,6 +18,13 @@ export function ResponseCodeView({ text, language, onEdit }: ResponseCodeViewPro
   const readOnly = onEdit === undefined;
   const large = isLargeText(text);
   const options = useMemo(() => ({ readOnly, domReadOnly: readOnly, ...(large ? largeAnswerOptions : {}) }), [readOnly, large]);
+  const editorRef = useRef<StandaloneEditor | null>(null);
+  // A new answer is read from its start: the editor would keep the last
+  // answer's scroll offset and open the new one somewhere in its middle.
+  // (The editor has taken the text by now: its own effect runs first.)
+  useEffect(() => {
+    if (readOnly) editorRef.current?.setScrollPosition({ scrollTop: 0, scrollLeft: 0 });
+  }, [text, readOnly]);
   return (
     <div className="vq-response-code">
       <CodeEditor
@@ -25,6 +32,9 @@ export function ResponseCodeView({ text, language, onEdit }: ResponseCodeViewPro
         language={language}
         height="100%"
         options={options}
+        onMount={(editor) => {
+          editorRef.current = editor;
+        }}
         onChange={onEdit ? (next) => onEdit(next ?? '') : undefined}
       />
     </div>
