@@ -11,6 +11,7 @@ import type { VorqService } from '../../vorq-service/server.mjs';
 import { startTargetServer, type TargetServer } from '../fixtures/targetServer';
 import { DesktopApp } from './harness';
 import { startServiceForApp } from './service';
+import { openTreeRows } from './workspaceTree';
 
 describe('what the workspace page keeps in the real window', () => {
   let service: VorqService;
@@ -55,11 +56,6 @@ describe('what the workspace page keeps in the real window', () => {
   const rowOf = (label: string) =>
     `[...document.querySelectorAll('.vq-tree-row')].find((row) => row.querySelector('.vq-tree-name')?.textContent.trim() === ${JSON.stringify(label)})`;
 
-  async function clickRow(label: string): Promise<void> {
-    await app.waitFor(new Function(`return !!${rowOf(label)}`) as () => boolean);
-    await app.execute(new Function(`${rowOf(label)}.click()`) as () => void);
-  }
-
   /** Clicks the first enabled element of `css` whose trimmed text or label is `text`, once it exists. */
   async function click(css: string, text: string): Promise<void> {
     const match = `[...document.querySelectorAll(${JSON.stringify(css)})].find((el) => !el.disabled && (el.getAttribute('aria-label') === ${JSON.stringify(text)} || el.textContent.trim() === ${JSON.stringify(text)}))`;
@@ -95,9 +91,7 @@ describe('what the workspace page keeps in the real window', () => {
   }
 
   it('keeps a tab\u2019s answer when a request is created from the tree, across a project switch and a restart', async () => {
-    await clickRow('Shop');
-    await clickRow('Orders');
-    await clickRow('List orders');
+    await openTreeRows(app, ['Shop', 'Orders', 'List orders']);
     await app.waitFor(() => (document.querySelector<HTMLInputElement>('input[aria-label="URL"]')?.value ?? '').endsWith('/echo/orders'));
     await click('button', 'Send');
     await responseShows('/echo/orders');
@@ -122,11 +116,9 @@ describe('what the workspace page keeps in the real window', () => {
     await shot('answer-kept-after-new-request');
 
     // Another project and back.
-    await clickRow('Admin');
-    await clickRow('Users');
-    await clickRow('List users');
+    await openTreeRows(app, ['Admin', 'Users', 'List users']);
     await app.waitFor(() => (document.querySelector<HTMLInputElement>('input[aria-label="URL"]')?.value ?? '').endsWith('/echo/users'));
-    await clickRow('Shop');
+    await openTreeRows(app, ['Shop']);
     await clickTab('List orders');
     await responseShows('/echo/orders');
 
@@ -152,10 +144,7 @@ describe('what the workspace page keeps in the real window', () => {
         return { open: names('[aria-expanded="true"]'), selected: names('[aria-selected="true"]'), rows: names('') };
       });
 
-    await clickRow('Shop');
-    await clickRow('Orders');
-    await clickRow('Refunds');
-    await clickRow('List refunds');
+    await openTreeRows(app, ['Shop', 'Orders', 'Refunds', 'List refunds']);
     await app.waitFor(() => (document.querySelector<HTMLInputElement>('input[aria-label="URL"]')?.value ?? '').endsWith('/echo/refunds'));
     const before = await treeState();
     expect(before.selected).toEqual(['List refunds']);
