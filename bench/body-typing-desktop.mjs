@@ -11,7 +11,6 @@ import { execFileSync, spawn } from 'node:child_process';
 import { resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { createServer } from 'vite';
-import { startVorqService } from '../tests/vorq-service/server.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
 // Quotes and brackets the editor closes by itself, typed over again.
@@ -33,28 +32,8 @@ function figures(times, sendingTook) {
   return { perKey: gaps[Math.floor(gaps.length / 2)], behind: times.at(-1) - times[0] - sendingTook };
 }
 
-async function typeIntoApp(app, service) {
-  const { token, member } = service.createSession('09125550001');
-  const workspaceId = service.store.workspaceList(member.id).workspaces[0].id;
-  const project = service.store.createProject(workspaceId, { name: 'Shop' });
-  const folder = service.store.createFolder(project.id, null, 'Orders');
-  service.store.createRequest(folder.id, { name: 'Place order', method: 'POST', url: 'http://127.0.0.1:9/orders', body_type: 'json', body: '' });
-  await app.waitFor(() => location.pathname === '/login');
-  await app.execute((stored) => localStorage.setItem('memberSession', stored), JSON.stringify({ member_token: token }));
-  const origin = await app.execute(() => location.origin);
-  await app.navigate(`${origin}/?workspace=${workspaceId}`);
-  const clickText = async (css, text) => {
-    const find = `[...document.querySelectorAll(${JSON.stringify(css)})].find((el) => el.textContent.trim().endsWith(${JSON.stringify(text)}))`;
-    await app.waitFor(new Function(`return !!${find}`));
-    await app.execute(new Function(`${find}.click()`));
-  };
-  await clickText('.vq-tree-row', 'Shop');
-  await clickText('.vq-tree-row', 'Orders');
-  await clickText('.vq-tree-row', 'Place order');
-  await app.waitFor(() => [...document.querySelectorAll('[role="tab"]')].some((tab) => tab.textContent?.startsWith('Body')));
-  await app.execute(() => [...document.querySelectorAll('[role="tab"]')].find((tab) => tab.textContent?.startsWith('Body')).click());
-  await clickText('.vq-body__type', 'JSON');
-  await app.waitFor(() => !!document.querySelector('.vq-body__editor .monaco-editor .view-lines'));
+/** Types into the body editor of a window brought to an empty JSON body. */
+async function typeIntoApp(app) {
   const samples = [];
   for (let round = 0; round < rounds; round += 1) {
     const box = await app.execute(() => {
@@ -77,7 +56,7 @@ async function typeIntoApp(app, service) {
     const sendingTook = typeKeys();
     await app.waitFor(new Function(`return window.__characters >= ${TYPED.length}`), 30_000);
     const times = await app.execute(() => window.__typed);
-    const text = await app.execute(() => monaco.editor.getEditors().find((one) => document.querySelector('.vq-body__editor').contains(one.getContainerDomNode())).getValue());
+    const text = await app.execute(bodyEditorText);
     if (text !== TYPED) console.warn(`app round ${round}: the editor holds ${text}`);
     samples.push(figures(times, sendingTook));
   }
@@ -98,14 +77,15 @@ async function typeIntoBarePage() {
 }
 
 const vite = await createServer({ configFile: false, server: { middlewareMode: true, hmr: false, ws: false }, appType: 'custom', logLevel: 'error' });
-const { DesktopApp } = await vite.ssrLoadModule('/tests/e2e/desktop/harness.ts');
-const service = await startVorqService({ port: 8787, log: () => {} });
+const { launchOnEmptyJsonBody, bodyEditorText } = await vite.ssrLoadModule('/tests/e2e/desktop/bodyEditor.ts');
+const { startServiceForApp } = await vite.ssrLoadModule('/tests/e2e/desktop/service.ts');
+const service = await startServiceForApp();
 const app = [];
 const bare = [];
 try {
-  const desktop = await DesktopApp.launch();
+  const desktop = await launchOnEmptyJsonBody(service, '09125550001', 'http://127.0.0.1:9/orders');
   try {
-    app.push(...(await typeIntoApp(desktop, service)));
+    app.push(...(await typeIntoApp(desktop)));
   } finally {
     await desktop.quit();
   }
