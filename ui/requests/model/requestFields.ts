@@ -30,34 +30,15 @@ export type RequestField = (typeof REQUEST_FIELDS)[number];
 
 const text = (value: string | undefined) => value ?? '';
 
-function sameRows(a: readonly KeyValueRow[], b: readonly KeyValueRow[]): boolean {
-  if (a === b) return true;
-  return (
-    a.length === b.length &&
-    a.every((row, index) => {
-      const other = b[index]!;
-      return row.key === other.key && row.value === other.value && row.enabled === other.enabled && text(row.comment) === text(other.comment);
-    })
-  );
+function sameList<T>(a: readonly T[], b: readonly T[], sameItem: (x: T, y: T) => boolean): boolean {
+  return a === b || (a.length === b.length && a.every((item, index) => sameItem(item, b[index]!)));
 }
 
-function sameBodyFields(a: readonly BodyField[], b: readonly BodyField[]): boolean {
-  if (a === b) return true;
-  return (
-    a.length === b.length &&
-    a.every((field, index) => {
-      const other = b[index]!;
-      return (
-        field.key === other.key &&
-        field.value === other.value &&
-        field.enabled === other.enabled &&
-        field.fieldType === other.fieldType &&
-        text(field.filePath) === text(other.filePath) &&
-        text(field.comment) === text(other.comment)
-      );
-    })
-  );
-}
+const sameRow = (a: KeyValueRow, b: KeyValueRow) =>
+  a.key === b.key && a.value === b.value && a.enabled === b.enabled && text(a.comment) === text(b.comment);
+
+const sameBodyField = (a: BodyField, b: BodyField) =>
+  sameRow(a, b) && a.fieldType === b.fieldType && text(a.filePath) === text(b.filePath);
 
 // The compact forms of the last JSON bodies compared. A tab compares the
 // same two bodies (its own and its baseline's) on every edit of another
@@ -90,9 +71,9 @@ export function sameRequestField(field: RequestField, a: EditorRequest, b: Edito
       return a.name.trim() === b.name.trim();
     case 'params':
     case 'headers':
-      return sameRows(a[field], b[field]);
+      return sameList(a[field], b[field], sameRow);
     case 'bodyFields':
-      return sameBodyFields(a.bodyFields, b.bodyFields);
+      return sameList(a.bodyFields, b.bodyFields, sameBodyField);
     case 'body':
       return sameBody(a, b);
     default:

@@ -219,14 +219,19 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
     }
   }, [tabsStore, writeFor, finish]);
 
-  const handleCancelSend = useCallback(() => {
+  /** Stops the running send and lets go of it; returns it, or null when none ran. */
+  const stopRunning = useCallback(() => {
     const run = running.current;
-    if (!run) return;
-    run.controller.abort();
+    run?.controller.abort();
     running.current = null;
     setSendingTabId(null);
-    writeFor(run, { ...emptyDisplayEntry, failedRequest: run.attempted, cancelled: true });
-  }, [writeFor]);
+    return run;
+  }, []);
+
+  const handleCancelSend = useCallback(() => {
+    const run = stopRunning();
+    if (run) writeFor(run, { ...emptyDisplayEntry, failedRequest: run.attempted, cancelled: true });
+  }, [stopRunning, writeFor]);
 
   /**
    * Another workspace takes the page: the running send stops (its tab shows
@@ -234,21 +239,16 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
    * dropped: each comes back with its tab.
    */
   const resetSendState = useCallback(() => {
-    running.current?.controller.abort();
-    running.current = null;
-    setSendingTabId(null);
+    stopRunning();
     setPanel(idlePanel);
-  }, []);
+  }, [stopRunning]);
 
   /** Starts one tab's answer afresh (a request just created in it); every other tab keeps its answer. */
   const resetTabResponse = useCallback(
     (tabId: string) => {
-      const run = running.current;
-      if (run?.tabId === tabId) {
-        run.discarded = true;
-        run.controller.abort();
-        running.current = null;
-        setSendingTabId(null);
+      if (running.current?.tabId === tabId) {
+        running.current.discarded = true;
+        stopRunning();
       }
       const shown = panelRef.current;
       if (shown.tabId === tabId) {
@@ -258,7 +258,7 @@ export function useSendSaveController(options: SendSaveControllerOptions) {
       const tab = tabsStore.getState().tabs.find((candidate) => candidate.id === tabId);
       if (tab) cacheStore.getState().setEntry(responseCacheKey(tab), emptyDisplayEntry);
     },
-    [tabsStore, cacheStore],
+    [stopRunning, tabsStore, cacheStore],
   );
 
   // Example tabs show the example's stored response unless the member edited it.
