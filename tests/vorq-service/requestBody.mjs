@@ -48,7 +48,7 @@ export const IMPORT_BOUNDS = { limit: MAX_IMPORT_BODY_BYTES, shape: { maxDepth: 
 const LINGER_MS = 30_000;
 
 /** @param {number} bytes */
-export function sizeText(bytes) {
+function sizeText(bytes) {
   return bytes < MiB ? `${bytes / 1024} KiB` : `${bytes / MiB} MiB`;
 }
 

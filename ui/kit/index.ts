@@ -28,7 +28,7 @@ export { BrandLogo, LogoMark } from './theme/BrandLogo';
 export type { BrandLogoProps } from './theme/BrandLogo';
 export { CheckCircleIcon, MonitorIcon, MoonIcon, PanelBottomIcon, PanelRightIcon, StrokeIcon, SunIcon } from './theme/icons';
 export type { IconProps } from './theme/icons';
-export { showErrorToast, showLastingErrorToast, showSuccessToast } from './feedback/toast';
+export { showErrorToast, showSuccessToast } from './feedback/toast';
 export { clearSelectionAndBlur } from './focus/clearSelectionAndBlur';
 
 export {
@@ -54,7 +54,6 @@ export {
 export { isNativeUpdaterEnabled, openExternalUrl, revealInFolder, saveHtmlFile, saveJsonFile } from './desktop/desktopFunctions';
 export type { SaveResult } from './desktop/desktopFunctions';
 export { FileNotSavedError, showFileNotSaved } from './desktop/fileNotSaved';
-export type { NotSavedReason } from './desktop/fileNotSaved';
 export { ExportSuccessModal } from './desktop/ExportSuccessModal';
 export type { ExportSuccessModalProps } from './desktop/ExportSuccessModal';
 
