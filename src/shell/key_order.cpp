@@ -50,7 +50,7 @@ bool is_input(const GdkEvent* event) {
 }  // namespace
 
 KeyOrder::~KeyOrder() {
-  if (give_up_timer_ != 0) g_source_remove(give_up_timer_);
+  stop_waiting();
   drop_held();
   if (view_ == nullptr) return;
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
@@ -140,15 +140,19 @@ void KeyOrder::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer d
 
 void KeyOrder::view_destroyed_cb(GtkWidget*, gpointer data) {
   auto* self = static_cast<KeyOrder*>(data);
-  if (self->give_up_timer_ != 0) g_source_remove(self->give_up_timer_);
-  self->give_up_timer_ = 0;
+  self->stop_waiting();
   self->drop_held();
   self->view_ = nullptr;
 }
 
 void KeyOrder::wait_for_keys() {
-  if (give_up_timer_ != 0) g_source_remove(give_up_timer_);
+  stop_waiting();
   give_up_timer_ = g_timeout_add(kLongestWaitMs, give_up_cb, this);
+}
+
+void KeyOrder::stop_waiting() {
+  if (give_up_timer_ != 0) g_source_remove(give_up_timer_);
+  give_up_timer_ = 0;
 }
 
 void KeyOrder::start_afresh() {
@@ -157,8 +161,7 @@ void KeyOrder::start_afresh() {
 }
 
 void KeyOrder::deliver_held() {
-  if (give_up_timer_ != 0) g_source_remove(give_up_timer_);
-  give_up_timer_ = 0;
+  stop_waiting();
   while (!held_.empty() && view_ != nullptr) {
     GdkEvent* next = held_.front();
     // Keys held behind the first press have just been given to the view.

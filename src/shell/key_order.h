@@ -44,6 +44,7 @@ class KeyOrder {
   void deliver_held();
   // (Again) gives the page a moment to take one more key.
   void wait_for_keys();
+  void stop_waiting();
   void start_afresh();
   // The engine hands a key the page left alone back to the window, which
   // brings it to the view a second time: no new key. Keys are told apart
